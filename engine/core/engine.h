@@ -1,0 +1,143 @@
+// The engine: clocks, input, randomness, log, store, systems, the scene list and the frame loop.
+//
+// One frame, in this order (docs/architecture.md explains each step):
+//   1. sample input (platform), pause/resume/quit events
+//   2. start steps of behaviours added since the last frame
+//   3. fixed steps: fixedUpdate of every behaviour, then the systems' fixedStep (physics, contacts, triggers)
+//   4. update of every behaviour
+//   5. routines whose wait is over, then due delayed calls
+//   6. systems' animate (state machines, clips, animation events)
+//   7. lateUpdate of every behaviour
+//   8. GUI passes: systems' gui, then onGui of every behaviour
+//   9. routines waiting for the end of the frame, then systems' endOfFrame (drawing, screen capture)
+//  10. deferred destroys that are due
+//  11. a requested scene load
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/platform.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/system.h"
+#include "engine/core/time.h"
+
+namespace qv {
+
+class Store;
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+struct EngineConfig {
+  uint32_t seed = 5489u;
+  bool strictMessages = false;  // tests: a message with the wrong argument type throws instead of logging
+  float maxDeltaTime = 0.1f;    // a long stall is not replayed as one huge step
+  int maxFixedStepsPerFrame = 8;
+};
+
+class Engine {
+ public:
+  Engine(Platform& platform, Store& store, EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Platform& platform() const { return platform_; }
+  Store& store() const { return store_; }
+  Log& log() { return log_; }
+  const Time& time() const { return time_; }
+  void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+  void setFixedDeltaTime(float dt) { if (dt > 0) time_.fixedDeltaTime = dt; }
+  Random& random() { return random_; }
+  Input& input() { return input_; }
+  Scheduler& scheduler() { return scheduler_; }
+  const EngineConfig& config() const { return config_; }
+
+  // Systems, run in the order they were added.
+  template <class T>
+  T& addSystem(std::unique_ptr<T> s) {
+    T& ref = *s;
+    systems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* system() const {
+    for (const auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // The ordered scene list.
+  void registerScene(std::string name, SceneBuilder builder);
+  std::vector<std::string> sceneNames() const;
+  int sceneIndex(std::string_view name) const;  // -1 when not in the list
+  // Requests a load at the end of this frame; a later request in the same frame wins. Unknown: false and a log line.
+  bool loadScene(std::string_view name);
+  bool loadScene(int index);
+  // Loads at once (start-up, tests). Must not be called from inside a frame.
+  bool loadSceneNow(std::string_view name);
+  Scene* scene() const { return current_.get(); }
+  Scene& keptScene() { return *kept_; }
+  // Keeps an object (with its children) across scene loads.
+  void keep(GameObject& obj);
+
+  // An active object by name in the current scene, then among the kept ones.
+  GameObject* find(std::string_view name) const;
+  GameObject* findWithTag(std::string_view tag) const;
+
+  // One frame that lasted `realDelta` real seconds.
+  void frame(double realDelta);
+  // Frames driven by the platform's clock until quit is requested.
+  void run();
+
+  // The app lost or regained the foreground: behaviours hear onApplicationPause, the store saves on pause.
+  void pause();
+  void resume();
+  bool paused() const { return paused_; }
+  // Ends the run: behaviours hear onApplicationQuit, the store saves, the platform is told.
+  void quit();
+  bool quitRequested() const { return quitRequested_; }
+
+  // Message delivery that reports wrong argument types (used by GameObject::send).
+  void messageTypeMismatch(const GameObject& obj, std::string_view message, ArgKind expected, ArgKind got);
+  uint64_t nextObjectId() { return nextObjectId_++; }
+  bool inFrame() const { return inFrame_; }
+
+ private:
+  void advanceClocks(double realDelta);
+  void tellPause(bool paused);
+  void doLoad(int index);
+  template <class F>
+  void forEachBehaviour(F&& f);
+
+  Platform& platform_;
+  Store& store_;
+  EngineConfig config_;
+  Log log_;
+  Time time_;
+  Random random_;
+  Input input_;
+  Scheduler scheduler_;
+  std::vector<std::unique_ptr<System>> systems_;
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+  std::vector<SceneEntry> sceneList_;
+  std::unique_ptr<Scene> kept_;
+  std::unique_ptr<Scene> current_;
+  int requestedLoad_ = -1;
+  double fixedAccumulator_ = 0.0;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  bool inFrame_ = false;
+  uint64_t nextObjectId_ = 1;
+};
+
+}  // namespace qv

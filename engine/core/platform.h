@@ -1,0 +1,41 @@
+// What the engine asks of the machine it runs on. Two backends: headless (tests, automation) and desktop.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+class Input;
+
+// Events the platform reports while sampling input.
+struct PlatformEvents {
+  bool quit = false;     // the window was closed
+  bool pause = false;    // the app lost the foreground
+  bool resume = false;   // it came back
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual std::string backendName() const = 0;
+
+  // Real seconds on a monotonic clock (the headless backend's is virtual).
+  virtual double now() = 0;
+  // Samples this frame's input into `input` (after input.beginFrame()) and reports window events.
+  virtual PlatformEvents pollInput(Input& input) = 0;
+  // Shows the frame just built (desktop: swap buffers; headless: nothing).
+  virtual void present() {}
+
+  // System services.
+  virtual std::string systemLanguage() const = 0;    // the language's English name, e.g. "Spanish"
+  virtual std::string deviceId() const = 0;          // stable per installation
+  virtual std::filesystem::path dataDir() const = 0;
+  virtual std::filesystem::path cacheDir() const = 0;
+  virtual std::filesystem::path stateDir() const = 0;
+  virtual void openUrl(const std::string& url) = 0;
+  virtual void share(const std::filesystem::path& file, const std::string& subject, const std::string& text) = 0;
+  virtual void quit() = 0;
+};
+
+}  // namespace qv
