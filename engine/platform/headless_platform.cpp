@@ -1,0 +1,35 @@
+// The headless backend.
+#include "engine/platform/headless_platform.h"
+
+#include "engine/core/input.h"
+#include "engine/platform/device_id.h"
+
+namespace qv {
+
+HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(std::move(config)) {
+  deviceId_ = config_.deviceId.empty() ? installationDeviceId(config_.dataDir) : config_.deviceId;
+}
+
+PlatformEvents HeadlessPlatform::pollInput(Input& input) {
+  input.setScreen(config_.screen, config_.dpi);
+  while (!pending_.empty()) {
+    auto ev = std::move(pending_.front());
+    pending_.pop_front();
+    ev(input);
+  }
+  PlatformEvents out = events_;
+  events_ = {};
+  return out;
+}
+
+void HeadlessPlatform::openUrl(const std::string& url) {
+  openedUrls_.push_back(url);
+  if (log_) log_("open URL: " + url);
+}
+
+void HeadlessPlatform::share(const std::filesystem::path& file, const std::string& subject, const std::string& text) {
+  shares_.push_back({file, subject, text});
+  if (log_) log_("share: " + file.string() + " subject=\"" + subject + "\"");
+}
+
+}  // namespace qv
