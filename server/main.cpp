@@ -1,0 +1,68 @@
+// quorvain-server: the chat and creature server. Serves until SIGTERM or SIGINT, then stops cleanly.
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+
+#include "server/chat_server.h"
+
+namespace {
+
+void add_flags(CLI::App& app, qv::ServerSettings& s) {
+    app.add_option("--bind", s.bind, "Address to listen on")->capture_default_str();
+    app.add_option("--port", s.port, "Port to listen on; 0 picks a free one")->capture_default_str();
+    app.add_option("--db", s.db_path, "SQLite database file (created when missing)")->capture_default_str();
+    app.add_option("--threads", s.threads, "Worker threads; each open connection holds one")->capture_default_str();
+    app.add_option("--history", s.history_limit, "Newest messages sent per fetch or poll")->capture_default_str();
+    app.add_option("--online-minutes", s.online_minutes, "Minutes a player stays listed after being seen")
+        ->capture_default_str();
+    app.add_option("--player-list-limit", s.player_list_limit, "Most players listed")->capture_default_str();
+    app.add_option("--keep-days", s.keep_days, "Days messages and players are kept; 0 keeps them all")
+        ->capture_default_str();
+    app.add_option("--max-message", s.max_message_chars, "Longest message, in characters")->capture_default_str();
+    app.add_option("--max-nick", s.max_nick_chars, "Longest nick name, in characters")->capture_default_str();
+    app.add_option("--max-device-id", s.max_device_id_chars, "Longest device identifier")->capture_default_str();
+    app.add_option("--max-colour", s.max_color_chars, "Longest creature colour text")->capture_default_str();
+    app.add_option("--rate", s.posts_per_minute, "Messages a player may post per minute; 0 turns the limit off")
+        ->capture_default_str();
+    app.add_option("--burst", s.post_burst, "Messages a player may post at once before the rate applies")
+        ->capture_default_str();
+    app.add_option("--keepalive-timeout", s.keepalive_timeout_s, "Seconds an idle connection is kept")
+        ->capture_default_str();
+    app.add_option("--keepalive-requests", s.keepalive_max_requests, "Requests served on one connection")
+        ->capture_default_str();
+    app.add_flag("--sync-full", s.synchronous_full, "Sync every commit to disk (survives power loss)");
+    app.add_option("--log", s.log_path, "Log file; standard error when not given");
+    app.add_flag_callback("--quiet", [&s] { s.log_requests = false; }, "Do not log each request");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qv::ServerSettings settings;
+    CLI::App app{"quorvain-server: the Quorvain chat and creature server"};
+    add_flags(app, settings);
+    CLI11_PARSE(app, argc, argv);
+
+    // Blocked before any thread starts, so every thread inherits the mask and only sigwait sees them.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGTERM);
+    sigaddset(&stop_signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+    qv::ChatServer server;
+    std::string error;
+    if (!server.start(settings, &error)) {
+        std::fprintf(stderr, "quorvain-server: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("quorvain-server listening on http://%s:%d/\n", settings.bind.c_str(), server.port());
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stop_signals, &received);
+    server.stop();
+    return 0;
+}

@@ -1,0 +1,55 @@
+// The chat and creature actions: one request in, one reply out, with no sockets involved.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "server/message_time.h"
+#include "server/rate_limiter.h"
+#include "server/server_settings.h"
+
+namespace qv {
+
+class ChatStore;
+class Query;
+
+struct HttpReply {
+    int status = 200;
+    std::string content_type = "text/plain; charset=utf-8";
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string action = "-";  // for the request log: the action name, never request text
+    std::string note;          // for the request log: why a request failed on our side
+};
+
+class RequestHandler {
+public:
+    using Clock = std::function<MicroTime()>;
+
+    RequestHandler(const ServerSettings& settings, ChatStore& store, Clock clock);
+
+    // `raw_query` is the target's part after "?", undecoded. Never throws.
+    HttpReply handle(std::string_view method, std::string_view path, std::string_view raw_query);
+
+private:
+    HttpReply dispatch(std::string_view path, const Query& query);
+    HttpReply announce_player(const Query& query);
+    HttpReply list_players();
+    HttpReply post_message(const Query& query);
+    HttpReply fetch_messages(const Query& query);
+    HttpReply save_creature(const Query& query);
+    void prune_now_and_then(MicroTime now);
+    int max_target_chars() const;
+
+    ServerSettings settings_;
+    ChatStore& store_;
+    Clock clock_;
+    RateLimiter posts_;
+    std::atomic<MicroTime> last_prune_{0};
+};
+
+}  // namespace qv

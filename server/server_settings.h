@@ -1,0 +1,39 @@
+// The chat server's settings: where it listens, where it stores, and the limits it enforces.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qv {
+
+struct ServerSettings {
+    std::string bind = "127.0.0.1";
+    int port = 8787;                    // 0 picks a free port (see ChatServer::port())
+    std::string db_path = "quorvain-server.db";
+    int threads = 64;                   // each keep-alive connection holds one pool thread
+
+    int history_limit = 100;            // newest messages per fetch, also the cap of one poll
+    int online_minutes = 30;            // a player counts as present this long after being seen
+    int player_list_limit = 200;
+    int keep_days = 30;                 // messages and players older than this are deleted; 0 keeps all
+
+    int max_message_chars = 200;        // characters are Unicode code points
+    int max_nick_chars = 32;
+    int max_device_id_chars = 128;
+    int max_color_chars = 64;
+
+    double posts_per_minute = 20;       // per device identifier; 0 turns the limit off
+    int post_burst = 5;
+
+    int keepalive_timeout_s = 2;        // short: an idle poller should not hold a thread for long
+    int keepalive_max_requests = 10000;
+    bool synchronous_full = false;      // fsync every commit (survives power loss, slower)
+
+    bool log_requests = true;
+    std::string log_path;               // empty: standard error
+};
+
+// Returns an empty string when the settings are usable, else what is wrong with them.
+std::string validate(const ServerSettings& settings);
+
+}  // namespace qv

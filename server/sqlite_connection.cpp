@@ -1,0 +1,51 @@
+// Opening a connection the way the server needs it: WAL, a busy timeout, cached statements.
+#include "server/sqlite_connection.h"
+
+#include <sqlite3.h>
+
+namespace qv {
+
+SqliteConnection::SqliteConnection(const std::string& path, Role role, bool synchronous_full) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        throw SqliteError("cannot open " + path + ": " + why);
+    }
+    try {
+        sqlite3_busy_timeout(db_, 5000);
+        if (role == Role::Writer) {
+            exec("PRAGMA journal_mode=WAL");
+            exec(synchronous_full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+        } else {
+            exec("PRAGMA query_only=1");
+        }
+    } catch (...) {
+        sqlite3_close(db_);
+        throw;
+    }
+}
+
+SqliteConnection::~SqliteConnection() {
+    statements_.clear();  // statements must be finalized before the connection closes
+    sqlite3_close(db_);
+}
+
+void SqliteConnection::exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string why = message ? message : sqlite3_errmsg(db_);
+        sqlite3_free(message);
+        throw SqliteError(why);
+    }
+}
+
+std::int64_t SqliteConnection::last_insert_id() const { return sqlite3_last_insert_rowid(db_); }
+
+SqliteStatement& SqliteConnection::statement(const char* sql) {
+    auto& slot = statements_[sql];
+    if (!slot) slot = std::make_unique<SqliteStatement>(db_, sql);
+    return *slot;
+}
+
+}  // namespace qv
