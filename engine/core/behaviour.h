@@ -55,7 +55,7 @@ class Behaviour : public Component {
   virtual void fixedUpdate() {}
   virtual void update() {}
   virtual void lateUpdate() {}
-  virtual void onGui() {}
+  virtual void onGui() {}  // called by the GUI system, once per GUI pass (layout, input events, paint)
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onApplicationPause(bool /*paused*/) {}

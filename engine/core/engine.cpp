@@ -166,7 +166,6 @@ void Engine::frame(double realDelta) {
   for (auto& s : systems_) s->animate(time_.deltaTime);
   forEachBehaviour([](Behaviour& b) { b.lateUpdate(); });
   for (auto& s : systems_) s->gui();
-  forEachBehaviour([](Behaviour& b) { b.onGui(); });
 
   // 9. end of frame
   scheduler_.resumeEndOfFrame();

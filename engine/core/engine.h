@@ -8,7 +8,7 @@
 //   5. routines whose wait is over, then due delayed calls
 //   6. systems' animate (state machines, clips, animation events)
 //   7. lateUpdate of every behaviour
-//   8. GUI passes: systems' gui, then onGui of every behaviour
+//   8. GUI passes: systems' gui (the immediate-mode GUI system runs every behaviour's onGui once per pass)
 //   9. routines waiting for the end of the frame, then systems' endOfFrame (drawing, screen capture)
 //  10. deferred destroys that are due
 //  11. a requested scene load
@@ -103,6 +103,10 @@ class Engine {
   // Ends the run: behaviours hear onApplicationQuit, the store saves, the platform is told.
   void quit();
   bool quitRequested() const { return quitRequested_; }
+
+  // Every started behaviour enabled on an active object, current scene first, then kept objects.
+  // Systems use it to call their own hooks (the GUI system runs onGui for each of its passes).
+  void forEachRunningBehaviour(const std::function<void(Behaviour&)>& f) { forEachBehaviour(f); }
 
   // Message delivery that reports wrong argument types (used by GameObject::send).
   void messageTypeMismatch(const GameObject& obj, std::string_view message, ArgKind expected, ArgKind got);
