@@ -113,6 +113,8 @@ void Engine::forEachBehaviour(F&& f) {
   kept_->forEachLiveBehaviour(f);
 }
 
+void Engine::forEachRunningBehaviour(const std::function<void(Behaviour&)>& f) { forEachBehaviour(f); }
+
 void Engine::advanceClocks(double realDelta) {
   if (realDelta < 0) realDelta = 0;
   ++time_.frameCount;

@@ -106,7 +106,7 @@ class Engine {
 
   // Every started behaviour enabled on an active object, current scene first, then kept objects.
   // Systems use it to call their own hooks (the GUI system runs onGui for each of its passes).
-  void forEachRunningBehaviour(const std::function<void(Behaviour&)>& f) { forEachBehaviour(f); }
+  void forEachRunningBehaviour(const std::function<void(Behaviour&)>& f);
 
   // Message delivery that reports wrong argument types (used by GameObject::send).
   void messageTypeMismatch(const GameObject& obj, std::string_view message, ArgKind expected, ArgKind got);
