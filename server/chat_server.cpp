@@ -24,6 +24,12 @@ void configure(httplib::Server& http, const ServerSettings& s) {
     const auto threads = std::size_t(s.threads);
     http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http.set_tcp_nodelay(true);
+    // httplib's default also sets SO_REUSEPORT, which would let a second server share the port
+    // and split the players between two databases. Only SO_REUSEADDR, for quick restarts.
+    http.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     http.set_keep_alive_max_count(std::size_t(s.keepalive_max_requests));
     http.set_keep_alive_timeout(s.keepalive_timeout_s);
     http.set_read_timeout(5, 0);

@@ -1,4 +1,4 @@
-// Token buckets keyed by device identifier; full buckets are forgotten so the map stays small.
+// The posting limit; keys whose allowance is whole again are forgotten so the map stays small.
 #include "server/rate_limiter.h"
 
 #include <algorithm>
@@ -8,37 +8,29 @@ namespace qv {
 
 namespace {
 constexpr std::size_t forget_threshold = 10000;
-}
+constexpr MicroTime micros_per_second = 1'000'000;
+}  // namespace
 
 RateLimiter::RateLimiter(double per_minute, int burst)
-    : tokens_per_micro_(per_minute / 60e6), burst_(std::max(1, burst)) {}
+    : interval_(per_minute > 0 ? std::max<MicroTime>(1, std::llround(60e6 / per_minute)) : 0),
+      tolerance_(interval_ * (std::max(1, burst) - 1)) {}
 
 int RateLimiter::acquire(std::string_view key, MicroTime now) {
-    if (tokens_per_micro_ <= 0) return 0;
+    if (interval_ == 0) return 0;
     std::lock_guard lock(mutex_);
     // A sweep is linear, so under a flood of new keys it runs at most once a second.
-    if (buckets_.size() >= forget_threshold && now - last_forget_ >= 1'000'000) forget_idle(now);
-    auto [it, fresh] = buckets_.try_emplace(std::string(key), Bucket{burst_, now});
-    Bucket& bucket = it->second;
-    if (!fresh) {
-        const double elapsed = double(std::max<MicroTime>(0, now - bucket.updated));
-        bucket.tokens = std::min(burst_, bucket.tokens + elapsed * tokens_per_micro_);
-        bucket.updated = now;
-    }
-    if (bucket.tokens >= 1) {
-        bucket.tokens -= 1;
-        return 0;
-    }
-    const double wait_micros = (1 - bucket.tokens) / tokens_per_micro_;
-    return std::max(1, int(std::ceil(wait_micros / 1e6)));
+    if (next_free_.size() >= forget_threshold && now - last_forget_ >= micros_per_second) forget_idle(now);
+    auto [it, fresh] = next_free_.try_emplace(std::string(key), now);
+    const MicroTime next_free = std::max(it->second, now);
+    const MicroTime allowed_at = next_free - tolerance_;
+    if (now < allowed_at) return int((allowed_at - now + micros_per_second - 1) / micros_per_second);
+    it->second = next_free + interval_;
+    return 0;
 }
 
 void RateLimiter::forget_idle(MicroTime now) {
     last_forget_ = now;
-    std::erase_if(buckets_, [&](const auto& item) {
-        const Bucket& b = item.second;
-        return b.tokens + double(now - b.updated) * tokens_per_micro_ >= burst_;
-    });
+    std::erase_if(next_free_, [now](const auto& item) { return item.second <= now; });
 }
 
 }  // namespace qv

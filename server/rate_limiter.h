@@ -1,4 +1,5 @@
-// Per-player token buckets for posting: a burst is allowed, then a steady rate.
+// Per-player posting limit: a burst is allowed, then one post per interval (a generic cell rate
+// algorithm, in whole microseconds so limits are exact).
 #pragma once
 
 #include <cstdint>
@@ -20,17 +21,12 @@ public:
     int acquire(std::string_view key, MicroTime now);
 
 private:
-    struct Bucket {
-        double tokens;
-        MicroTime updated;
-    };
-
     void forget_idle(MicroTime now);
 
-    double tokens_per_micro_;
-    double burst_;
+    MicroTime interval_;   // 0: no limit
+    MicroTime tolerance_;  // how far ahead of the steady rate a burst may run
     std::mutex mutex_;
-    std::unordered_map<std::string, Bucket> buckets_;
+    std::unordered_map<std::string, MicroTime> next_free_;  // per key: when its allowance is whole again
     MicroTime last_forget_ = 0;
 };
 
