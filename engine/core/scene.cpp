@@ -164,7 +164,11 @@ void Scene::adopt(std::shared_ptr<GameObject> obj) {
     if (!b->started()) toStart_.push_back(b);
   }
   std::vector<Transform*> kids = obj->transform().children();
+  GameObject& moved = *obj;
   objects_.push_back(std::move(obj));
+  // Moved while its old scene was still waking its behaviours: the ones not yet woken wake here.
+  if (running_ && moved.activeInHierarchy())
+    for (Behaviour* b : std::vector<Behaviour*>(moved.behaviours_)) b->wake();
   for (Transform* k : kids) {
     std::shared_ptr<GameObject> child = k->gameObject().scene().release(k->gameObject());
     if (child) adopt(std::move(child));

@@ -35,8 +35,15 @@ class TempDir {
 
 struct TestWorld {
   explicit TestWorld(EngineConfig config = strictConfig())
-      : platform(HeadlessConfig{dir.path()}), store(Store::inMemory()), engine(platform, *store, config) {
+      : platform(headlessConfig(dir.path())), store(Store::inMemory()), engine(platform, *store, config) {
     engine.log().setConsole(false);
+  }
+
+  static HeadlessConfig headlessConfig(const std::filesystem::path& dataDir) {
+    HeadlessConfig c;
+    c.dataDir = dataDir;
+    c.deviceId = "test-device";
+    return c;
   }
 
   static EngineConfig strictConfig() {
