@@ -1,0 +1,71 @@
+// The persisted key-value store that holds all lasting state of the game: typed values, read from a cache.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/store/store_database.h"
+
+namespace qv {
+
+using LogSink = std::function<void(std::string_view line)>;   // plain debug-log lines
+
+// Three kinds of value (32-bit int, 32-bit float, text) under case-sensitive keys. A write is visible to the
+// next read at once and, once it returns, survives the process being killed; save() also makes everything
+// written so far survive power loss. Nothing here reports errors to the caller: problems go to the log and
+// the values stay in memory. Main thread only. The log sink is called up to the destructor, so it must
+// outlive the store.
+class Store {
+ public:
+  // Opens (creating folders as needed) the store file. Never throws: a damaged or unusable file is moved aside
+  // as "<file>.corrupt-<UTC time>" with one log line and a fresh store starts; if even that fails, the store
+  // keeps its values in memory only, with a log line saying so.
+  static std::unique_ptr<Store> open(const std::filesystem::path& file, LogSink log = {});
+  static std::unique_ptr<Store> inMemory(LogSink log = {});
+
+  ~Store();   // saves, so that a clean quit is durable too
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  bool has(std::string_view key) const;
+  // Each getter returns the fallback when the key is absent or holds another kind of value.
+  int32_t getInt(std::string_view key, int32_t fallback = 0) const;
+  float getFloat(std::string_view key, float fallback = 0.0f) const;
+  std::string getString(std::string_view key, std::string_view fallback = {}) const;
+
+  // A set replaces the key's value whatever kind it held before.
+  void setInt(std::string_view key, int32_t v);
+  void setFloat(std::string_view key, float v);
+  void setString(std::string_view key, std::string_view v);
+
+  void save();        // durable against power loss (one fsync of the WAL) for everything written so far
+  void deleteAll();   // removes every key
+  std::vector<std::string> keys() const;   // sorted byte-wise
+
+  const std::filesystem::path& file() const { return file_; }   // empty for inMemory()
+  bool persistent() const { return db_ != nullptr; }          // false when values live in memory only
+
+ private:
+  Store(std::filesystem::path file, LogSink log);
+  void attach();
+  bool moveAside(const std::string& why);
+  void put(std::string_view key, StoreValue value);
+  void noteFailure(const std::string& what);
+  void say(const std::string& line) const;
+  template <typename T>
+  const T* find(std::string_view key) const;
+
+  std::filesystem::path file_;
+  LogSink log_;
+  StoreEntries cache_;
+  std::unique_ptr<StoreDatabase> db_;
+  // Set when a write did not reach the file; the next save() rewrites the file from the cache.
+  bool needsRewrite_ = false;
+};
+
+}  // namespace qv
