@@ -1,0 +1,311 @@
+// Damaged, unusable or locked store files: moved aside with a log line, or kept in memory, never a crash.
+#include <gtest/gtest.h>
+#include <signal.h>     // Required for: kill(SIGKILL) of the crashing writer
+#include <sqlite3.h>
+#include <sys/wait.h>   // Required for: waitpid()
+#include <unistd.h>     // Required for: fork(), setuid(), truncate(), _exit()
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/store/store.h"
+#include "tests/engine/store/log_lines.h"
+#include "tests/engine/store/temp_folder.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::LogLines;
+using test::TempFolder;
+
+std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+void execSql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// A real store with enough rows to fill many pages, closed cleanly so that everything is in the main file.
+void fillStore(const fs::path& file) {
+  auto store = Store::open(file);
+  for (int i = 0; i < 400; ++i) store->setString("key" + std::to_string(i), std::string(300, 'v'));
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The moved-aside copies of the store itself, without their SQLite side files.
+std::vector<fs::path> asideFiles(const fs::path& file) {
+  std::vector<fs::path> out;
+  const std::string prefix = file.filename().string() + ".corrupt-";
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && !endsWith(name, "-wal") && !endsWith(name, "-shm")) out.push_back(entry.path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(const fs::path&)> spoil;
+};
+
+std::vector<Damage> damages() {
+  return {
+      {"garbage",
+       [](const fs::path& f) {
+         std::mt19937 random(7);
+         std::string bytes(16384, '\0');
+         for (char& c : bytes) c = static_cast<char>(random());
+         writeBytes(f, bytes);
+       }},
+      {"text", [](const fs::path& f) { writeBytes(f, "these are the player's notes, not a database\n"); }},
+      {"truncatedHeader",
+       [](const fs::path& f) {
+         fillStore(f);
+         fs::resize_file(f, 60);
+       }},
+      {"truncatedHalf",
+       [](const fs::path& f) {
+         fillStore(f);
+         fs::resize_file(f, fs::file_size(f) / 2);
+       }},
+      {"pageZeroed",
+       [](const fs::path& f) {
+         fillStore(f);
+         std::string bytes = readBytes(f);
+         std::fill(bytes.begin() + 4096 * 3, bytes.begin() + 4096 * 4, '\xff');
+         writeBytes(f, bytes);
+       }},
+      {"directory",
+       [](const fs::path& f) {
+         fs::create_directories(f / "inside");
+         writeBytes(f / "inside" / "note.txt", "kept");
+       }},
+      {"foreignTable", [](const fs::path& f) { execSql(f, "CREATE TABLE kv(a INTEGER, b INTEGER, c INTEGER);"); }},
+  };
+}
+
+// The checks shared by every damaged file: one line in the log, the original kept aside, a fresh store
+// that works and keeps its values.
+void expectMovedAsideAndFresh(const fs::path& file, const std::function<void(const fs::path&)>& checkAside) {
+  LogLines log;
+  {
+    auto store = Store::open(file, log.sink());
+    ASSERT_EQ(log.size(), 1u) << log.all();
+    EXPECT_NE(log[0].find("moved it to"), std::string::npos) << log[0];
+    EXPECT_TRUE(store->persistent());
+    EXPECT_TRUE(store->keys().empty());
+    store->setInt("puntos", 5000);
+    EXPECT_EQ(store->getInt("puntos"), 5000);
+  }
+  const auto aside = asideFiles(file);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_NE(log[0].find(aside[0].string()), std::string::npos);
+  checkAside(aside[0]);
+  LogLines again;
+  EXPECT_EQ(Store::open(file, again.sink())->getInt("puntos"), 5000);
+  EXPECT_TRUE(again.empty()) << again.all();
+}
+
+TEST(StoreDamageTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
+  for (const Damage& damage : damages()) {
+    SCOPED_TRACE(damage.name);
+    TempFolder folder;
+    const fs::path file = folder / "store.db";
+    damage.spoil(file);
+    const bool wasFolder = fs::is_directory(file);
+    const std::string before = wasFolder ? "" : readBytes(file);
+    expectMovedAsideAndFresh(file, [&](const fs::path& aside) {
+      if (wasFolder)
+        EXPECT_EQ(readBytes(aside / "inside" / "note.txt"), "kept");
+      else
+        EXPECT_TRUE(readBytes(aside) == before) << "the moved file differs from the damaged one";
+    });
+  }
+}
+
+// A crash leaves committed pages in the WAL; if the main file is then damaged, that WAL must not be replayed
+// into the fresh store, and it goes aside with the file it belongs to.
+TEST(StoreDamageTest, LeftoverWalGoesAsideWithTheDamagedStore) {
+  TempFolder folder;
+  const fs::path file = folder / "store.db";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto store = Store::open(file);
+    store->setString("old", "from before the damage");
+    ::kill(::getpid(), SIGKILL);
+  }
+  ::waitpid(child, nullptr, 0);
+  const fs::path wal = file.string() + "-wal";
+  ASSERT_GT(fs::file_size(wal), 0u);
+  const std::string walBytes = readBytes(wal);
+  writeBytes(file, std::string(fs::file_size(file), 'g'));
+  expectMovedAsideAndFresh(file, [&](const fs::path& aside) {
+    EXPECT_TRUE(readBytes(aside.string() + "-wal") == walBytes) << "the WAL was not moved along";
+  });
+}
+
+TEST(StoreDamageTest, TwoDamagedOpensInOneSecondKeepBothCopies) {
+  TempFolder folder;
+  const fs::path file = folder / "store.db";
+  writeBytes(file, std::string(4096, 'a'));
+  Store::open(file).reset();
+  fs::remove(file);
+  fs::remove(file.string() + "-wal");
+  writeBytes(file, std::string(4096, 'b'));
+  Store::open(file).reset();
+  auto aside = asideFiles(file);
+  ASSERT_EQ(aside.size(), 2u);
+  EXPECT_NE(readBytes(aside[0]), readBytes(aside[1]));
+}
+
+TEST(StoreDamageTest, EmptyFileIsAFreshStoreNotDamage) {
+  TempFolder folder;
+  const fs::path file = folder / "store.db";
+  writeBytes(file, "");
+  LogLines log;
+  Store::open(file, log.sink())->setInt("Nivel", 1);
+  EXPECT_TRUE(log.empty()) << log.all();
+  EXPECT_TRUE(asideFiles(file).empty());
+  EXPECT_EQ(Store::open(file)->getInt("Nivel"), 1);
+}
+
+// Runs `check` as an unprivileged user (root reads any file whatever its mode), returning its complaint.
+std::string runUnprivileged(const std::function<std::string()>& check) {
+  if (::geteuid() != 0) return check();
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    std::string complaint = "cannot drop privileges";
+    if (::setgid(65534) == 0 && ::setuid(65534) == 0) complaint = check();
+    [[maybe_unused]] auto n = ::write(fds[1], complaint.data(), complaint.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string complaint;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) complaint.append(buffer, static_cast<size_t>(n));
+  ::close(fds[0]);
+  ::waitpid(child, nullptr, 0);
+  return complaint;
+}
+
+TEST(StoreDamageTest, UnreadableFileIsMovedAside) {
+  TempFolder folder;
+  const fs::path file = folder / "store.db";
+  fillStore(file);
+  const std::string before = readBytes(file);
+  fs::permissions(file, fs::perms::none);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(folder.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+  }
+  const std::string complaint = runUnprivileged([&]() -> std::string {
+    LogLines log;
+    auto store = Store::open(file, log.sink());
+    if (log.size() != 1 || log[0].find("moved it to") == std::string::npos) return "log: " + log.all();
+    if (!store->persistent() || !store->keys().empty()) return "not a fresh file store";
+    store->setInt("puntos", 5000);
+    return store->getInt("puntos") == 5000 ? "" : "the fresh store does not work";
+  });
+  EXPECT_EQ(complaint, "");
+  const auto aside = asideFiles(file);
+  ASSERT_EQ(aside.size(), 1u);
+  fs::permissions(aside[0], fs::perms::owner_read);
+  EXPECT_TRUE(readBytes(aside[0]) == before) << "the moved file differs from the unreadable one";
+  EXPECT_EQ(Store::open(file)->getInt("puntos"), 5000);
+}
+
+// When no file can be made at all (here the folder's place is taken by a file), the game still runs.
+TEST(StoreDamageTest, UnusablePlaceFallsBackToMemoryWithALogLine) {
+  TempFolder folder;
+  writeBytes(folder / "notafolder", "x");
+  const fs::path file = folder / "notafolder" / "store.db";
+  LogLines log;
+  auto store = Store::open(file, log.sink());
+  ASSERT_EQ(log.size(), 1u) << log.all();
+  EXPECT_NE(log[0].find("memory"), std::string::npos) << log[0];
+  EXPECT_FALSE(store->persistent());
+  EXPECT_EQ(store->file(), file);
+  store->setString("Nombre", "Aiko");
+  store->save();
+  EXPECT_EQ(store->getString("Nombre"), "Aiko");
+  EXPECT_EQ(readBytes(folder / "notafolder"), "x");
+}
+
+TEST(StoreDamageTest, RowsOfUnknownKindAreSkippedButLeftInTheFile) {
+  TempFolder folder;
+  const fs::path file = folder / "store.db";
+  Store::open(file)->setInt("puntos", 10);
+  execSql(file,
+          "INSERT INTO kv VALUES('odd', 7, 1);"
+          "INSERT INTO kv VALUES('wide', 0, 1099511627776);"
+          "INSERT INTO kv VALUES('nullText', 2, NULL);");
+  LogLines log;
+  {
+    auto store = Store::open(file, log.sink());
+    EXPECT_EQ(log.size(), 3u) << log.all();
+    EXPECT_EQ(store->keys(), std::vector<std::string>{"puntos"});
+    EXPECT_EQ(store->getInt("puntos"), 10);
+    EXPECT_EQ(store->getInt("wide", -1), -1);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "SELECT count(*) FROM kv", -1, &s, nullptr);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(s, 0), 4);
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+}
+
+// Another connection holding the write lock for longer than the busy timeout makes a write fail: the value
+// must still be readable at once, and the next save must put it into the file.
+TEST(StoreDamageTest, WriteThatFailsWhileLockedIsWrittenOnTheNextSave) {
+  TempFolder folder;
+  const fs::path file = folder / "store.db";
+  LogLines log;
+  auto store = Store::open(file, log.sink());
+  store->setInt("before", 1);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO kv VALUES('intruder', 0, 1);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  store->setInt("puntos", 350);
+  EXPECT_EQ(store->getInt("puntos"), 350);
+  ASSERT_EQ(log.size(), 1u) << log.all();
+  EXPECT_NE(log[0].find("puntos"), std::string::npos) << log[0];
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  store->save();
+  store.reset();
+  auto reopened = Store::open(file);
+  EXPECT_EQ(reopened->getInt("puntos"), 350);
+  EXPECT_EQ(reopened->getInt("before"), 1);
+}
+
+}  // namespace
+}  // namespace qv
