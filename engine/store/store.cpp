@@ -89,6 +89,12 @@ const T* Store::find(std::string_view key) const {
 
 bool Store::has(std::string_view key) const { return cache_.find(key) != cache_.end(); }
 
+std::optional<StoreValue> Store::value(std::string_view key) const {
+  const auto it = cache_.find(key);
+  if (it == cache_.end()) return std::nullopt;
+  return it->second;
+}
+
 int32_t Store::getInt(std::string_view key, int32_t fallback) const {
   const int32_t* v = find<int32_t>(key);
   return v ? *v : fallback;

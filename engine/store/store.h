@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,8 @@ class Store {
   void save();        // durable against power loss (one fsync of the WAL) for everything written so far
   void deleteAll();   // removes every key
   std::vector<std::string> keys() const;   // sorted byte-wise
+  // The value with its kind, or nothing when absent (the automation's `get`, the debug panel).
+  std::optional<StoreValue> value(std::string_view key) const;
 
   const std::filesystem::path& file() const { return file_; }   // empty for inMemory()
   bool persistent() const { return db_ != nullptr; }          // false when values live in memory only

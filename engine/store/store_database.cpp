@@ -7,9 +7,11 @@
 #include <unistd.h>   // Required for: fsync(), close()
 
 #include <bit>
+#include <chrono>
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 
 namespace qv {
@@ -160,7 +162,17 @@ bool StoreDatabase::configure() {
     lastError_ = "integrity check: " + check;
     return false;
   }
-  return createSchema() && exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL");
+  return createSchema() && execWaitingForLocks("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL");
+}
+
+// Switching to WAL needs the exclusive lock and SQLite does not call the busy handler for it, so two copies
+// of the game starting together would see "database is locked"; retry here for as long as the busy timeout.
+bool StoreDatabase::execWaitingForLocks(const char* sql) {
+  for (int waited = 0; !exec(sql); ++waited) {
+    if ((lastCode_ & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 // The tables are made and every statement compiled inside one transaction: a file whose tables have another

@@ -67,6 +67,7 @@ class StoreDatabase {
   bool readAll(Opened& out);
   bool step(sqlite3_stmt* s);
   bool exec(const char* sql);
+  bool execWaitingForLocks(const char* sql);
   bool queryText(const char* sql, std::string& result);
   void rollbackKeepingError();
   void remember();   // keeps the connection's last error for lastError()
