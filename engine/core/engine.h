@@ -25,12 +25,12 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
+#include "engine/core/settings.h"
 #include "engine/core/system.h"
 #include "engine/core/time.h"
+#include "engine/store/store.h"
 
 namespace qv {
-
-class Store;
 
 using SceneBuilder = std::function<void(Scene&)>;
 
@@ -57,6 +57,8 @@ class Engine {
   Random& random() { return random_; }
   Input& input() { return input_; }
   Scheduler& scheduler() { return scheduler_; }
+  Settings& settings() { return settings_; }
+  const Settings& settings() const { return settings_; }
   const EngineConfig& config() const { return config_; }
 
   // Systems, run in the order they were added.
@@ -128,6 +130,7 @@ class Engine {
   Random random_;
   Input input_;
   Scheduler scheduler_;
+  Settings settings_;
   std::vector<std::unique_ptr<System>> systems_;
   struct SceneEntry {
     std::string name;

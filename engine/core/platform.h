@@ -1,6 +1,7 @@
 // What the engine asks of the machine it runs on. Two backends: headless (tests, automation) and desktop.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ class Platform {
   virtual double now() = 0;
   // Samples this frame's input into `input` (after input.beginFrame()) and reports window events.
   virtual PlatformEvents pollInput(Input& input) = 0;
+  // Queues a scripted input change for the next sampling, after the device's own events (automation, tests).
+  virtual void inject(std::function<void(Input&)> event) = 0;
   // Shows the frame just built (desktop: swap buffers; headless: nothing).
   virtual void present() {}
 

@@ -41,7 +41,8 @@ class HeadlessPlatform : public Platform {
   // --- driving it ---
   void advance(double seconds) { clock_ += seconds; }
   // Input events applied at the next frame's sampling, in order. Several in one frame are applied together.
-  void queue(std::function<void(Input&)> event) { pending_.push_back(std::move(event)); }
+  void inject(std::function<void(Input&)> event) override { pending_.push_back(std::move(event)); }
+  void queue(std::function<void(Input&)> event) { inject(std::move(event)); }
   void pointerDown(glm::vec2 p) { queue([p](Input& in) { in.pointerDown(p); }); }
   void pointerMove(glm::vec2 p) { queue([p](Input& in) { in.pointerMove(p); }); }
   void pointerUp(glm::vec2 p) { queue([p](Input& in) { in.pointerUp(p); }); }

@@ -1,0 +1,112 @@
+// The launcher: flags, engine assembly, and the script or game loop.
+#include "engine/runtime/launcher.h"
+
+#include <fstream>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/automation/script_runner.h"
+#include "engine/core/engine.h"
+#include "engine/platform/headless_platform.h"
+#include "engine/platform/language.h"
+#include "engine/platform/xdg.h"
+#include "engine/runtime/standard_systems.h"
+#include "engine/store/store.h"
+
+#ifndef QV_VERSION
+#define QV_VERSION "0.0.0"
+#endif
+
+namespace qv {
+
+namespace {
+
+int runHeadless(const LaunchConfig& config, const LaunchOptions& opt) {
+  std::filesystem::path dataDir = opt.dataDir.empty() ? xdgDataDir() : std::filesystem::path(opt.dataDir);
+  HeadlessConfig hc;
+  hc.dataDir = dataDir;
+  hc.screen = {opt.width, opt.height};
+  hc.dpi = opt.dpi;
+  if (!opt.language.empty()) hc.language = std::string(languageName(parseLanguage(opt.language)));
+  hc.deviceId = opt.deviceId;
+  HeadlessPlatform platform(hc);
+
+  // The store opens before the engine exists: keep its lines and hand them to the log after.
+  std::vector<std::string> early;
+  std::unique_ptr<Store> store = Store::open(dataDir / "store.sqlite", [&early](std::string_view l) {
+    early.emplace_back(l);
+  });
+
+  EngineConfig ec;
+  if (opt.seeded) ec.seed = opt.seed;
+  Engine engine(platform, *store, ec);
+  engine.log().setConsole(opt.script.empty());  // scripts print to stdout; the log stays in its file
+  engine.log().openFile(platform.stateDir() / (config.appName + ".log"));
+  for (const auto& l : early) engine.log().line(l);
+  platform.setLog([&engine](std::string_view l) { engine.log().line(l); });
+  engine.settings().set("server", opt.server);
+  installStandardSystems(engine);
+  if (config.prepare) config.prepare(engine, opt);
+  if (config.registerScenes) config.registerScenes(engine);
+
+  if (opt.script.empty()) {
+    if (!engine.loadSceneNow(config.firstScene)) {
+      std::cerr << config.appName << ": no scene '" << config.firstScene << "'\n";
+      return 1;
+    }
+    for (int i = 0; !engine.quitRequested() && (opt.frames < 0 || i < opt.frames); ++i) {
+      platform.advance(engine.time().fixedDeltaTime);
+      engine.frame(engine.time().fixedDeltaTime);
+    }
+    return 0;
+  }
+
+  ScriptRunner runner(engine, automationHooks(engine), std::cout);
+  // A script starts on the first scene unless its first command loads another: loading is cheap.
+  engine.loadSceneNow(config.firstScene);
+  bool ok;
+  if (opt.script == "-") {
+    ok = runner.run(std::cin);
+  } else {
+    std::ifstream in(opt.script);
+    if (!in) {
+      std::cout << "error: cannot read script " << opt.script << std::endl;
+      return 1;
+    }
+    ok = runner.run(in);
+  }
+  engine.store().save();
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int launch(int argc, char** argv, const LaunchConfig& config) {
+  CLI::App app{config.description.empty() ? config.appName : config.description, config.appName};
+  LaunchOptions opt;
+  app.set_version_flag("--version", std::string(config.appName) + " " + QV_VERSION);
+  app.add_flag("--headless", opt.headless, "Run without a window (virtual clock)");
+  app.add_option("--data-dir", opt.dataDir, "Folder of the store and screenshots (default: the XDG data folder)");
+  app.add_option("--script", opt.script, "Run an automation script (- reads standard input)");
+  app.add_option("--width", opt.width, "Window or screen width in pixels")->check(CLI::Range(64, 16384));
+  app.add_option("--height", opt.height, "Window or screen height in pixels")->check(CLI::Range(64, 16384));
+  app.add_option("--dpi", opt.dpi, "Screen dots per inch")->check(CLI::Range(24.0f, 1200.0f));
+  app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
+  app.add_option("--lang", opt.language, "System language: a name (Spanish), a number (34) or a code (es)");
+  app.add_option("--device-id", opt.deviceId, "Device identifier to use instead of the installation's");
+  app.add_option("--server", opt.server, "Chat server base address, ending in /");
+  app.add_option("--seed", opt.seed, "Seed of the random source")->each([&opt](const std::string&) { opt.seeded = true; });
+  app.add_option("--frames", opt.frames, "Headless play without a script: stop after N frames");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  if (!opt.server.empty() && opt.server.back() != '/') opt.server += '/';
+  if (!opt.headless)
+    std::cerr << config.appName << ": this build has no window yet; running headless\n";
+  return runHeadless(config, opt);
+}
+
+}  // namespace qv

@@ -1,0 +1,38 @@
+// Assembles an engine (platform, store, systems), then runs a script or the game loop. Shared by every executable.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace qv {
+
+class Engine;
+
+struct LaunchOptions {
+  bool headless = false;
+  std::string dataDir;   // empty: the XDG data folder
+  std::string script;    // empty: play; "-": standard input
+  int width = 1280, height = 720;
+  float dpi = 96.0f;
+  bool fullscreen = false;
+  std::string language;  // empty: the system's
+  std::string deviceId;  // empty: the installation's
+  std::string server = "http://127.0.0.1:8787/";
+  uint32_t seed = 0;
+  bool seeded = false;
+  int frames = -1;       // headless play without a script: stop after this many frames (-1: until quit)
+};
+
+struct LaunchConfig {
+  std::string appName = "quorvain";
+  std::string description;
+  std::string firstScene = "intro";
+  // Adds the scenes of the scene list, in order.
+  std::function<void(Engine&)> registerScenes;
+  // Called once the engine and its systems exist, before the first scene loads (settings, kept services).
+  std::function<void(Engine&, const LaunchOptions&)> prepare;
+};
+
+// Parses the flags and runs. Returns the process exit status.
+int launch(int argc, char** argv, const LaunchConfig& config);
+
+}  // namespace qv
