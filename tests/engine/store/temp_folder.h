@@ -18,9 +18,11 @@ class TempFolder {
             ("qv-store-" + std::to_string(::getpid()) + "-" + std::to_string(entropy()) + std::to_string(entropy()));
     std::filesystem::create_directories(path_);
   }
+  // remove_all gives up at its first error and a failed multi-process run once left a folder behind, so it
+  // gets a second pass.
   ~TempFolder() {
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    for (int pass = 0; pass < 2 && std::filesystem::exists(path_, ec); ++pass) std::filesystem::remove_all(path_, ec);
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
