@@ -9,12 +9,15 @@ namespace qv {
 
 Behaviour::~Behaviour() = default;
 
+void Behaviour::fixedUpdate() { notOverridden_ |= kNoFixedUpdate; }
+void Behaviour::update() { notOverridden_ |= kNoUpdate; }
+void Behaviour::lateUpdate() { notOverridden_ |= kNoLateUpdate; }
+
 const MessageTable& Behaviour::messages() const {
   static const MessageTable empty;
   return empty;
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
 
 void Behaviour::setEnabled(bool on) {
   if (enabled_ == on) return;

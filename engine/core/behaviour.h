@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/message.h"
 #include "engine/core/routine.h"
 
@@ -26,7 +27,7 @@ class Behaviour : public Component {
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
 
   // The message names this class answers. Override with one table at the top of the class's .cpp file.
   virtual const MessageTable& messages() const;
@@ -52,9 +53,11 @@ class Behaviour : public Component {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void fixedUpdate() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  // The per-step hooks. Their empty base versions mark themselves as not overridden, so the frame loop stops
+  // calling them: never call Behaviour::update() (and the like) from an override.
+  virtual void fixedUpdate();
+  virtual void update();
+  virtual void lateUpdate();
   virtual void onGui() {}  // called by the GUI system, once per GUI pass (layout, input events, paint)
   virtual void onDisable() {}
   virtual void onDestroy() {}
@@ -68,6 +71,7 @@ class Behaviour : public Component {
   virtual void onTriggerExit(Collider&) {}
 
   bool awoken() const { return awoken_; }
+  enum : uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
   bool started() const { return started_; }
 
  protected:
@@ -76,6 +80,7 @@ class Behaviour : public Component {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class Engine;
   void onActiveChanged(bool activeNow) override;
   void onDetached() override;
   void wake();                 // awake + onEnable if due
@@ -87,6 +92,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool live_ = false;          // onEnable delivered and not yet matched by onDisable
   size_t slot_ = SIZE_MAX;     // index in the scene's behaviour list
+  uint8_t notOverridden_ = 0;  // kNo... bits of per-step hooks found empty
 };
 
 }  // namespace qv

@@ -108,9 +108,9 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
 }
 
 template <class F>
-void Engine::forEachBehaviour(F&& f) {
-  if (current_) current_->forEachLiveBehaviour(f);
-  kept_->forEachLiveBehaviour(f);
+void Engine::forEachBehaviour(F&& f, uint8_t skipMask) {
+  if (current_) current_->forEachLiveBehaviour(skipMask, f);
+  kept_->forEachLiveBehaviour(skipMask, f);
 }
 
 void Engine::forEachRunningBehaviour(const std::function<void(Behaviour&)>& f) { forEachBehaviour(f); }
@@ -155,18 +155,18 @@ void Engine::frame(double realDelta) {
   int steps = 0;
   while (fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime && steps < config_.maxFixedStepsPerFrame) {
     fixedAccumulator_ -= time_.fixedDeltaTime;
-    forEachBehaviour([](Behaviour& b) { b.fixedUpdate(); });
+    forEachBehaviour([](Behaviour& b) { b.fixedUpdate(); }, Behaviour::kNoFixedUpdate);
     for (auto& s : systems_) s->fixedStep(time_.fixedDeltaTime);
     ++steps;
   }
   if (steps == config_.maxFixedStepsPerFrame) fixedAccumulator_ = std::min<double>(fixedAccumulator_, time_.fixedDeltaTime);
 
   // 4-8. update, routines and delayed calls, animation, late update, GUI
-  forEachBehaviour([](Behaviour& b) { b.update(); });
+  forEachBehaviour([](Behaviour& b) { b.update(); }, Behaviour::kNoUpdate);
   scheduler_.resumeRoutines();
   scheduler_.runDueInvokes();
   for (auto& s : systems_) s->animate(time_.deltaTime);
-  forEachBehaviour([](Behaviour& b) { b.lateUpdate(); });
+  forEachBehaviour([](Behaviour& b) { b.lateUpdate(); }, Behaviour::kNoLateUpdate);
   for (auto& s : systems_) s->gui();
 
   // 9. end of frame

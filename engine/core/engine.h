@@ -120,7 +120,7 @@ class Engine {
   void tellPause(bool paused);
   void doLoad(int index);
   template <class F>
-  void forEachBehaviour(F&& f);
+  void forEachBehaviour(F&& f, uint8_t skipMask = 0);
 
   Platform& platform_;
   Store& store_;

@@ -46,7 +46,10 @@ class Scene {
 
   // Every started behaviour of the scene that is enabled on an active object, in the order they were added.
   template <class F>
-  void forEachLiveBehaviour(F&& f);
+  void forEachLiveBehaviour(F&& f) { forEachLiveBehaviour(0, f); }
+  // The same, skipping behaviours whose hook bits (Behaviour::kNo...) intersect `skipMask`: cheap, no object touched.
+  template <class F>
+  void forEachLiveBehaviour(uint8_t skipMask, F&& f);
   size_t behaviourCount() const { return behaviours_.size(); }
 
   bool running() const { return running_; }
@@ -85,12 +88,12 @@ class Scene {
 };
 
 template <class F>
-void Scene::forEachLiveBehaviour(F&& f) {
+void Scene::forEachLiveBehaviour(uint8_t skipMask, F&& f) {
   ++iterating_;
   size_t n = behaviours_.size();  // behaviours added meanwhile wait for the next frame
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started() && b->isActiveAndEnabled()) f(*b);
+    if (b && !(b->notOverridden_ & skipMask) && b->started() && b->isActiveAndEnabled()) f(*b);
   }
   --iterating_;
   if (iterating_ == 0 && needsCompact_) compact();
