@@ -47,6 +47,8 @@ class Store {
   void save();        // durable against power loss (one fsync of the WAL) for everything written so far
   void deleteAll();   // removes every key
   std::vector<std::string> keys() const;   // sorted byte-wise
+  // Replaces the log sink, e.g. once the engine's log exists after the store was opened.
+  void setLog(LogSink log) { log_ = std::move(log); }
   // The value with its kind, or nothing when absent (the automation's `get`, the debug panel).
   std::optional<StoreValue> value(std::string_view key) const;
 

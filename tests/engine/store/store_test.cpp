@@ -120,6 +120,9 @@ TEST(StoreMemoryTest, GettersFallBackOnAbsentOrOtherKind) {
   EXPECT_EQ(store->getString("int", "none"), "none");
   EXPECT_EQ(store->getString("float", "none"), "none");
   EXPECT_TRUE(store->has("int") && store->has("float") && store->has("text"));
+  EXPECT_EQ(store->value("int"), StoreValue{int32_t{3}});
+  EXPECT_EQ(store->value("text"), StoreValue{std::string("12")});
+  EXPECT_EQ(store->value("missing"), std::nullopt);
 }
 
 TEST_F(StoreFileTest, ASetReplacesTheKindOfValue) {
