@@ -9,6 +9,8 @@ namespace qv {
 
 namespace {
 
+// Each index costs a page write per post, so public messages (most of them) touch none: the
+// target index is partial, and time order needs no index because it is ID order.
 // visibility: 0 public, 1 sent to a known device (an invitation, shown in the public fetch so
 // the invited client can see it), 2 a private conversation's message (only fetched by its key).
 constexpr const char schema_sql[] = R"sql(
@@ -22,8 +24,7 @@ CREATE TABLE IF NOT EXISTS messages(
     visibility INTEGER NOT NULL,
     lang INTEGER NOT NULL,
     client_time INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS messages_by_time ON messages(ts_us);
-CREATE INDEX IF NOT EXISTS messages_by_target ON messages(destino, id);
+CREATE INDEX IF NOT EXISTS messages_by_target ON messages(destino, id) WHERE destino <> '';
 CREATE TABLE IF NOT EXISTS players(
     idtel TEXT PRIMARY KEY,
     nombre TEXT NOT NULL,
@@ -48,22 +49,26 @@ constexpr const char insert_message_sql[] =
     "INSERT INTO messages(ts_us, nombre, msg, idtel, destino, visibility, lang, client_time) "
     "VALUES(?1, ?2, ?3, ?4, ?5, CASE WHEN ?5 = '' THEN 0 "
     "WHEN EXISTS(SELECT 1 FROM players WHERE idtel = ?5) THEN 1 ELSE 2 END, ?6, ?7)";
-constexpr const char touch_player_sql[] = "UPDATE players SET last_seen_us = ?2 WHERE idtel = ?1";
-constexpr const char last_time_sql[] = "SELECT COALESCE(MAX(ts_us), 0) FROM messages";
+// Presence is counted in minutes, so a post refreshes it at most once a minute (saving a page write).
+constexpr const char touch_player_sql[] =
+    "UPDATE players SET last_seen_us = ?2 WHERE idtel = ?1 AND last_seen_us < ?2 - 60000000";
+constexpr const char newest_sql[] = "SELECT id, ts_us FROM messages ORDER BY id DESC LIMIT 1";
 
 // Rows come newest first so LIMIT keeps the newest; read_messages turns them around.
 constexpr const char public_after_id_sql[] =
     "SELECT id, ts_us, nombre, msg, idtel, destino FROM messages "
     "WHERE id > ?1 AND visibility < 2 ORDER BY id DESC LIMIT ?2";
+// "destino <> ''" lets SQLite use the partial index.
 constexpr const char target_after_id_sql[] =
     "SELECT id, ts_us, nombre, msg, idtel, destino FROM messages "
-    "WHERE id > ?1 AND destino = ?3 ORDER BY id DESC LIMIT ?2";
+    "WHERE id > ?1 AND destino = ?3 AND destino <> '' ORDER BY id DESC LIMIT ?2";
+// Times grow with IDs, so what came after a time is a tail of the newest rows.
 constexpr const char public_after_time_sql[] =
-    "SELECT id, ts_us, nombre, msg, idtel, destino FROM messages "
-    "WHERE ts_us > ?1 AND visibility < 2 ORDER BY id DESC LIMIT ?2";
+    "SELECT * FROM (SELECT id, ts_us, nombre, msg, idtel, destino FROM messages "
+    "WHERE visibility < 2 ORDER BY id DESC LIMIT ?2) WHERE ts_us > ?1 ORDER BY id DESC";
 constexpr const char target_after_time_sql[] =
-    "SELECT id, ts_us, nombre, msg, idtel, destino FROM messages "
-    "WHERE ts_us > ?1 AND destino = ?3 ORDER BY id DESC LIMIT ?2";
+    "SELECT * FROM (SELECT id, ts_us, nombre, msg, idtel, destino FROM messages "
+    "WHERE destino = ?3 AND destino <> '' ORDER BY id DESC LIMIT ?2) WHERE ts_us > ?1 ORDER BY id DESC";
 constexpr const char message_time_sql[] = "SELECT ts_us FROM messages WHERE id = ?1";
 constexpr const char message_count_sql[] = "SELECT COUNT(*) FROM messages";
 
@@ -154,9 +159,13 @@ ChatStore::ChatStore(const std::string& path, bool synchronous_full)
       synchronous_full_(synchronous_full),
       writer_(std::make_unique<SqliteConnection>(path, SqliteConnection::Role::Writer, synchronous_full)) {
     create_schema();
-    auto& last = writer_->statement(last_time_sql);
-    StatementReset reset(last);
-    if (last.step()) last_time_ = last.column_int(0);
+    auto& newest = writer_->statement(newest_sql);
+    StatementReset reset(newest);
+    if (newest.step()) {
+        last_time_ = newest.column_int(1);
+        newest_time_ = last_time_;
+        newest_id_ = newest.column_int(0);
+    }
 }
 
 ChatStore::~ChatStore() = default;
@@ -181,6 +190,9 @@ StoredMessage ChatStore::add_message(const NewMessage& m, MicroTime now) {
     writer_->statement(touch_player_sql).bind(1, m.idtel).bind(2, now).run();
     transaction.commit();
     last_time_ = time;
+    newest_time_ = time;
+    newest_id_ = id;
+    ++version_;
     return {id, time, m.nombre, m.msg, m.idtel, m.destino};
 }
 
@@ -214,6 +226,12 @@ std::optional<MicroTime> ChatStore::message_time(std::int64_t id) {
     statement.bind(1, id);
     if (!statement.step()) return std::nullopt;
     return statement.column_int(0);
+}
+
+std::int64_t ChatStore::messages_version() const { return version_.load(); }
+
+bool ChatStore::is_newest(std::int64_t id, MicroTime time) const {
+    return id != 0 && newest_id_.load() == id && newest_time_.load() == time;
 }
 
 std::int64_t ChatStore::message_count() {
@@ -280,6 +298,7 @@ void ChatStore::prune(MicroTime before) {
     writer_->statement(prune_messages_sql).bind(1, before).run();
     writer_->statement(prune_players_sql).bind(1, before).run();
     transaction.commit();
+    ++version_;
 }
 
 }  // namespace qv

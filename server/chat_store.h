@@ -1,6 +1,7 @@
 // The server's SQLite store: messages, players' presence and creature uploads.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -57,7 +58,13 @@ public:
     std::vector<StoredMessage> messages_after_id(std::string_view destino, std::int64_t after_id, int limit);
     std::vector<StoredMessage> messages_after_time(std::string_view destino, MicroTime after, int limit);
     std::optional<MicroTime> message_time(std::int64_t id);
+    // True when (id, time) names the newest message stored, so nothing came after it: the
+    // answer to most polls, given without touching the database.
+    bool is_newest(std::int64_t id, MicroTime time) const;
     std::int64_t message_count();
+    // Changes after every write to the messages; a reply built after reading version v shows
+    // the messages as of v or later.
+    std::int64_t messages_version() const;
 
     void set_presence(const PlayerPresence& presence, MicroTime now);
     // Players with the online flag seen at `since` or later, the most recent first.
@@ -80,6 +87,11 @@ private:
     std::mutex write_mutex_;
     std::unique_ptr<SqliteConnection> writer_;
     MicroTime last_time_ = 0;  // guarded by write_mutex_
+    // Published after each commit, time first; a reader that sees an ID and then its time saw a
+    // consistent pair.
+    std::atomic<std::int64_t> newest_id_{0};
+    std::atomic<MicroTime> newest_time_{0};
+    std::atomic<std::int64_t> version_{0};
     std::mutex readers_mutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idle_readers_;
 };

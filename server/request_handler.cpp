@@ -111,15 +111,14 @@ HttpReply json_reply(const nlohmann::ordered_json& array) {
 HttpReply message_list(const std::vector<StoredMessage>& messages) {
     auto array = nlohmann::ordered_json::array();
     for (const auto& m : messages) {
-        array.push_back({
-            {"ID", std::to_string(m.id)},
-            {"fecha", format_fecha(m.time)},
-            {"fechacad", format_fechacad(m.time)},
-            {"nombre", url_encode_typed(m.nombre)},
-            {"msg", url_encode_typed(m.msg)},
-            {"idtel", m.idtel},
-            {"destino", m.destino},
-        });
+        auto& entry = array.emplace_back(nlohmann::ordered_json::object());
+        entry.emplace("ID", std::to_string(m.id));
+        entry.emplace("fecha", format_fecha(m.time));
+        entry.emplace("fechacad", format_fechacad(m.time));
+        entry.emplace("nombre", url_encode_typed(m.nombre));
+        entry.emplace("msg", url_encode_typed(m.msg));
+        entry.emplace("idtel", m.idtel);
+        entry.emplace("destino", m.destino);
     }
     return json_reply(array);
 }
@@ -231,7 +230,10 @@ HttpReply RequestHandler::fetch_messages(const Query& q) {
     const std::string destino = read_verbatim(q, "destino", max_target_chars(), false);
     read_language(q);
     const int limit = settings_.history_limit;
-    if (!q.has("fecha") && !q.has("ultid")) return message_list(store_.messages_after_id(destino, 0, limit));
+    if (!q.has("fecha") && !q.has("ultid")) {
+        if (destino.empty()) return whole_public_conversation();
+        return message_list(store_.messages_after_id(destino, 0, limit));
+    }
 
     const std::string fecha_text = q.raw("fecha").value_or("");
     const std::string id_text = q.raw("ultid").value_or("");
@@ -240,10 +242,30 @@ HttpReply RequestHandler::fetch_messages(const Query& q) {
     if (!fecha_text.empty() && !(fecha = parse_fecha(fecha_text))) throw BadRequest{"fecha is not a message time"};
     if (!id_text.empty() && (!(id = parse_integer(id_text)) || *id < 0)) throw BadRequest{"ultid is not a message ID"};
 
+    if (id && fecha && store_.is_newest(*id, *fecha)) return message_list({});
     if (id && (!fecha || store_.message_time(*id) == fecha))
         return message_list(store_.messages_after_id(destino, *id, limit));
     if (fecha) return message_list(store_.messages_after_time(destino, *fecha, limit));
     return message_list(store_.messages_after_id(destino, 0, limit));
+}
+
+HttpReply RequestHandler::whole_public_conversation() {
+    const std::int64_t version = store_.messages_version();
+    {
+        std::lock_guard lock(whole_mutex_);
+        if (whole_version_ == version) {
+            HttpReply cached = message_list({});
+            cached.body = whole_body_;
+            return cached;
+        }
+    }
+    HttpReply reply = message_list(store_.messages_after_id("", 0, settings_.history_limit));
+    std::lock_guard lock(whole_mutex_);
+    if (version > whole_version_) {
+        whole_version_ = version;
+        whole_body_ = reply.body;
+    }
+    return reply;
 }
 
 HttpReply RequestHandler::save_creature(const Query& q) {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,6 +42,7 @@ private:
     HttpReply list_players();
     HttpReply post_message(const Query& query);
     HttpReply fetch_messages(const Query& query);
+    HttpReply whole_public_conversation();
     HttpReply save_creature(const Query& query);
     void prune_now_and_then(MicroTime now);
     int max_target_chars() const;
@@ -50,6 +52,11 @@ private:
     Clock clock_;
     RateLimiter posts_;
     std::atomic<MicroTime> last_prune_{0};
+    // Every client fetches the public conversation when it enters the chat: the reply is built
+    // once per change of the messages.
+    std::mutex whole_mutex_;
+    std::int64_t whole_version_ = -1;
+    std::string whole_body_;
 };
 
 }  // namespace qv

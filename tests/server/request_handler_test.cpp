@@ -89,8 +89,13 @@ TEST_F(RequestHandlerTest, WholeConversationIsTheNewestMessagesOldestFirst) {
     settings_.history_limit = 3;
     RequestHandler handler(settings_, store_, [this] { return now_; });
     for (const char* text : {"one", "two", "three", "four", "five"}) post("dev-a", text);
-    const HttpReply reply = handler.handle("GET", "/apis/apichat.php", "accion=recuperamsg&lang=34");
-    EXPECT_EQ(texts(nlohmann::json::parse(reply.body)), (std::vector<std::string>{"three", "four", "five"}));
+    auto fetch = [&] {
+        return texts(nlohmann::json::parse(handler.handle("GET", "/apis/apichat.php", "accion=recuperamsg&lang=34").body));
+    };
+    EXPECT_EQ(fetch(), (std::vector<std::string>{"three", "four", "five"}));
+    EXPECT_EQ(fetch(), (std::vector<std::string>{"three", "four", "five"}));
+    handler.handle("GET", "/apis/apichat.php", "accion=insertamsg&nombre=a&mensaje=six&idtel=d");
+    EXPECT_EQ(fetch(), (std::vector<std::string>{"four", "five", "six"}));
 }
 
 TEST_F(RequestHandlerTest, PollAnswersWhatCameAfterTheSincePoint) {
@@ -146,6 +151,10 @@ TEST_F(RequestHandlerTest, PrivateMessagesStayOutOfThePublicConversation) {
     EXPECT_EQ(conversation[0]["destino"], "Red+Fox");  // verbatim, as the client compares it
     const auto start = whole()[0];
     EXPECT_EQ(texts(since(start, "&destino=Red+Fox")), (std::vector<std::string>{"just us"}));
+    auto stale = start;
+    stale["ID"] = "999";
+    EXPECT_EQ(texts(since(stale, "&destino=Red+Fox")), (std::vector<std::string>{"just us"}));
+    EXPECT_EQ(texts(since(stale)), (std::vector<std::string>{"come talk"}));
 }
 
 TEST_F(RequestHandlerTest, PlayerListHoldsOnlinePlayersSeenWithinTheWindow) {
@@ -257,8 +266,10 @@ TEST_F(RequestHandlerTest, OtherMethodsAndPathsAreRefused) {
 TEST_F(RequestHandlerTest, OldMessagesAndPlayersArePrunedAfterTheKeepDays) {
     announce("dev-a", "Old", 1);
     post("dev-a", "ancient");
+    EXPECT_EQ(whole().size(), 1u);
     now_ += 31LL * 24 * 60 * minute;
     announce("dev-b", "New", 1);  // the first insert after a while prunes
+    EXPECT_EQ(whole(), nlohmann::json::array());
     post("dev-b", "fresh");
     EXPECT_EQ(texts(whole()), (std::vector<std::string>{"fresh"}));
     settings_.online_minutes = 7 * 24 * 60;
