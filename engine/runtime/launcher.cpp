@@ -44,6 +44,12 @@ int runHeadless(const LaunchConfig& config, const LaunchOptions& opt) {
   engine.log().setConsole(opt.script.empty());  // scripts print to stdout; the log stays in its file
   engine.log().openFile(platform.stateDir() / (config.appName + ".log"));
   for (const auto& l : early) engine.log().line(l);
+  store->setLog([&engine](std::string_view l) { engine.log().line(l); });
+  // The store outlives the engine: unhook its log before the engine goes.
+  struct Unhook {
+    Store& s;
+    ~Unhook() { s.setLog({}); }
+  } unhook{*store};
   platform.setLog([&engine](std::string_view l) { engine.log().line(l); });
   engine.settings().set("server", opt.server);
   installStandardSystems(engine);
