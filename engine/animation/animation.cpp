@@ -334,7 +334,11 @@ void Animation::blendAndWrite() {
   std::vector<ClipState*> order;
   for (ClipState& s : states_)
     if (s.playing && s.weight > 0.0f) order.push_back(&s);
-  if (order.empty()) return;
+  if (order.empty()) {
+    touched_.clear();
+    if (table_) rememberLive();
+    return;
+  }
   if (!table_) table_ = std::make_unique<PropertyTable>(gameObject());
   std::stable_sort(order.begin(), order.end(), [](const ClipState* a, const ClipState* b) { return a->layer > b->layer; });
   for (ClipState* s : order) table_->clipIndexes(s->clip);
@@ -346,6 +350,8 @@ void Animation::blendAndWrite() {
     sumWV_.resize(n, 0.0f);
     seen_.resize(n, 0);
     seenInLayer_.resize(n, 0);
+    base_.resize(n, 0.0f);
+    isLive_.resize(n, 0);
   }
   touched_.clear();
   for (size_t i = 0; i < order.size();) {
@@ -374,13 +380,20 @@ void Animation::blendAndWrite() {
     }
   }
   for (int k : touched_) {
-    float value = acc_[k] + (left_[k] > 1e-6f ? left_[k] * table_->read(k) : 0.0f);
-    table_->stage(k, value);
+    if (!isLive_[k]) base_[k] = table_->read(k);
+    table_->stage(k, acc_[k] + left_[k] * base_[k]);
     acc_[k] = 0.0f;
     left_[k] = 1.0f;
     seen_[k] = 0;
   }
   table_->flush();
+  rememberLive();
+}
+
+void Animation::rememberLive() {
+  for (int k : live_) isLive_[k] = 0;
+  for (int k : touched_) isLive_[k] = 1;
+  live_ = touched_;
 }
 
 }  // namespace qv

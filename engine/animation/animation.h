@@ -2,8 +2,8 @@
 //
 // Each clip has its own playing state (time, speed, weight, wrap mode, layer). Playing clips are blended by
 // weight; a higher layer takes its weight first and lower layers share what is left; whatever weight is left
-// over keeps the property's current value, so a clip faded in from nothing starts where the object is. Only
-// the properties of playing clips are written; a stopped player writes nothing.
+// over keeps the value the property had before the player took it over, so a clip faded in from nothing starts
+// where the object was. Only the properties of playing clips are written; a stopped player writes nothing.
 #pragma once
 #include <memory>
 #include <string>
@@ -105,6 +105,7 @@ class Animation : public AnimatedComponent {
   void advance(ClipState& s, float dt);
   float sampleTime(const ClipState& s) const;
   void blendAndWrite();
+  void rememberLive();
 
   std::vector<ClipState> states_;
   std::string defaultClip_;
@@ -114,8 +115,9 @@ class Animation : public AnimatedComponent {
 
   std::unique_ptr<PropertyTable> table_;
   std::vector<float> acc_, left_, sumW_, sumWV_;
-  std::vector<int> touched_, layerTouched_;
-  std::vector<uint8_t> seen_, seenInLayer_;
+  std::vector<float> base_;  // what a property showed before the clips now playing took it over
+  std::vector<int> touched_, layerTouched_, live_;
+  std::vector<uint8_t> seen_, seenInLayer_, isLive_;
   std::vector<AnimationEvent> pending_;
   std::vector<const AnimationEvent*> passed_;
 };

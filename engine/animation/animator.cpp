@@ -164,7 +164,7 @@ int Animator::parameter(std::string_view name, ParameterType a, ParameterType b)
   ParameterType t = controller_->parameters()[p].type;
   if (t != a && t != b) {
     warnOnce(std::string(name) + "/" + parameterTypeName(a),
-             "parameter \"" + std::string(name) + "\" is a " + parameterTypeName(t) + ", not a " + parameterTypeName(a));
+             "parameter \"" + std::string(name) + "\" is a " + parameterTypeName(t) + ", used as " + parameterTypeName(a));
     return -1;
   }
   return p;

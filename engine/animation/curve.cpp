@@ -127,11 +127,11 @@ float Curve::segment(size_t i, float time) const {
   float dt = b.time - a.time;
   float s = (time - a.time) / dt;
   float s2 = s * s, s3 = s2 * s;
-  float h00 = 2 * s3 - 3 * s2 + 1;
+  // The Hermite basis with h00 = 1 - h01 folded in, so that a flat segment gives its value exactly.
   float h10 = s3 - 2 * s2 + s;
   float h01 = -2 * s3 + 3 * s2;
   float h11 = s3 - s2;
-  return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
+  return a.value + h01 * (b.value - a.value) + dt * (h10 * a.outTangent + h11 * b.inTangent);
 }
 
 }  // namespace qv
