@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "server/sqlite_connection.h"
+#include "server/wal_checkpointer.h"
+#include "server/write_queue.h"
 
 namespace qv {
 
@@ -100,29 +102,6 @@ constexpr const char read_creature_sql[] =
 constexpr const char prune_messages_sql[] = "DELETE FROM messages WHERE ts_us < ?1";
 constexpr const char prune_players_sql[] = "DELETE FROM players WHERE last_seen_us < ?1";
 
-// BEGIN IMMEDIATE ... COMMIT, rolled back when the scope is left by an exception.
-class WriteTransaction {
-public:
-    explicit WriteTransaction(SqliteConnection& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
-    ~WriteTransaction() {
-        if (!committed_) {
-            try {
-                db_.exec("ROLLBACK");
-            } catch (const SqliteError&) {
-                // already rolled back by SQLite itself
-            }
-        }
-    }
-    void commit() {
-        db_.exec("COMMIT");
-        committed_ = true;
-    }
-
-private:
-    SqliteConnection& db_;
-    bool committed_ = false;
-};
-
 }  // namespace
 
 // A reader connection borrowed from the pool for one request.
@@ -162,38 +141,56 @@ ChatStore::ChatStore(const std::string& path, bool synchronous_full)
     auto& newest = writer_->statement(newest_sql);
     StatementReset reset(newest);
     if (newest.step()) {
-        last_time_ = newest.column_int(1);
-        newest_time_ = last_time_;
-        newest_id_ = newest.column_int(0);
+        committed_.newest_id = newest.column_int(0);
+        committed_.last_time = newest.column_int(1);
+        newest_time_ = committed_.last_time;
+        newest_id_ = committed_.newest_id;
     }
+    staged_ = committed_;
+    checkpointer_ = std::make_unique<WalCheckpointer>(path, synchronous_full, std::chrono::milliseconds(500));
+    writes_ = std::make_unique<WriteQueue>(*writer_, [this](bool committed) { after_transaction(committed); });
 }
 
 ChatStore::~ChatStore() = default;
 
+void ChatStore::after_transaction(bool committed) {
+    if (!committed) {
+        staged_ = committed_;
+        return;
+    }
+    if (staged_.messages_changed) {
+        newest_time_ = staged_.last_time;  // time first: see newest_id_
+        newest_id_ = staged_.newest_id;
+        ++version_;
+        staged_.messages_changed = false;
+    }
+    committed_ = staged_;
+}
+
 void ChatStore::create_schema() { writer_->exec(schema_sql); }
 
 StoredMessage ChatStore::add_message(const NewMessage& m, MicroTime now) {
-    std::lock_guard lock(write_mutex_);
-    // Strictly increasing times keep time order equal to ID order, even if the clock steps back.
-    const MicroTime time = std::max(now, last_time_ + 1);
-    WriteTransaction transaction(*writer_);
-    writer_->statement(insert_message_sql)
-        .bind(1, time)
-        .bind(2, m.nombre)
-        .bind(3, m.msg)
-        .bind(4, m.idtel)
-        .bind(5, m.destino)
-        .bind(6, std::int64_t{m.lang})
-        .bind(7, m.client_time)
-        .run();
-    const std::int64_t id = writer_->last_insert_id();
-    writer_->statement(touch_player_sql).bind(1, m.idtel).bind(2, now).run();
-    transaction.commit();
-    last_time_ = time;
-    newest_time_ = time;
-    newest_id_ = id;
-    ++version_;
-    return {id, time, m.nombre, m.msg, m.idtel, m.destino};
+    StoredMessage stored;
+    writes_->run([&](SqliteConnection& db) {
+        // Strictly increasing times keep time order equal to ID order, even if the clock steps back.
+        const MicroTime time = std::max(now, staged_.last_time + 1);
+        db.statement(insert_message_sql)
+            .bind(1, time)
+            .bind(2, m.nombre)
+            .bind(3, m.msg)
+            .bind(4, m.idtel)
+            .bind(5, m.destino)
+            .bind(6, std::int64_t{m.lang})
+            .bind(7, m.client_time)
+            .run();
+        const std::int64_t id = db.last_insert_id();
+        db.statement(touch_player_sql).bind(1, m.idtel).bind(2, now).run();
+        staged_.last_time = time;
+        staged_.newest_id = id;
+        staged_.messages_changed = true;
+        stored = {id, time, m.nombre, m.msg, m.idtel, m.destino};
+    });
+    return stored;
 }
 
 std::vector<StoredMessage> ChatStore::read_messages(const char* sql, std::string_view destino, std::int64_t bound,
@@ -242,15 +239,16 @@ std::int64_t ChatStore::message_count() {
 }
 
 void ChatStore::set_presence(const PlayerPresence& p, MicroTime now) {
-    std::lock_guard lock(write_mutex_);
-    writer_->statement(set_presence_sql)
-        .bind(1, p.idtel)
-        .bind(2, p.nombre)
-        .bind(3, std::int64_t{p.lang})
-        .bind(4, std::int64_t{p.online ? 1 : 0})
-        .bind(5, now)
-        .bind(6, p.client_time)
-        .run();
+    writes_->run([&](SqliteConnection& db) {
+        db.statement(set_presence_sql)
+            .bind(1, p.idtel)
+            .bind(2, p.nombre)
+            .bind(3, std::int64_t{p.lang})
+            .bind(4, std::int64_t{p.online ? 1 : 0})
+            .bind(5, now)
+            .bind(6, p.client_time)
+            .run();
+    });
 }
 
 std::vector<PlayerEntry> ChatStore::present_players(MicroTime since, int limit) {
@@ -264,16 +262,17 @@ std::vector<PlayerEntry> ChatStore::present_players(MicroTime since, int limit) 
 }
 
 void ChatStore::save_creature(const CreatureRecord& record, MicroTime now) {
-    std::lock_guard lock(write_mutex_);
-    auto& statement = writer_->statement(save_creature_sql);
-    for (std::size_t i = 0; i < record.size(); ++i) {
-        const int index = int(i) + 1;
-        if (const auto* text = std::get_if<std::string>(&record[i]))
-            statement.bind(index, *text);
-        else
-            statement.bind(index, std::get<std::int64_t>(record[i]));
-    }
-    statement.bind(int(record.size()) + 1, now).run();
+    writes_->run([&](SqliteConnection& db) {
+        auto& statement = db.statement(save_creature_sql);
+        for (std::size_t i = 0; i < record.size(); ++i) {
+            const int index = int(i) + 1;
+            if (const auto* text = std::get_if<std::string>(&record[i]))
+                statement.bind(index, *text);
+            else
+                statement.bind(index, std::get<std::int64_t>(record[i]));
+        }
+        statement.bind(int(record.size()) + 1, now).run();
+    });
 }
 
 std::optional<CreatureRecord> ChatStore::creature(std::string_view cliente) {
@@ -293,12 +292,11 @@ std::optional<CreatureRecord> ChatStore::creature(std::string_view cliente) {
 }
 
 void ChatStore::prune(MicroTime before) {
-    std::lock_guard lock(write_mutex_);
-    WriteTransaction transaction(*writer_);
-    writer_->statement(prune_messages_sql).bind(1, before).run();
-    writer_->statement(prune_players_sql).bind(1, before).run();
-    transaction.commit();
-    ++version_;
+    writes_->run([&](SqliteConnection& db) {
+        db.statement(prune_messages_sql).bind(1, before).run();
+        db.statement(prune_players_sql).bind(1, before).run();
+        staged_.messages_changed = true;
+    });
 }
 
 }  // namespace qv

@@ -16,6 +16,8 @@
 namespace qv {
 
 class SqliteConnection;
+class WalCheckpointer;
+class WriteQueue;
 
 struct NewMessage {
     std::string nombre, msg, idtel, destino;  // texts decoded; idtel and destino as sent
@@ -40,8 +42,8 @@ struct PlayerEntry {
     std::string nombre, idtel;
 };
 
-// Thread-safe. Writes go through one connection under a lock (SQLite has one writer anyway);
-// reads borrow a connection of their own, so polls never wait for a post.
+// Thread-safe. Writes go through one connection on the write queue's thread (SQLite has one
+// writer anyway); reads borrow a connection of their own, so polls never wait for a post.
 class ChatStore {
 public:
     ChatStore(const std::string& path, bool synchronous_full);
@@ -82,11 +84,18 @@ private:
     void create_schema();
     std::vector<StoredMessage> read_messages(const char* sql, std::string_view destino, std::int64_t bound, int limit);
 
+    // What the writes have done that readers may learn of; only the writer thread touches it.
+    struct WriterState {
+        MicroTime last_time = 0;
+        std::int64_t newest_id = 0;
+        bool messages_changed = false;
+    };
+    void after_transaction(bool committed);
+
     std::string path_;
     bool synchronous_full_;
-    std::mutex write_mutex_;
     std::unique_ptr<SqliteConnection> writer_;
-    MicroTime last_time_ = 0;  // guarded by write_mutex_
+    WriterState committed_, staged_;
     // Published after each commit, time first; a reader that sees an ID and then its time saw a
     // consistent pair.
     std::atomic<std::int64_t> newest_id_{0};
@@ -94,6 +103,8 @@ private:
     std::atomic<std::int64_t> version_{0};
     std::mutex readers_mutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idle_readers_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
+    std::unique_ptr<WriteQueue> writes_;  // last: its thread stops before anything above goes
 };
 
 }  // namespace qv

@@ -14,11 +14,15 @@ SqliteConnection::SqliteConnection(const std::string& path, Role role, bool sync
     }
     try {
         sqlite3_busy_timeout(db_, 5000);
-        if (role == Role::Writer) {
+        if (role == Role::Reader) {
+            exec("PRAGMA query_only=1");
+        } else {
             exec("PRAGMA journal_mode=WAL");
             exec(synchronous_full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
-        } else {
-            exec("PRAGMA query_only=1");
+        }
+        if (role == Role::Writer) {
+            exec("PRAGMA wal_autocheckpoint=0");
+            exec("PRAGMA journal_size_limit=67108864");  // the log file shrinks back after a burst
         }
     } catch (...) {
         sqlite3_close(db_);
@@ -41,6 +45,13 @@ void SqliteConnection::exec(const char* sql) {
 }
 
 std::int64_t SqliteConnection::last_insert_id() const { return sqlite3_last_insert_rowid(db_); }
+
+int SqliteConnection::checkpoint(bool wait) {
+    int frames = 0;
+    const int mode = wait ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &frames, nullptr) != SQLITE_OK) return -1;
+    return frames;
+}
 
 SqliteStatement& SqliteConnection::statement(const char* sql) {
     auto& slot = statements_[sql];

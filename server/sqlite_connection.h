@@ -18,10 +18,10 @@ public:
 
 class SqliteConnection {
 public:
-    enum class Role { Writer, Reader };
+    enum class Role { Writer, Reader, Checkpointer };
 
     // Opens (and creates) the database with a busy timeout. The writer switches the file to WAL
-    // (it stays so); a reader refuses to change anything.
+    // (it stays so) and leaves checkpoints to the checkpointer; a reader refuses to change anything.
     SqliteConnection(const std::string& path, Role role, bool synchronous_full);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
@@ -35,6 +35,10 @@ public:
     SqliteStatement& statement(const char* sql);
 
     std::int64_t last_insert_id() const;
+    // Copies the write-ahead log into the database: `wait` false copies what it can without
+    // waiting for anyone; true holds off writers until all of it is copied and the log can start
+    // over. Returns the frames in the log, or -1 when SQLite was busy.
+    int checkpoint(bool wait);
 
 private:
     sqlite3* db_ = nullptr;

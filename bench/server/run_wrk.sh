@@ -4,14 +4,14 @@
 #
 #   bench/server/run_wrk.sh [path/to/quorvain-server]
 #
-# Environment: CONNECTIONS (64), DURATION (5s), WRK_THREADS (8), ROUNDS (3), SERVER_ARGS (extra flags).
+# Environment: CONNECTIONS (64), DURATION (5s), WRK_THREADS (4), ROUNDS (3), SERVER_ARGS (extra flags).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 server_bin="${1:-${QV_SERVER_BIN:-$root/build/server/quorvain-server}}"
 connections="${CONNECTIONS:-64}"
 duration="${DURATION:-5s}"
-wrk_threads="${WRK_THREADS:-8}"
+wrk_threads="${WRK_THREADS:-4}"
 rounds="${ROUNDS:-3}"
 
 for tool in wrk nginx curl; do
