@@ -334,51 +334,16 @@ void Animation::blendAndWrite() {
   std::vector<ClipState*> order;
   for (ClipState& s : states_)
     if (s.playing && s.weight > 0.0f) order.push_back(&s);
+  touched_.clear();
   if (order.empty()) {
-    touched_.clear();
     if (table_) rememberLive();
     return;
   }
   if (!table_) table_ = std::make_unique<PropertyTable>(gameObject());
   std::stable_sort(order.begin(), order.end(), [](const ClipState* a, const ClipState* b) { return a->layer > b->layer; });
   for (ClipState* s : order) table_->clipIndexes(s->clip);
-  size_t n = table_->size();
-  if (acc_.size() < n) {
-    acc_.resize(n, 0.0f);
-    left_.resize(n, 1.0f);
-    sumW_.resize(n, 0.0f);
-    sumWV_.resize(n, 0.0f);
-    seen_.resize(n, 0);
-    seenInLayer_.resize(n, 0);
-    base_.resize(n, 0.0f);
-    isLive_.resize(n, 0);
-  }
-  touched_.clear();
-  for (size_t i = 0; i < order.size();) {
-    int layer = order[i]->layer;
-    layerTouched_.clear();
-    for (; i < order.size() && order[i]->layer == layer; ++i) {
-      const ClipState& s = *order[i];
-      const std::vector<int>& indexes = table_->clipIndexes(s.clip);
-      const auto& curves = s.clip->curves();
-      float t = sampleTime(s);
-      for (size_t c = 0; c < curves.size(); ++c) {
-        int k = indexes[c];
-        sumW_[k] += s.weight;
-        sumWV_[k] += s.weight * curves[c].curve.evaluate(t);
-        if (!seenInLayer_[k]) seenInLayer_[k] = 1, layerTouched_.push_back(k);
-      }
-    }
-    // A layer's clips share up to full weight among themselves; what they leave goes to the layers below.
-    for (int k : layerTouched_) {
-      float take = std::min(sumW_[k], 1.0f) * left_[k];
-      acc_[k] += take * (sumWV_[k] / sumW_[k]);
-      left_[k] -= take;
-      sumW_[k] = sumWV_[k] = 0.0f;
-      seenInLayer_[k] = 0;
-      if (!seen_[k]) seen_[k] = 1, touched_.push_back(k);
-    }
-  }
+  growBuffers(table_->size());
+  for (size_t i = 0; i < order.size();) i = blendLayer(order, i);
   for (int k : touched_) {
     if (!isLive_[k]) base_[k] = table_->read(k);
     table_->stage(k, acc_[k] + left_[k] * base_[k]);
@@ -388,6 +353,47 @@ void Animation::blendAndWrite() {
   }
   table_->flush();
   rememberLive();
+}
+
+void Animation::growBuffers(size_t n) {
+  if (acc_.size() >= n) return;
+  acc_.resize(n, 0.0f);
+  left_.resize(n, 1.0f);
+  sumW_.resize(n, 0.0f);
+  sumWV_.resize(n, 0.0f);
+  base_.resize(n, 0.0f);
+  seen_.resize(n, 0);
+  seenInLayer_.resize(n, 0);
+  isLive_.resize(n, 0);
+}
+
+// Blends the clips of the layer that starts at order[first] into acc_/left_ and returns where the next begins.
+// A layer's clips share up to full weight among themselves; what they leave goes to the layers below.
+size_t Animation::blendLayer(const std::vector<ClipState*>& order, size_t first) {
+  int layer = order[first]->layer;
+  layerTouched_.clear();
+  size_t i = first;
+  for (; i < order.size() && order[i]->layer == layer; ++i) {
+    const ClipState& s = *order[i];
+    const std::vector<int>& indexes = table_->clipIndexes(s.clip);
+    const auto& curves = s.clip->curves();
+    float t = sampleTime(s);
+    for (size_t c = 0; c < curves.size(); ++c) {
+      int k = indexes[c];
+      sumW_[k] += s.weight;
+      sumWV_[k] += s.weight * curves[c].curve.evaluate(t);
+      if (!seenInLayer_[k]) seenInLayer_[k] = 1, layerTouched_.push_back(k);
+    }
+  }
+  for (int k : layerTouched_) {
+    float take = std::min(sumW_[k], 1.0f) * left_[k];
+    acc_[k] += take * (sumWV_[k] / sumW_[k]);
+    left_[k] -= take;
+    sumW_[k] = sumWV_[k] = 0.0f;
+    seenInLayer_[k] = 0;
+    if (!seen_[k]) seen_[k] = 1, touched_.push_back(k);
+  }
+  return i;
 }
 
 void Animation::rememberLive() {

@@ -105,6 +105,8 @@ class Animation : public AnimatedComponent {
   void advance(ClipState& s, float dt);
   float sampleTime(const ClipState& s) const;
   void blendAndWrite();
+  void growBuffers(size_t n);
+  size_t blendLayer(const std::vector<ClipState*>& order, size_t first);
   void rememberLive();
 
   std::vector<ClipState> states_;

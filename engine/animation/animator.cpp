@@ -93,14 +93,27 @@ void Animator::ensureBound() {
   }
   table_->completeRotations();
   size_t n = table_->size();
-  rest_.resize(n);
-  for (size_t i = 0; i < n; ++i) rest_[i] = table_->read(static_cast<int>(i));
+  rest_.assign(n, 0.0f);
+  restUnknown_.clear();
+  for (size_t i = 0; i < n; ++i) restUnknown_.push_back(static_cast<int>(i));
+  learnRest();
   result_.assign(n, 0.0f);
   scratch_.assign(n, 0.0f);
   for (Layer& L : layers_) {
     L.pose = rest_;
     L.frozen = rest_;
   }
+}
+
+// The rest value of a property is what its object showed before the animator first wrote it; an object that
+// turns up later (a hat put on, a clone's child) is read when it is first found.
+void Animator::learnRest() {
+  auto known = [this](int i) {
+    if (!table_->hasTarget(i)) return false;
+    rest_[i] = table_->read(i);
+    return true;
+  };
+  restUnknown_.erase(std::remove_if(restUnknown_.begin(), restUnknown_.end(), known), restUnknown_.end());
 }
 
 void Animator::rebind() {
@@ -373,6 +386,7 @@ void Animator::step(float dt) {
   if (!controller_) return;
   ensureRuntime();
   ensureBound();
+  if (!restUnknown_.empty()) learnRest();
   float scaled = std::isfinite(dt) ? dt * speed_ : 0.0f;
   pending_.clear();
   for (int l = 0; l < static_cast<int>(layers_.size()); ++l) advanceLayer(l, scaled);

@@ -135,6 +135,7 @@ class Animator : public AnimatedComponent {
   void ensureRuntime() const;
   void resolveTransitions(int layer) const;
   void ensureBound();
+  void learnRest();
   const AnimatorState& stateOf(int layer, int state) const;
   bool findState(std::string_view name, int layer, int& outLayer, int& outState) const;
   int parameter(std::string_view name, ParameterType a, ParameterType b) const;
@@ -167,6 +168,7 @@ class Animator : public AnimatedComponent {
   // Property bindings; built on the first step, once the object's children exist.
   std::unique_ptr<PropertyTable> table_;
   std::vector<float> rest_, result_, scratch_;
+  std::vector<int> restUnknown_;  // properties whose object has not been found yet
   std::vector<AnimationEvent> pending_;
   std::vector<const AnimationEvent*> passed_;
 };

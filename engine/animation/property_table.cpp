@@ -149,6 +149,10 @@ void PropertyTable::writeGroup(Group& g, GameObject& obj) {
   }
 }
 
+bool PropertyTable::hasTarget(int index) {
+  return index >= 0 && static_cast<size_t>(index) < entries_.size() && resolve(entries_[index].target) != nullptr;
+}
+
 float PropertyTable::read(int index) {
   if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return 0.0f;
   Entry& e = entries_[index];

@@ -33,6 +33,8 @@ class PropertyTable {
   void completeRotations();
   size_t size() const { return entries_.size(); }
 
+  // True when the property's object can be found now.
+  bool hasTarget(int index);
   // The value the property has now (0 when its target or property is missing).
   float read(int index);
   void stage(int index, float value);

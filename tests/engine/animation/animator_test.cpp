@@ -252,6 +252,29 @@ TEST_F(AnimatorFixture, PropertiesAStateDoesNotAnimateReturnToTheirRestValue) {
   EXPECT_EQ(y(), 1.0f);
 }
 
+TEST(AnimatorRest, AChildThatAppearsLaterKeepsItsOwnRestValues) {
+  AnimWorld aw;
+  auto c = std::make_shared<AnimatorController>();
+  c->layer(0).addState("plain", holdClip("plain", "", "localPosition.x", 0.0f));
+  c->layer(0).addState("proud", holdClip("proud", "Hat", "localScale.x", 2.0f));
+  Animator* anim = nullptr;
+  GameObject* hero = nullptr;
+  aw.w.load("t", [&](Scene& s) {
+    hero = &s.create("hero");
+    anim = &hero->add<Animator>(c);
+  });
+  aw.w.step(2);
+  GameObject& hat = aw.w.engine.scene()->create("Hat", hero);  // bought in the shop after the animator ran
+  aw.w.step(2);
+  EXPECT_EQ(hat.transform().localScale().x, 1.0f);
+  anim->play("proud");
+  aw.w.step(1);
+  EXPECT_EQ(hat.transform().localScale().x, 2.0f);
+  anim->play("plain");
+  aw.w.step(1);
+  EXPECT_EQ(hat.transform().localScale().x, 1.0f);
+}
+
 TEST(AnimatorLayers, AdditiveLayersAddTheirDifferenceFromRest) {
   AnimWorld aw;
   auto c = std::make_shared<AnimatorController>();
