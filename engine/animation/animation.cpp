@@ -241,7 +241,7 @@ WrapMode Animation::clipWrapMode(std::string_view name) const {
 bool Animation::setTime(std::string_view name, float seconds) {
   ClipState* s = find(name);
   if (!s || !std::isfinite(seconds)) return false;
-  s->time = seconds;
+  s->time = std::clamp(static_cast<double>(seconds), -1e9, 1e9);
   return true;
 }
 
@@ -311,7 +311,7 @@ void Animation::advance(ClipState& s, float dt) {
   }
   double prev = s.time;
   double delta = static_cast<double>(dt) * s.speed;
-  s.time += delta;
+  s.time = std::clamp(s.time + delta, -1e9, 1e9);  // absurd speeds must not overflow later float maths
   WrapMode wrap = effectiveWrap(s);
   double len = s.clip->length();
   if (dt != 0.0f && delta >= 0.0 && (s.weight > 0.0f || s.targetWeight > 0.0f)) {

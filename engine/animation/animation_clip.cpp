@@ -74,7 +74,8 @@ void AnimationClip::changed() {
 
 void AnimationClip::eventsBetween(double from, double to, bool includeFrom, WrapMode mode,
                                   std::vector<const AnimationEvent*>& out, int maxPasses) const {
-  if (events_.empty() || !(to >= from) || (to == from && !includeFrom)) return;
+  if (events_.empty() || !std::isfinite(from) || !std::isfinite(to)) return;
+  if (!(to >= from) || (to == from && !includeFrom)) return;
   auto inside = [&](double p) { return (includeFrom ? p >= from : p > from) && p <= to; };
   double len = length();
   if (len <= 1e-6) {  // nothing to pass through: a zero-length clip fires its events when it is entered
@@ -88,9 +89,11 @@ void AnimationClip::eventsBetween(double from, double to, bool includeFrom, Wrap
     return;
   }
   bool pingPong = mode == WrapMode::PingPong;
-  double first = std::floor(from / len), last = std::floor(to / len);
-  first = std::max(first, last - (maxPasses - 1));
-  for (double pass = first; pass <= last; ++pass) {
+  double last = std::floor(to / len);
+  double first = std::max(std::floor(from / len), last - (maxPasses - 1));
+  int passes = static_cast<int>(std::min(last - first + 1.0, static_cast<double>(maxPasses)));
+  for (int k = 0; k < passes; ++k) {
+    double pass = first + k;
     bool backwards = pingPong && std::fmod(std::abs(pass), 2.0) == 1.0;
     size_t n = events_.size();
     for (size_t i = 0; i < n; ++i) {

@@ -14,6 +14,7 @@ namespace qv {
 namespace {
 
 const std::string kNoName;
+constexpr double kMaxTime = 1e9;
 
 bool keepTime(float t) { return !std::isfinite(t); }
 
@@ -144,8 +145,9 @@ bool Animator::findState(std::string_view name, int layer, int& outLayer, int& o
     warn("no controller, cannot play \"" + std::string(name) + "\"");
     return false;
   }
+  int count = static_cast<int>(layers_.size());  // layers added after the animator started are not run
   if (layer == kAnyLayer) {
-    for (int l = 0; l < controller_->layerCount(); ++l)
+    for (int l = 0; l < count; ++l)
       if (int s = controller_->layer(l).stateIndex(name); s >= 0) {
         outLayer = l;
         outState = s;
@@ -154,7 +156,7 @@ bool Animator::findState(std::string_view name, int layer, int& outLayer, int& o
     warn("no state \"" + std::string(name) + "\"");
     return false;
   }
-  if (layer < 0 || layer >= controller_->layerCount()) {
+  if (layer < 0 || layer >= count) {
     warn("no layer " + std::to_string(layer) + " for state \"" + std::string(name) + "\"");
     return false;
   }
@@ -247,6 +249,7 @@ double Animator::sourceSeconds(int layer) const {
 
 void Animator::startState(int layer, int state, float seconds, double offset) {
   Layer& L = layers_[layer];
+  offset = std::clamp(offset, -kMaxTime, kMaxTime);
   Playback in{state, offset, offset, true};
   if (!(seconds > 0.0f)) {
     L.current = in;
@@ -416,6 +419,7 @@ void Animator::advancePlayback(int layer, Playback& p, float dt) {
   double len = s.length();
   double advance = static_cast<double>(dt) * s.speed;
   p.time += len > 1e-6 ? advance / len : (advance != 0.0 ? 1.0 : 0.0);
+  p.time = std::clamp(p.time, -kMaxTime, kMaxTime);  // absurd speeds must not overflow later float maths
   if (s.clip && advance >= 0.0) {
     WrapMode mode = !s.loops() ? WrapMode::Once
                     : s.clip->wrapMode() == WrapMode::PingPong ? WrapMode::PingPong : WrapMode::Loop;

@@ -192,6 +192,20 @@ TEST_F(PlayerFixture, UnknownNamesChangeNothing) {
   aw.w.step(2);
 }
 
+TEST_F(PlayerFixture, AbsurdNumbersStayHarmless) {
+  auto beat = holdClip("beat", "", "localPosition.z", 1.0f, 1.0f, WrapMode::PingPong);
+  beat->addEvent(0.5f, "Ping");
+  anim->addClip(beat);
+  anim->play("beat");
+  anim->setSpeed("beat", 1e30f);
+  aw.w.step(3);
+  anim->setTime("beat", 3e38f);
+  aw.w.step(2);
+  EXPECT_TRUE(anim->isPlaying("beat"));
+  EXPECT_LE(log->heard.size(), 5u * 64u);
+  EXPECT_TRUE(std::isfinite(obj->transform().localPosition().z));
+}
+
 struct StartPlayer : Behaviour {
   void start() override { gameObject().get<Animation>()->play("other"); }
 };

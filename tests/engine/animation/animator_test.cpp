@@ -396,6 +396,17 @@ TEST_F(AnimatorFixture, BadNamesChangeNothingAndSayWhy) {
   EXPECT_EQ(anim->currentState(0), "WAIT03") << "the good parameter still works";
 }
 
+TEST_F(AnimatorFixture, AbsurdNumbersStayHarmless) {
+  anim->play("RUN00_F", 0, 1e38f);
+  aw.w.step(1);
+  anim->setSpeed(1e30f);
+  aw.w.step(3);
+  anim->crossFade("WAIT01", 1e30f);
+  aw.w.step(3);
+  EXPECT_TRUE(std::isfinite(body->transform().localPosition().x));
+  EXPECT_TRUE(std::isfinite(anim->normalizedTime(0)));
+}
+
 TEST(AnimatorController, MistakesInTheDefinitionAreCaught) {
   auto c = std::make_shared<AnimatorController>();
   c->addBool("go");
