@@ -1,0 +1,232 @@
+// The "chatmain" scene: the nick-name entry panel, the chat controller (inactive until the player enters),
+// the loading panel, the invitation panel and the show/hide button.
+//
+// [SECTION] look: skin, sounds and texture names
+// [SECTION] retained-UI helpers
+// [SECTION] panels
+// [SECTION] the scene
+#include "game/scenes/chatmain_scene.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_input_field.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "game/chat/chat_art.h"
+#include "game/chat/cuerpochat.h"
+#include "game/chat/entrachat.h"
+
+namespace game {
+namespace {
+
+// [SECTION] look: skin, sounds and texture names
+
+constexpr glm::vec4 kInk{0.16f, 0.13f, 0.24f, 1.0f};         // dark plum text on light panels
+constexpr glm::vec4 kPanel{0.99f, 0.96f, 1.0f, 0.97f};       // the panels' lavender white
+constexpr glm::vec4 kAccent{0.58f, 0.42f, 0.86f, 1.0f};      // buttons
+constexpr glm::vec4 kAccentHover{0.68f, 0.54f, 0.93f, 1.0f};
+constexpr glm::vec4 kAccentDown{0.45f, 0.31f, 0.72f, 1.0f};
+constexpr glm::vec4 kSoft{0.93f, 0.62f, 0.76f, 1.0f};        // the secondary (decline) button
+constexpr glm::vec4 kVeil{0.10f, 0.07f, 0.16f, 0.55f};       // behind the loading and invitation panels
+
+qv::GuiStyleState state(glm::vec4 text, glm::vec4 fill) { return {text, "", fill}; }
+
+qv::GuiSkin chatSkin() {
+  qv::GuiSkin skin;
+  skin.label.normal.textColor = glm::vec4(0, 0, 0, 1);
+  skin.button.normal = state(glm::vec4(1.0f), kAccent);
+  skin.button.hover = state(glm::vec4(1.0f), kAccentHover);
+  skin.button.active = state(glm::vec4(0.95f), kAccentDown);
+  skin.button.cornerRadius = 7;
+  skin.button.padding = {4, 4, 1, 1};
+  skin.textArea.normal = state(glm::vec4(0, 0, 0, 1), glm::vec4(1.0f, 1.0f, 1.0f, 0.96f));
+  skin.textArea.focused = state(glm::vec4(0, 0, 0, 1), glm::vec4(1.0f, 0.98f, 0.90f, 1.0f));
+  skin.textArea.hover = state(glm::vec4(0, 0, 0, 1), glm::vec4(0.98f, 0.97f, 1.0f, 1.0f));
+  skin.textArea.cornerRadius = 8;
+  skin.textArea.padding = {8, 8, 6, 6};
+  skin.verticalScrollbar.normal.backgroundColor = glm::vec4(0.35f, 0.25f, 0.55f, 0.12f);
+  skin.verticalScrollbarThumb.normal.backgroundColor = glm::vec4(kAccent.r, kAccent.g, kAccent.b, 0.75f);
+  skin.horizontalScrollbar.normal.backgroundColor = glm::vec4(0.35f, 0.25f, 0.55f, 0.12f);
+  skin.horizontalScrollbarThumb.normal.backgroundColor = glm::vec4(kAccent.r, kAccent.g, kAccent.b, 0.75f);
+  return skin;
+}
+
+// A short sine chirp from one pitch to another with a soft attack and decay.
+std::shared_ptr<qv::AudioClip> chirp(const std::string& name, double from, double to, double seconds) {
+  constexpr int kRate = 44100;
+  auto n = static_cast<size_t>(seconds * kRate);
+  std::vector<float> pcm(n);
+  double phase = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    double t = static_cast<double>(i) / static_cast<double>(n);
+    phase += 2.0 * std::numbers::pi * (from + (to - from) * t) / kRate;
+    double envelope = std::min(1.0, t * 20.0) * std::pow(1.0 - t, 2.0);
+    pcm[i] = static_cast<float>(0.35 * envelope * std::sin(phase));
+  }
+  return qv::AudioClip::fromPcm(name, std::move(pcm), 1, kRate);
+}
+
+void dressController(cuerpochat& chat) {
+  chat.SkinPrin = chatSkin();
+  chat.Beep = chirp("chat_beep", 880.0, 1320.0, 0.12);
+  chat.BeepRx = chirp("chat_beep_rx", 1175.0, 784.0, 0.18);
+  chat.Fondomenu = std::string(ChatArt::kFondomenu);
+  chat.Fondomenunicks = std::string(ChatArt::kFondomenunicks);
+  chat.cabecera = std::string(ChatArt::kCabecera);
+  chat.fondoicon = std::string(ChatArt::kFondoicon);
+  chat.Emoticonos = {std::string(ChatArt::kFeliz), std::string(ChatArt::kTriste), std::string(ChatArt::kSorpresa)};
+  chat.imagenes = {std::string(ChatArt::kAvatarOtros), std::string(ChatArt::kAvatarPropio)};
+  chat.IconoManda = std::string(ChatArt::kIconoManda);
+}
+
+// [SECTION] retained-UI helpers
+
+qv::GameObject& element(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
+                        glm::vec2 pos, glm::vec2 size) {
+  qv::GameObject& o = s.create(name, &parent);
+  o.add<qv::UiRect>().place(anchor, pos, size);
+  return o;
+}
+
+qv::GameObject& fullScreen(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec4 colour) {
+  qv::GameObject& o = s.create(name, &parent);
+  o.add<qv::UiRect>().stretch();
+  o.add<qv::UiImage>("", colour);
+  return o;
+}
+
+qv::UiText& text(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 pos, glm::vec2 size,
+                 const std::string& words, int fontSize, bool bold = false) {
+  qv::GameObject& o = element(s, name, parent, {0.5f, 0.5f}, pos, size);
+  auto& t = o.add<qv::UiText>(words, fontSize);
+  t.colour = kInk;
+  t.bold = bold;
+  t.alignment = qv::TextAnchor::MiddleCenter;
+  t.raycastTarget = false;
+  return t;
+}
+
+qv::UiButton& button(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
+                     glm::vec2 pos, glm::vec2 size, const std::string& caption, glm::vec4 colour) {
+  qv::GameObject& o = element(s, name, parent, anchor, pos, size);
+  o.add<qv::UiImage>("", colour).frame = "rounded";
+  auto& b = o.add<qv::UiButton>();
+  qv::GameObject& label = s.create(name + "Texto", &o);
+  label.add<qv::UiRect>().stretch();
+  auto& t = label.add<qv::UiText>(caption, 22);
+  t.colour = glm::vec4(1.0f);
+  t.bold = true;
+  t.alignment = qv::TextAnchor::MiddleCenter;
+  t.raycastTarget = false;
+  return b;
+}
+
+qv::GameObject& card(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 size) {
+  qv::GameObject& o = element(s, name, parent, {0.5f, 0.5f}, {0, 0}, size);
+  o.add<qv::UiImage>("", kPanel).frame = "rounded";
+  return o;
+}
+
+// [SECTION] panels
+
+struct EntryPanel {
+  qv::GameObject* panel;
+  qv::UiInputField* nick;
+  qv::UiButton* enter;
+};
+
+EntryPanel entryPanel(qv::Scene& s, qv::GameObject& canvas) {
+  qv::GameObject& panel = fullScreen(s, "PanelEntrada", canvas, glm::vec4(0.97f, 0.88f, 0.95f, 1.0f));
+  qv::GameObject& box = card(s, "Tarjeta", panel, {460, 300});
+  text(s, "Titulo", box, {0, 100}, {420, 50}, "Chat", 34, true);
+  text(s, "Pregunta", box, {0, 52}, {420, 34}, "Your nick name:", 20);
+  qv::GameObject& field = element(s, "nick", box, {0.5f, 0.5f}, {0, 0}, {340, 52});
+  field.add<qv::UiImage>("", glm::vec4(1.0f)).frame = "rounded";
+  auto& nick = field.add<qv::UiInputField>();
+  nick.setCharacterLimit(32);
+  nick.fontSize = 22;
+  nick.placeholder = "guess";
+  qv::UiButton& enter = button(s, "BtnEntra", box, {0.5f, 0.5f}, {0, -88}, {220, 58}, "Enter", kAccent);
+  return {&panel, &nick, &enter};
+}
+
+qv::GameObject& loadingPanel(qv::Scene& s, qv::GameObject& canvas) {
+  qv::GameObject& veil = fullScreen(s, "PanelCarga", canvas, kVeil);
+  qv::GameObject& box = card(s, "TarjetaCarga", veil, {300, 110});
+  text(s, "TextoCarga", box, {0, 0}, {280, 60}, "Loading...", 26, true);
+  veil.setActive(false);
+  return veil;
+}
+
+struct InvitationPanel {
+  qv::GameObject* panel;
+  qv::UiText* nick;
+  qv::UiButton* accept;
+  qv::UiButton* decline;
+};
+
+InvitationPanel invitationPanel(qv::Scene& s, qv::GameObject& canvas) {
+  qv::GameObject& veil = fullScreen(s, "PanelPrivado", canvas, kVeil);
+  qv::GameObject& box = card(s, "TarjetaPrivado", veil, {480, 250});
+  text(s, "Invita", box, {0, 78}, {440, 34}, "Private chat invitation from", 20);
+  qv::UiText& nick = text(s, "NickPrivado", box, {0, 34}, {440, 44}, "", 28, true);
+  nick.colour = kAccentDown;
+  qv::UiButton& accept = button(s, "BtnAcepta", box, {0.5f, 0.5f}, {-110, -62}, {190, 58}, "Accept", kAccent);
+  qv::UiButton& decline = button(s, "BtnNoAcepta", box, {0.5f, 0.5f}, {110, -62}, {190, 58}, "No, thanks", kSoft);
+  veil.setActive(false);
+  return {&veil, &nick, &accept, &decline};
+}
+
+// [SECTION] the scene
+
+qv::GameObject& rootCanvas(qv::Scene& s) {
+  qv::GameObject& o = s.create("Canvas");
+  auto& c = o.add<qv::Canvas>();
+  c.referenceResolution = {800.0f, 480.0f};
+  c.matchWidthOrHeight = 1.0f;  // the chat screen scales with the height, so does its scene interface
+  return o;
+}
+
+}  // namespace
+
+void buildChatmain(qv::Scene& s) {
+  qv::GameObject& canvas = rootCanvas(s);
+  EntryPanel entry = entryPanel(s, canvas);
+
+  // The controller sits on a UI element so that its show/hide button appears and goes with it.
+  qv::GameObject& chatObj = s.create("Chat", &canvas);
+  chatObj.add<qv::UiRect>().stretch();
+  chatObj.add<qv::AudioSource>();
+  cuerpochat& chat = chatObj.add<cuerpochat>();
+  dressController(chat);
+  qv::Ref<cuerpochat> chatRef(&chat);
+  qv::UiButton& toggle = button(s, "BtnMuestraTienda", chatObj, {1, 1}, {-58, -22}, {104, 36}, "Chat", kSoft);
+  toggle.onClick.add([chatRef] { if (chatRef) chatRef->MuestraTienda(); });
+
+  qv::GameObject& loading = loadingPanel(s, canvas);
+  InvitationPanel invite = invitationPanel(s, canvas);
+  chat.PanelCarga = qv::ObjectRef(&loading);
+  chat.PanelPrivado = qv::ObjectRef(invite.panel);
+  chat.NickPrivado = qv::Ref<qv::UiText>(invite.nick);
+  invite.accept->onClick.add([chatRef] { if (chatRef) chatRef->AceptaPrivado(); });
+  invite.decline->onClick.add([chatRef] { if (chatRef) chatRef->NoAceptaPrivado(); });
+  chatObj.setActive(false);
+
+  auto& entra = s.create("EntraChat").add<entrachat>();
+  entra.Chat = qv::ObjectRef(&chatObj);
+  entra.Panel = qv::ObjectRef(entry.panel);
+  entra.Loading = qv::ObjectRef(&loading);
+  entra.nick = qv::Ref<qv::UiInputField>(entry.nick);
+  qv::Ref<entrachat> entraRef(&entra);
+  entry.enter->onClick.add([entraRef] { if (entraRef) entraRef->BtnEntraChat(); });
+}
+
+}  // namespace game
