@@ -3,7 +3,7 @@
 //   qv::Routine Door::Open() {
 //     co_await qv::WaitSeconds{1.0f};            // scaled time
 //     co_await qv::NextFrame{};
-//     std::string reply = co_await engine().web().get(url);
+//     std::string reply = co_await engine().system<qv::Web>()->get(url);
 //   }
 //   startRoutine(Open());
 #pragma once

@@ -11,6 +11,7 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/language.h"
 #include "engine/platform/xdg.h"
+#include "engine/runtime/desktop_session.h"
 #include "engine/runtime/standard_systems.h"
 #include "engine/store/store.h"
 
@@ -22,16 +23,19 @@ namespace qv {
 
 namespace {
 
-int runHeadless(const LaunchConfig& config, const LaunchOptions& opt) {
-  std::filesystem::path dataDir = opt.dataDir.empty() ? xdgDataDir() : std::filesystem::path(opt.dataDir);
+std::unique_ptr<HeadlessPlatform> makeHeadless(const LaunchOptions& opt, const std::filesystem::path& dataDir) {
   HeadlessConfig hc;
   hc.dataDir = dataDir;
   hc.screen = {opt.width, opt.height};
   hc.dpi = opt.dpi;
   if (!opt.language.empty()) hc.language = std::string(languageName(parseLanguage(opt.language)));
   hc.deviceId = opt.deviceId;
-  HeadlessPlatform platform(hc);
+  return std::make_unique<HeadlessPlatform>(hc);
+}
 
+// Runs the game or a script on an assembled platform.
+int runOn(const LaunchConfig& config, const LaunchOptions& opt, Platform& platform, StandardBackends backends,
+          const std::function<void(Engine&)>& attach, const std::filesystem::path& dataDir) {
   // The store opens before the engine exists: keep its lines and hand them to the log after.
   std::vector<std::string> early;
   std::unique_ptr<Store> store = Store::open(dataDir / "store.sqlite", [&early](std::string_view l) {
@@ -50,9 +54,11 @@ int runHeadless(const LaunchConfig& config, const LaunchOptions& opt) {
     Store& s;
     ~Unhook() { s.setLog({}); }
   } unhook{*store};
-  platform.setLog([&engine](std::string_view l) { engine.log().line(l); });
+  if (auto* headless = dynamic_cast<HeadlessPlatform*>(&platform))
+    headless->setLog([&engine](std::string_view l) { engine.log().line(l); });
   engine.settings().set("server", opt.server);
-  installStandardSystems(engine);
+  installStandardSystems(engine, std::move(backends));
+  if (attach) attach(engine);
   if (config.prepare) config.prepare(engine, opt);
   if (config.registerScenes) config.registerScenes(engine);
 
@@ -61,9 +67,14 @@ int runHeadless(const LaunchConfig& config, const LaunchOptions& opt) {
       std::cerr << config.appName << ": no scene '" << config.firstScene << "'\n";
       return 1;
     }
-    for (int i = 0; !engine.quitRequested() && (opt.frames < 0 || i < opt.frames); ++i) {
-      platform.advance(engine.time().fixedDeltaTime);
-      engine.frame(engine.time().fixedDeltaTime);
+    if (opt.headless) {
+      auto& headless = static_cast<HeadlessPlatform&>(platform);
+      for (int i = 0; !engine.quitRequested() && (opt.frames < 0 || i < opt.frames); ++i) {
+        headless.advance(engine.time().fixedDeltaTime);
+        engine.frame(engine.time().fixedDeltaTime);
+      }
+    } else {
+      engine.run();
     }
     return 0;
   }
@@ -110,9 +121,18 @@ int launch(int argc, char** argv, const LaunchConfig& config) {
     return app.exit(e);
   }
   if (!opt.server.empty() && opt.server.back() != '/') opt.server += '/';
-  if (!opt.headless)
-    std::cerr << config.appName << ": this build has no window yet; running headless\n";
-  return runHeadless(config, opt);
+  std::filesystem::path dataDir = opt.dataDir.empty() ? xdgDataDir() : std::filesystem::path(opt.dataDir);
+  if (opt.headless) {
+    std::unique_ptr<HeadlessPlatform> platform = makeHeadless(opt, dataDir);
+    return runOn(config, opt, *platform, {}, {}, dataDir);
+  }
+  std::string error;
+  std::optional<DesktopSession> desktop = openDesktop(opt, dataDir, error);
+  if (!desktop) {
+    std::cerr << config.appName << ": cannot open a window: " << error << " (try --headless)\n";
+    return 1;
+  }
+  return runOn(config, opt, *desktop->platform, std::move(desktop->backends), desktop->attach, dataDir);
 }
 
 }  // namespace qv

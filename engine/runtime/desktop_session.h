@@ -1,0 +1,29 @@
+// The desktop backend as the launcher sees it: a window platform, device backends, and what to attach.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/platform.h"
+#include "engine/runtime/standard_systems.h"
+
+namespace qv {
+
+class Engine;
+struct LaunchOptions;
+
+struct DesktopSession {
+  std::unique_ptr<Platform> platform;    // the SDL window, input and system services
+  StandardBackends backends;             // audio out, microphone capture
+  // Runs after the standard systems exist: the renderer, UI and GUI drawing, cameras, the font.
+  std::function<void(Engine&)> attach;
+};
+
+// Opens the window and the devices. Without a display: nullopt and the reason in `error`.
+// Defined by engine/desktop; a build without it answers that it has no window.
+std::optional<DesktopSession> openDesktop(const LaunchOptions& options, const std::filesystem::path& dataDir,
+                                          std::string& error);
+
+}  // namespace qv
