@@ -42,6 +42,7 @@ class AnimationClip {
   WrapMode wrapMode() const { return wrap_; }
   AnimationClip& setWrapMode(WrapMode mode);
   bool isLooping() const { return wrapRepeats(wrap_); }
+  AnimationClip& setLooping(bool loop) { return setWrapMode(loop ? WrapMode::Loop : WrapMode::Once); }
 
   // Binds a curve; a second curve for the same path and property replaces the first.
   AnimationClip& setCurve(std::string path, std::string property, Curve curve);

@@ -21,6 +21,11 @@ TEST(AnimationClip, LengthComesFromKeysAndEventsUnlessSet) {
   EXPECT_FLOAT_EQ(clip.length(), 2.0f);
   clip.setLength(-1.0f);  // not a length: back to the keyed one
   EXPECT_FLOAT_EQ(clip.length(), 1.25f);
+  EXPECT_FALSE(clip.isLooping());
+  clip.setLooping(true);
+  EXPECT_EQ(clip.wrapMode(), WrapMode::Loop);
+  clip.setWrapMode(WrapMode::PingPong);
+  EXPECT_TRUE(clip.isLooping());
 }
 
 TEST(AnimationClip, ASecondCurveOnTheSameBindingReplacesTheFirst) {
