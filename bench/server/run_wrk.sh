@@ -124,7 +124,9 @@ for round in $(seq 1 "$rounds"); do
   read -r r p < <(run "$base?accion=recuperamsg&lang=34"); record fetch "$r" "$p"
   read -r r p < <(run "$base?accion=insertamsg&nombre=Red+Fox&mensaje=hola%21&idtel=bench-post&fecha=1700000000&lang=34")
   record post "$r" "$p"
-  echo "  round $round done"
+  printf '  round %s: requests/s nginx %s, poll %s, whole %s, post %s\n' "$round" \
+    "$(tail -n1 <<<"${rps[nginx]%$'\n'}")" "$(tail -n1 <<<"${rps[poll]%$'\n'}")" \
+    "$(tail -n1 <<<"${rps[fetch]%$'\n'}")" "$(tail -n1 <<<"${rps[post]%$'\n'}")"
 done
 
 fetch_bytes="$(curl -sf "$base?accion=recuperamsg&lang=34" | wc -c)"
