@@ -24,8 +24,11 @@ class Builder {
     return static_cast<uint32_t>(p_.size() - 1);
   }
   void tri(uint32_t a, uint32_t b, uint32_t c) {
-    glm::vec3 face = glm::cross(p_[b] - p_[a], p_[c] - p_[a]);
-    if (glm::dot(face, face) < 1e-14f) return;
+    glm::vec3 ab = p_[b] - p_[a], ac = p_[c] - p_[a];
+    glm::vec3 face = glm::cross(ab, ac);
+    // No area, relative to the edges (sin^2 of the corner angle), so the test holds at any size.
+    float area2 = glm::dot(face, face);
+    if (area2 == 0.0f || area2 <= 1e-10f * glm::dot(ab, ab) * glm::dot(ac, ac)) return;
     if (glm::dot(face, n_[a] + n_[b] + n_[c]) < 0.0f) std::swap(b, c);
     idx_.insert(idx_.end(), {a, b, c});
   }
@@ -159,7 +162,7 @@ std::shared_ptr<Mesh> sphere(float radius, int segments, int rings) {
   std::vector<ProfilePoint> profile;
   for (int i = 0; i <= rings; ++i) {
     float lat = std::numbers::pi_v<float> * (static_cast<float>(i) / rings - 0.5f);
-    glm::vec2 n(std::cos(lat), std::sin(lat));
+    glm::vec2 n = i == 0 ? glm::vec2(0, -1) : (i == rings ? glm::vec2(0, 1) : glm::vec2(std::cos(lat), std::sin(lat)));
     profile.push_back({radius * n.x, radius * n.y, n, static_cast<float>(i) / rings});
   }
   Builder b;
@@ -175,12 +178,13 @@ std::shared_ptr<Mesh> capsule(float radius, float height, int segments, int ring
   float straight = std::max(0.0f, height - 2.0f * radius);
   float total = straight + 2.0f * radius;
   std::vector<ProfilePoint> profile;
+  float half = std::numbers::pi_v<float> * 0.5f;
   auto add = [&](float lat, float centreY) {
-    glm::vec2 n(std::cos(lat), std::sin(lat));
+    // The poles sit exactly on the axis, so their triangles collapse cleanly.
+    glm::vec2 n = lat <= -half ? glm::vec2(0, -1) : (lat >= half ? glm::vec2(0, 1) : glm::vec2(std::cos(lat), std::sin(lat)));
     float y = centreY + radius * n.y;
     profile.push_back({radius * n.x, y, n, (y + total * 0.5f) / total});
   };
-  float half = std::numbers::pi_v<float> * 0.5f;
   for (int i = 0; i <= rings; ++i) add(-half + half * static_cast<float>(i) / rings, -straight * 0.5f);
   for (int i = 0; i <= rings; ++i) add(half * static_cast<float>(i) / rings, straight * 0.5f);
   Builder b;
