@@ -8,7 +8,6 @@
 
 #include "server/chat_store.h"
 #include "server/query.h"
-#include "server/sqlite_connection.h"
 #include "server/text_rules.h"
 
 namespace qv {
@@ -21,7 +20,7 @@ constexpr int unknown_language = 42;
 constexpr MicroTime micros_per_minute = 60'000'000;
 constexpr MicroTime prune_interval = micros_per_minute;
 
-// Thrown by the field readers; becomes a 400 reply carrying `what()`.
+// Thrown by the field readers; becomes a 400 reply carrying the reason.
 struct BadRequest {
     std::string reason;
 };
@@ -228,7 +227,7 @@ HttpReply RequestHandler::post_message(const Query& q) {
 // database reset or a prune it no longer does, and the time, which sorts, decides instead.
 HttpReply RequestHandler::fetch_messages(const Query& q) {
     const std::string destino = read_verbatim(q, "destino", max_target_chars(), false);
-    read_language(q);
+    read_language(q);  // checked only: every player sees every language
     const int limit = settings_.history_limit;
     if (!q.has("fecha") && !q.has("ultid")) {
         if (destino.empty()) return whole_public_conversation();
