@@ -242,22 +242,22 @@ bool ScriptRunner::dispatch(const std::string& verb, const Args& a, const std::s
     if (!need(1, "click OBJECT")) return false;
     GameObject* o = object(a[0], true);
     if (!o) return false;
-    if (!hooks_.click || !hooks_.click(*o)) return fail("'" + a[0] + "' is not a clickable button or toggle");
-    return true;
+    std::string why = hooks_.click ? hooks_.click(*o) : "clicking needs the UI system";
+    return why.empty() || fail(why);
   }
   if (verb == "toggle") {
     if (!need(2, "toggle OBJECT on|off") || (a[1] != "on" && a[1] != "off")) return fail("usage: toggle OBJECT on|off");
     GameObject* o = object(a[0], true);
     if (!o) return false;
-    if (!hooks_.setToggle || !hooks_.setToggle(*o, a[1] == "on")) return fail("'" + a[0] + "' is not a toggle");
-    return true;
+    std::string why = hooks_.setToggle ? hooks_.setToggle(*o, a[1] == "on") : "toggles need the UI system";
+    return why.empty() || fail(why);
   }
   if (verb == "type") {
     if (!need(1, "type OBJECT TEXT")) return false;
     GameObject* o = object(a[0], true);
     if (!o) return false;
-    if (!hooks_.type || !hooks_.type(*o, restAfterWords(line, 2))) return fail("'" + a[0] + "' is not an input field");
-    return true;
+    std::string why = hooks_.type ? hooks_.type(*o, restAfterWords(line, 2)) : "typing needs the UI system";
+    return why.empty() || fail(why);
   }
   if (verb == "key") {
     if (!need(1, "key back|NAME")) return false;
@@ -328,8 +328,8 @@ bool ScriptRunner::dispatch(const std::string& verb, const Args& a, const std::s
   }
   if (verb == "screenshot") {
     if (!need(1, "screenshot FILE")) return false;
-    if (!hooks_.screenshot || !hooks_.screenshot(restAfterWords(line, 1)))
-      return fail("screenshots need a renderer");
+    std::string why = hooks_.screenshot ? hooks_.screenshot(restAfterWords(line, 1)) : "screenshots need a renderer";
+    if (!why.empty()) return fail(why);
     frames(1);
     return true;
   }

@@ -19,13 +19,14 @@ class Engine;
 class GameObject;
 
 // What the runner cannot do with the core alone; wired by the runtime from the UI, physics and render systems.
+// The acting hooks answer an empty string on success, else the reason they could not act.
 struct AutomationHooks {
   std::function<std::optional<glm::vec2>(GameObject&)> screenPoint;  // where a tap on the object lands
-  std::function<bool(GameObject&)> click;                            // a UI button or toggle
-  std::function<bool(GameObject&, bool)> setToggle;
-  std::function<bool(GameObject&, const std::string&)> type;         // into an input field
+  std::function<std::string(GameObject&)> click;                     // a UI button or toggle
+  std::function<std::string(GameObject&, bool)> setToggle;
+  std::function<std::string(GameObject&, const std::string&)> type;  // into an input field
   std::function<std::optional<std::string>(GameObject&)> text;       // shown on the element or its first text child
-  std::function<bool(const std::string&)> screenshot;                // captured at the end of the next frame
+  std::function<std::string(const std::string&)> screenshot;         // captured at the end of the next frame
 };
 
 class ScriptRunner {

@@ -1,5 +1,5 @@
 // Axis-aligned boxes.
-#include "engine/render/bounds.h"
+#include "engine/core/bounds.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-// An axis-aligned box: mesh bounds, and renderer bounds in world space for culling and picking.
+// An axis-aligned box: mesh and renderer bounds for culling and picking, what a collider covers.
 #pragma once
 #include <span>
 
