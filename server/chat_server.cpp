@@ -40,11 +40,9 @@ void configure(httplib::Server& http, const ServerSettings& s) {
 }  // namespace
 
 struct ChatServer::Running {
-    Running(const ServerSettings& s)
-        : settings(s), log(s.log_path, s.log_requests), store(s.db_path, s.synchronous_full),
-          handler(s, store, system_now) {}
+    explicit Running(const ServerSettings& s)
+        : log(s.log_path, s.log_requests), store(s.db_path, s.synchronous_full), handler(s, store, system_now) {}
 
-    ServerSettings settings;
     RequestLog log;
     ChatStore store;
     RequestHandler handler;
@@ -81,7 +79,7 @@ bool ChatServer::start(const ServerSettings& settings, std::string* error) {
     try {
         r = std::make_unique<Running>(settings);
     } catch (const std::exception& e) {
-        return fail(std::string("cannot open the database: ") + e.what());
+        return fail(std::string("cannot start: ") + e.what());  // the log file or the database
     }
     configure(r->http, settings);
     Running* raw = r.get();

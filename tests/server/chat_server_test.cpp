@@ -65,7 +65,12 @@ TEST(ChatServer, StartFailsWithAReasonAndLeavesNothingRunning) {
     ServerSettings no_db = loopback(dir);
     no_db.db_path = dir.file("missing-folder/chat.db");
     EXPECT_FALSE(second.start(no_db, &error));
-    EXPECT_EQ(error.rfind("cannot open the database", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("cannot start: cannot open " + no_db.db_path, 0), 0u) << error;
+
+    ServerSettings no_log = loopback(dir);
+    no_log.log_path = dir.file("chat.db/server.log");  // under the database, a plain file
+    EXPECT_FALSE(second.start(no_log, &error));
+    EXPECT_EQ(error.rfind("cannot start: ", 0), 0u) << error;
 }
 
 TEST(ChatServer, StopRightAfterStartDoesNotHang) {
