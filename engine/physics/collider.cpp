@@ -22,9 +22,13 @@ Collider::Collider(const Collider& other, int copyTag)
       friction_(other.friction_),
       bounciness_(other.bounciness_) {}
 
-// The system releases the Bullet objects in onDetached; this covers a collider freed without one.
+// The system releases the Bullet objects in onDetached; this covers a collider freed without one, which
+// cannot be handed to anyone's Exit callback any more.
 Collider::~Collider() {
-  if (system_) system_->detach(*this);
+  if (!system_) return;
+  system_->reporter_.forget(*this, true);
+  live_ = false;
+  system_->detach(*this);
 }
 
 void Collider::setTrigger(bool on) {
@@ -62,7 +66,7 @@ void Collider::shapeChanged() {
 
 int Collider::layer() const { return PhysicsLayer::of(gameObject()); }
 
-Bounds Collider::bounds() const {
+Aabb Collider::bounds() const {
   const Transform& t = gameObject().transform();
   glm::vec3 scale = glm::abs(t.lossyScale());
   std::unique_ptr<btCollisionShape> fresh;
@@ -75,7 +79,7 @@ Bounds Collider::bounds() const {
   glm::vec3 pos = t.position() + rot * (t.lossyScale() * center_);
   btVector3 lo, hi;
   shape->getAabb(bt::pose(pos, rot), lo, hi);
-  return Bounds{bt::vec(lo), bt::vec(hi)};
+  return Aabb{bt::vec(lo), bt::vec(hi)};
 }
 
 void Collider::onAttached() {

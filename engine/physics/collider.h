@@ -10,7 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.h"
-#include "engine/physics/bounds.h"
+#include "engine/physics/aabb.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -42,7 +42,7 @@ class Collider : public Component {
   void setBounciness(float b);
 
   // The world-space box around the shape, at the transform's current pose.
-  Bounds bounds() const;
+  Aabb bounds() const;
   // The rigidbody this collider moves with (on its object or the nearest parent), or null when static.
   Rigidbody* attachedRigidbody() const { return body_; }
   // The layer of the collider's object (see PhysicsLayer).

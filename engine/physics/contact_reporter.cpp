@@ -2,6 +2,7 @@
 #include "engine/physics/contact_reporter.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
@@ -35,15 +36,15 @@ ContactReporter::Side ContactReporter::sideOf(Collider& c) {
 
 ContactReporter::Event ContactReporter::exitOf(const Key& key, const Pair& p) {
   Event e{Phase::Exit, key, p.trigger, sideOf(*p.a), sideOf(*p.b), {}, {}, {}, {}};
-  e.a.hears = p.toldA;
-  e.b.hears = p.toldB;
+  e.a.hears = p.toldA && !p.a->gameObject().isDestroyed();  // a destroyed side will never hear it
+  e.b.hears = p.toldB && !p.b->gameObject().isDestroyed();
   return e;
 }
 
 void ContactReporter::report(std::vector<Touch> touching) {
   std::erase_if(touching, [](const Touch& t) { return !reportable(*t.a, *t.b); });
-  std::sort(touching.begin(), touching.end(),
-            [](const Touch& x, const Touch& y) { return keyOf(*x.a, *x.b) < keyOf(*y.a, *y.b); });
+  auto byKey = [](const Touch& x, const Touch& y) { return keyOf(*x.a, *x.b) < keyOf(*y.a, *y.b); };
+  if (!std::is_sorted(touching.begin(), touching.end(), byKey)) std::sort(touching.begin(), touching.end(), byKey);
   // One walk over the old pairs and the new touches, both in key order, so that callbacks come in that order.
   auto it = pairs_.begin();
   auto endOld = [&](const Key* upTo) {
@@ -69,10 +70,13 @@ void ContactReporter::report(std::vector<Touch> touching) {
   run(nullptr);
 }
 
-void ContactReporter::forget(Collider& c) {
+void ContactReporter::forget(Collider& c, bool quietly) {
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     if (it->second.a == &c || it->second.b == &c) {
-      if (it->second.toldA || it->second.toldB) queue_.push_back(exitOf(it->first, it->second));
+      if (!quietly) {
+        Event e = exitOf(it->first, it->second);
+        if (e.a.hears || e.b.hears) queue_.push_back(std::move(e));
+      }
       it = pairs_.erase(it);
     } else {
       ++it;
@@ -116,12 +120,12 @@ void ContactReporter::deliver(Event& e, bool toA, const Scene* silent) {
     told = true;
   }
   GameObject* targets[2] = {self.object.get(), self.bodyObject.get()};
-  Collision collision;
-  if (!e.trigger) collision = collisionFor(e, toA);
+  std::optional<Collision> collision;  // built once, and only when someone listens (most floors do not)
   for (GameObject* obj : targets) {
-    if (!obj || !obj->activeInHierarchy()) continue;
+    if (!obj || !obj->activeInHierarchy() || obj->behaviours().empty()) continue;
     if (silent && &obj->scene() == silent) continue;
-    call(*obj, e.phase, *other.collider, e.trigger ? nullptr : &collision);
+    if (!e.trigger && !collision) collision = collisionFor(e, toA);
+    call(*obj, e.phase, *other.collider, collision ? &*collision : nullptr);
   }
 }
 

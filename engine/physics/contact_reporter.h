@@ -40,8 +40,9 @@ class ContactReporter {
 
   // Delivers pending exits, then Enter/Stay for these pairs and Exit for pairs no longer touching.
   void report(std::vector<Touch> touching);
-  // The collider left the world: its pairs end, and both sides hear Exit at the next delivery.
-  void forget(Collider& c);
+  // The collider left the world: its pairs end, and both sides hear Exit at the next delivery (unless quietly:
+  // the collider is being freed outside the life cycle and nothing may refer to it any more).
+  void forget(Collider& c, bool quietly = false);
   // Delivers what is pending now, skipping receivers on `silent` (a scene that is unloading).
   void flush(const Scene* silent = nullptr);
   // Drops every pair and pending event without callbacks.

@@ -1,5 +1,6 @@
 // The physics layer of an object (0-31): ray casts filter by layer mask, and the physics system can keep two
-// layers from touching. An object without this component is on layer 0.
+// layers from touching. An object without this component is on layer 0. Ray casts look at the layer of each
+// collider's own object; for which layers a rigidbody touches, the layer of the rigidbody's object counts.
 #pragma once
 #include <cstdint>
 

@@ -342,8 +342,10 @@ void PhysicsSystem::placeStandalone(Collider& c) {
     group = c.body_->kinematic_ ? bt::kKinematicGroup : bt::kDynamicGroup;
     o.forceActivationState(DISABLE_DEACTIVATION);
   } else {
+    // As Bullet does for static bodies: a pair of a static collider and a sleeping body is then not
+    // recomputed every step. A static collider that moves wakes what it may touch (wakeBodiesNear).
     flags |= btCollisionObject::CF_STATIC_OBJECT;
-    o.forceActivationState(ACTIVE_TAG);
+    o.forceActivationState(ISLAND_SLEEPING);
   }
   o.setCollisionFlags(flags);
   Pose p = worldPose(c);

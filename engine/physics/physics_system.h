@@ -62,8 +62,11 @@ class PhysicsSystem : public System {
                                      float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
                                      bool includeTriggers = true);
 
-  // Gives Bullet the current poses of transforms moved since the last step. Ray casts do it themselves.
+  // Gives Bullet the current poses of transforms moved since the last step. Ray casts do it first, unless
+  // autoSyncTransforms is off: the sync reads every collider's transform, which a burst of rays need not repeat.
   void syncTransforms();
+  bool autoSyncTransforms() const { return autoSync_; }
+  void setAutoSyncTransforms(bool on) { autoSync_ = on; }
 
   // For tests and the debug panel.
   int objectsInWorld() const;
@@ -122,6 +125,7 @@ class PhysicsSystem : public System {
   Engine& engine_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
   float contactOffset_ = 0.01f;
+  bool autoSync_ = true;
   std::array<uint32_t, 32> layerMasks_;
   std::unique_ptr<PhysicsWorld> world_;
   std::vector<Collider*> colliders_;   // registration order

@@ -82,7 +82,7 @@ std::vector<RaycastHit> PhysicsSystem::castRay(const glm::vec3& origin, const gl
   float length = glm::length(direction);
   if (!finite(origin) || !std::isfinite(length) || length <= 0.0f || !(maxDistance > 0.0f))
     return {};
-  syncTransforms();
+  if (autoSync_) syncTransforms();
   glm::vec3 dir = direction / length;
   float reach = std::min(maxDistance, kLongestRay);
   btVector3 from = bt::vec(origin), to = bt::vec(origin + dir * reach);

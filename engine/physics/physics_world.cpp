@@ -1,7 +1,7 @@
 // One Bullet world: pair filtering by layer and body, averaged surface materials, touching pairs after a step.
 #include "engine/physics/physics_world.h"
 
-#include <map>
+#include <algorithm>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -116,7 +116,7 @@ Collider* PhysicsWorld::colliderAt(const btCollisionObject& o, int child) {
 }
 
 std::vector<Touch> PhysicsWorld::touching(float contactOffset) const {
-  std::map<std::pair<uint64_t, uint64_t>, Touch> pairs;  // ordered: callbacks come in registration order
+  std::vector<Touch> out;
   btDispatcher* d = world_->getDispatcher();
   for (int i = 0; i < d->getNumManifolds(); ++i) {
     const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
@@ -130,18 +130,33 @@ std::vector<Touch> PhysicsWorld::touching(float contactOffset) const {
       bool flip = c1->id_ < c0->id_;  // normalWorldOnB points from body 1 towards body 0
       Collider* lo = flip ? c1 : c0;
       Collider* hi = flip ? c0 : c1;
-      Touch& t = pairs[{lo->id_, hi->id_}];
-      t.a = lo;
-      t.b = hi;
+      if (out.empty() || out.back().a != lo || out.back().b != hi) {
+        out.emplace_back();
+        out.back().a = lo;
+        out.back().b = hi;
+      }
+      Touch& t = out.back();
       glm::vec3 normal = bt::vec(p.m_normalWorldOnB) * (flip ? -1.0f : 1.0f);
       glm::vec3 point = 0.5f * (bt::vec(p.getPositionWorldOnA()) + bt::vec(p.getPositionWorldOnB()));
       t.contacts.push_back({point, normal, p.getDistance(), lo, hi});
       t.impulse += normal * p.getAppliedImpulse();
     }
   }
-  std::vector<Touch> out;
-  out.reserve(pairs.size());
-  for (auto& [key, t] : pairs) out.push_back(std::move(t));
+  // Callbacks come in registration order; a pair split over several manifolds (compound parts) becomes one.
+  auto key = [](const Touch& t) { return std::pair(t.a->id_, t.b->id_); };
+  std::stable_sort(out.begin(), out.end(), [&](const Touch& x, const Touch& y) { return key(x) < key(y); });
+  size_t kept = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (kept > 0 && key(out[kept - 1]) == key(out[i])) {
+      Touch& into = out[kept - 1];
+      into.contacts.insert(into.contacts.end(), out[i].contacts.begin(), out[i].contacts.end());
+      into.impulse += out[i].impulse;
+    } else {
+      if (kept != i) out[kept] = std::move(out[i]);
+      ++kept;
+    }
+  }
+  out.resize(kept);
   return out;
 }
 

@@ -41,7 +41,7 @@ TEST_F(PhysicsWorldTest, TheTransformsScaleAppliesToEveryShape) {
   });
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
-    Bounds b = objs[i]->get<Collider>()->bounds();
+    Aabb b = objs[i]->get<Collider>()->bounds();
     expectVec(b.size(), cases[i].boundsSize);
     expectVec(b.center(), {10.0f * static_cast<float>(i), 10, 0});
     // A ray straight down from above meets the scaled top face.
@@ -79,7 +79,7 @@ TEST_F(PhysicsWorldTest, AChildColliderUnderAScaledParentIsScaledAndPlacedByIt) 
     child->transform().setLocalPosition({1, 0, 0});
     child->add<BoxCollider>();
   });
-  Bounds b = child->get<Collider>()->bounds();
+  Aabb b = child->get<Collider>()->bounds();
   expectVec(b.center(), {3, 0, 0});
   expectVec(b.size(), {2, 2, 2});
   RaycastHit hit;
