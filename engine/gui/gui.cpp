@@ -46,15 +46,14 @@ void Gui::setMeasurer(std::shared_ptr<const TextMeasurer> m) {
 void Gui::gui() {
   drawList_.clear();
   keyboardSeen_ = false;
-  std::vector<GuiEvent> events = collectEvents();
-  runPass(mouseEvent(GuiEventType::Layout, events.empty() ? glm::vec2(0) : events.front().mousePosition));
-  for (const GuiEvent& e : events) {
+  glm::vec2 p = engine_.input().pointerPosition();
+  p.y = static_cast<float>(screenSize().y) - p.y;
+  runPass(mouseEvent(GuiEventType::Layout, p));
+  for (const GuiEvent& e : collectEvents()) {
     runPass(e);
     afterInputPass(e.type);
   }
-  glm::ivec2 screen = screenSize();
-  glm::vec2 p = engine_.input().pointerPosition();
-  runPass(mouseEvent(GuiEventType::Repaint, {p.x, static_cast<float>(screen.y) - p.y}));
+  runPass(mouseEvent(GuiEventType::Repaint, p));
   if (!keyboardSeen_) clearKeyboardFocus();  // the focused control was not drawn this frame
 }
 
@@ -355,7 +354,8 @@ void Gui::paintCaret(const GuiRect& r, const GuiStyle& style) {
   size_t line = std::min(before.size(), all.size()) - 1;
   float lh = measurer_->lineHeight(font.size, font.bold);
   int h = horizontalOf(style.alignment);
-  float x0 = inner.x + (h == 0 ? 0.0f : h == 1 ? (inner.width - all[line].width) * 0.5f : inner.width - all[line].width);
+  float spare = inner.width - all[line].width;
+  float x0 = inner.x + (h == 0 ? 0.0f : h == 1 ? spare * 0.5f : spare);
   GuiDrawCommand c;
   c.kind = GuiDrawKind::Caret;
   c.rect = toScreen({x0 + before.back().width, inner.y + lh * static_cast<float>(line), 1.5f, lh});

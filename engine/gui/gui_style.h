@@ -22,7 +22,9 @@ struct GuiEdges {
   float left = 0, right = 0, top = 0, bottom = 0;
   float horizontal() const { return left + right; }
   float vertical() const { return top + bottom; }
-  GuiRect inset(const GuiRect& r) const { return {r.x + left, r.y + top, r.width - horizontal(), r.height - vertical()}; }
+  GuiRect inset(const GuiRect& r) const {
+    return {r.x + left, r.y + top, r.width - horizontal(), r.height - vertical()};
+  }
 };
 
 // The state a control is drawn in.

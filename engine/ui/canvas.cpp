@@ -10,7 +10,7 @@
 namespace qv {
 
 Canvas::Canvas(const Canvas& o, int tag)
-    : Component(o, tag),
+    : UiComponent(o, tag),
       sortOrder(o.sortOrder),
       overrideSorting(o.overrideSorting),
       renderMode(o.renderMode),

@@ -6,7 +6,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "engine/core/component.h"
+#include "engine/ui/ui_component.h"
 
 namespace qv {
 
@@ -22,9 +22,9 @@ enum class CanvasScaleMode {
   ScaleWithScreen,    // the reference resolution is stretched to the screen, matching width or height
 };
 
-class Canvas : public Component {
+class Canvas : public UiComponent {
  public:
-  Canvas() = default;
+  Canvas() : UiComponent(UiKind::Canvas) {}
   ~Canvas() override;
 
   bool enabled() const { return enabled_; }

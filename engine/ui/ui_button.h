@@ -7,7 +7,7 @@ namespace qv {
 
 class UiButton : public UiSelectable {
  public:
-  UiButton() = default;
+  UiButton() : UiSelectable(UiKind::Button) {}
 
   // Handlers get the button that was clicked, so one copied from a template row acts on its own row.
   UiEvent<UiButton&> onClick;

@@ -18,7 +18,7 @@ struct UiDropdownOption {
 
 class UiDropdown : public UiSelectable {
  public:
-  UiDropdown() = default;
+  UiDropdown() : UiSelectable(UiKind::Dropdown) {}
 
   UiEvent<int> onValueChanged;
 

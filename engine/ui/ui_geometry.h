@@ -45,7 +45,9 @@ struct UiMapping {
   UiArea apply(const UiArea& a) const { return UiArea::fromCorners(apply(a.min()), apply(a.max())); }
   UiArea invert(const UiArea& a) const { return UiArea::fromCorners(invert(a.min()), invert(a.max())); }
   // This mapping after scaling by `s` about `pivot` (both in this mapping's input units).
-  UiMapping scaledAbout(glm::vec2 pivot, glm::vec2 s) const { return {scale * s, offset + (pivot - pivot * s) * scale}; }
+  UiMapping scaledAbout(glm::vec2 pivot, glm::vec2 s) const {
+    return {scale * s, offset + (pivot - pivot * s) * scale};
+  }
 };
 
 }  // namespace qv

@@ -2,11 +2,11 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "engine/core/component.h"
+#include "engine/ui/ui_component.h"
 
 namespace qv {
 
-class UiGraphic : public Component {
+class UiGraphic : public UiComponent {
  public:
   glm::vec4 colour{1.0f};
   bool raycastTarget = true;  // takes the pointer (and so blocks what lies under it)
@@ -17,9 +17,9 @@ class UiGraphic : public Component {
   void setAlpha(float a) { alpha_ = a < 0 ? 0 : a > 1 ? 1 : a; }
 
  protected:
-  UiGraphic() = default;
+  explicit UiGraphic(uint32_t kind) : UiComponent(kind | UiKind::Graphic) {}
   UiGraphic(const UiGraphic& o, int tag)
-      : Component(o, tag), colour(o.colour), raycastTarget(o.raycastTarget), alpha_(o.alpha_) {}
+      : UiComponent(o, tag), colour(o.colour), raycastTarget(o.raycastTarget), alpha_(o.alpha_) {}
 
  private:
   float alpha_ = 1.0f;

@@ -15,8 +15,9 @@ enum class UiFill {
 
 class UiImage : public UiGraphic {
  public:
-  UiImage() = default;
-  explicit UiImage(std::string textureName, glm::vec4 tint = glm::vec4(1.0f)) : texture(std::move(textureName)) {
+  UiImage() : UiGraphic(UiKind::Image) {}
+  explicit UiImage(std::string textureName, glm::vec4 tint = glm::vec4(1.0f))
+      : UiGraphic(UiKind::Image), texture(std::move(textureName)) {
     colour = tint;
   }
 

@@ -20,7 +20,7 @@ enum class UiLineType {
 
 class UiInputField : public UiSelectable {
  public:
-  UiInputField() = default;
+  UiInputField() : UiSelectable(UiKind::InputField) {}
 
   UiEvent<const std::string&> onValueChanged;  // after every change of the text
   UiEvent<const std::string&> onEndEdit;       // when the field gives up the keyboard

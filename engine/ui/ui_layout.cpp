@@ -6,15 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
-#include "engine/ui/ui_scroll_view.h"
 
 namespace qv {
-
-bool UiLayout::clipsChildren(const GameObject& obj) {
-  if (obj.get<UiScrollView>()) return true;
-  const UiRect* r = obj.get<UiRect>();
-  return r && r->clipChildren;
-}
 
 UiPlacement UiLayout::rootOf(Canvas& c) const {
   UiPlacement p;
@@ -36,10 +29,10 @@ UiPlacement UiLayout::rootOf(Canvas& c) const {
   return p;
 }
 
-UiPlacement UiLayout::childOf(const UiPlacement& parent, const GameObject& obj) {
+UiPlacement UiLayout::childOf(const UiPlacement& parent, const GameObject& obj, const UiParts& parts) {
   UiPlacement p;
   p.root = parent.root;
-  const UiRect* r = obj.get<UiRect>();
+  const UiRect* r = parts.rect;
   p.local = r ? r->areaIn(parent.local) : parent.local;
   glm::vec2 pivot = r ? r->pivotIn(parent.local) : parent.local.center();
   glm::vec3 s = obj.transform().localScale();
@@ -49,6 +42,18 @@ UiPlacement UiLayout::childOf(const UiPlacement& parent, const GameObject& obj) 
   return p;
 }
 
+namespace {
+
+// Active objects in a tree: the node list is reserved once instead of growing through a frame's walk.
+size_t countActive(const GameObject& obj) {
+  if (!obj.activeInHierarchy()) return 0;
+  size_t n = 1;
+  for (const Transform* kid : obj.transform().children()) n += countActive(kid->gameObject());
+  return n;
+}
+
+}  // namespace
+
 std::vector<UiLayer> UiLayout::build(const std::vector<Canvas*>& canvases) const {
   std::vector<UiLayer> out;
   for (Canvas* c : canvases) {
@@ -56,9 +61,11 @@ std::vector<UiLayer> UiLayout::build(const std::vector<Canvas*>& canvases) const
     if (!c->enabled() || !obj.activeInHierarchy() || !c->isRoot()) continue;
     UiLayer layer{c, c, c->sortOrder, obj.id(), {}};
     UiPlacement root = rootOf(*c);
-    layer.nodes.push_back({&obj, root});
+    UiParts parts = UiParts::of(obj);
+    layer.nodes.reserve(countActive(obj));
+    layer.nodes.push_back({&obj, root, parts});
     UiPlacement forKids = root;
-    if (clipsChildren(obj)) forKids.clip = root.clip.intersect(root.screen);
+    if (parts.clipsChildren()) forKids.clip = root.clip.intersect(root.screen);
     for (Transform* kid : obj.transform().children()) visit(kid->gameObject(), forKids, layer, out);
     out.push_back(std::move(layer));
   }
@@ -70,16 +77,17 @@ std::vector<UiLayer> UiLayout::build(const std::vector<Canvas*>& canvases) const
 
 void UiLayout::visit(GameObject& obj, const UiPlacement& parent, UiLayer& layer, std::vector<UiLayer>& out) const {
   if (!obj.activeInHierarchy()) return;
-  Canvas* nested = obj.get<Canvas>();
+  UiParts parts = UiParts::of(obj);
+  Canvas* nested = parts.canvas;
   if (nested && !nested->enabled()) return;
-  UiPlacement at = childOf(parent, obj);
+  UiPlacement at = childOf(parent, obj, parts);
   UiLayer own;
   bool separate = nested && nested->overrideSorting;
   if (separate) own = UiLayer{nested, layer.root, nested->sortOrder, obj.id(), {}};
   UiLayer& target = separate ? own : layer;
-  target.nodes.push_back({&obj, at});
+  target.nodes.push_back({&obj, at, parts});
   UiPlacement forKids = at;
-  if (clipsChildren(obj)) forKids.clip = at.clip.intersect(at.screen);
+  if (parts.clipsChildren()) forKids.clip = at.clip.intersect(at.screen);
   for (Transform* kid : obj.transform().children()) visit(kid->gameObject(), forKids, target, out);
   if (separate) out.push_back(std::move(own));
 }
@@ -97,12 +105,13 @@ std::optional<UiPlacement> UiLayout::place(const GameObject& obj) const {
   }
   if (!root) return std::nullopt;
   UiPlacement at = rootOf(*root);
-  UiArea clip = clipsChildren(root->gameObject()) ? at.clip.intersect(at.screen) : at.clip;
+  UiArea clip = UiParts::of(root->gameObject()).clipsChildren() ? at.clip.intersect(at.screen) : at.clip;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     UiPlacement parent = at;
     parent.clip = clip;
-    at = childOf(parent, **it);
-    clip = clipsChildren(**it) ? at.clip.intersect(at.screen) : at.clip;
+    UiParts parts = UiParts::of(**it);
+    at = childOf(parent, **it, parts);
+    clip = parts.clipsChildren() ? at.clip.intersect(at.screen) : at.clip;
   }
   return at;
 }

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/ui/ui_geometry.h"
+#include "engine/ui/ui_parts.h"
 
 namespace qv {
 
@@ -26,6 +27,7 @@ struct UiPlacement {
 struct UiNode {
   GameObject* object = nullptr;
   UiPlacement at;
+  UiParts parts;
 };
 
 struct UiLayer {
@@ -45,12 +47,10 @@ class UiLayout {
   std::optional<UiPlacement> place(const GameObject& obj) const;
   // True when the element would be drawn: active, under enabled canvases all the way up.
   static bool shown(const GameObject& obj);
-  // Whether an element cuts its descendants at its rectangle.
-  static bool clipsChildren(const GameObject& obj);
 
  private:
   UiPlacement rootOf(Canvas& c) const;
-  static UiPlacement childOf(const UiPlacement& parent, const GameObject& obj);
+  static UiPlacement childOf(const UiPlacement& parent, const GameObject& obj, const UiParts& parts);
   void visit(GameObject& obj, const UiPlacement& parent, UiLayer& layer, std::vector<UiLayer>& out) const;
 
   glm::ivec2 screen_;

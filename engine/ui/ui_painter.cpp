@@ -34,6 +34,7 @@ UiDrawList UiPainter::paint(const std::vector<UiLayer>& layers, const std::optio
     batch.sortOrder = layer.sortOrder;
     batch.world = layer.root->renderMode == CanvasRenderMode::World;
     if (batch.world) batch.worldMatrix = layer.root->transform().localToWorld();
+    batch.items.reserve(layer.nodes.size() * 2);
     for (const UiNode& n : layer.nodes) paintNode(n, batch.items);
     list.batches.push_back(std::move(batch));
   }
@@ -51,8 +52,8 @@ void UiPainter::collectLooks(const std::vector<UiLayer>& layers) {
   looks_.clear();
   for (const UiLayer& layer : layers)
     for (const UiNode& n : layer.nodes)
-      for (UiSelectable* s : n.object->getAll<UiSelectable>())
-        if (const UiGraphic* g = s->target()) {
+      for (int i = 0; i < n.parts.selectableCount; ++i)
+        if (const UiSelectable* s = n.parts.selectables[static_cast<size_t>(i)]; const UiGraphic* g = s->target()) {
           Look& look = looks_[g];
           look.tint *= s->tint();
           if (!s->swapTexture().empty()) look.texture = s->swapTexture();
@@ -70,23 +71,23 @@ UiDrawItem UiPainter::block(const UiNode& n, const UiArea& rect, glm::vec4 colou
   return item;
 }
 
-UiDrawItem UiPainter::textItem(const UiNode& n, const UiArea& rect, const TextSpec& spec) const {
+UiDrawItem UiPainter::textItem(const UiNode& n, const UiArea& rect, const TextLook& look) const {
   UiDrawItem item;
   item.kind = UiDrawKind::Text;
   item.source = n.object;
   item.rect = rect;
   item.clip = n.at.clip;
-  item.colour = spec.colour;
-  item.text = utf8::sanitize(spec.text);
-  item.fontSize = spec.fontSize;
-  item.bold = spec.bold;
-  item.italic = spec.italic;
-  item.alignment = spec.alignment;
-  TextFont font{spec.fontSize, spec.bold};
-  auto lines = TextLayout::lines(measurer_, item.text, font, spec.wrap ? std::max(rect.width, 1.0f) : 0.0f);
+  item.colour = look.colour;
+  item.text = utf8::sanitize(look.text);
+  item.fontSize = look.fontSize;
+  item.bold = look.bold;
+  item.italic = look.italic;
+  item.alignment = look.alignment;
+  TextFont font{look.fontSize, look.bold};
+  auto lines = TextLayout::lines(measurer_, item.text, font, look.wrap ? std::max(rect.width, 1.0f) : 0.0f);
   float lh = measurer_.lineHeight(font.size, font.bold);
   float total = lh * static_cast<float>(lines.size());
-  int v = verticalOf(spec.alignment), h = horizontalOf(spec.alignment);
+  int v = verticalOf(look.alignment), h = horizontalOf(look.alignment);
   float top = v == 0 ? rect.yMax() : v == 1 ? rect.center().y + total * 0.5f : rect.y + total;
   for (auto& l : lines) {
     float x = h == 0 ? rect.x : h == 1 ? rect.center().x - l.width * 0.5f : rect.xMax() - l.width;
@@ -97,12 +98,12 @@ UiDrawItem UiPainter::textItem(const UiNode& n, const UiArea& rect, const TextSp
 }
 
 void UiPainter::paintNode(const UiNode& n, std::vector<UiDrawItem>& out) const {
-  const GameObject& obj = *n.object;
   float pixels = n.at.map.scale.y;
-  if (const UiImage* img = obj.get<UiImage>()) {
+  if (const UiImage* img = n.parts.image) {
     auto it = looks_.find(img);
     Look look = it == looks_.end() ? Look{} : it->second;
-    UiDrawItem item = block(n, n.at.screen, img->colour * look.tint, look.texture.empty() ? img->texture : look.texture);
+    const std::string& texture = look.texture.empty() ? img->texture : look.texture;
+    UiDrawItem item = block(n, n.at.screen, img->colour * look.tint, texture);
     item.colour.a *= img->alpha();
     item.frame = img->frame;
     item.fill = img->fill;
@@ -111,7 +112,7 @@ void UiPainter::paintNode(const UiNode& n, std::vector<UiDrawItem>& out) const {
     item.preserveAspect = img->preserveAspect;
     if (item.colour.a > 0.0f) out.push_back(std::move(item));
   }
-  if (const UiText* t = obj.get<UiText>()) {
+  if (const UiText* t = n.parts.text) {
     auto it = looks_.find(t);
     glm::vec4 colour = t->colour * (it == looks_.end() ? glm::vec4(1.0f) : it->second.tint);
     colour.a *= t->alpha();
@@ -125,18 +126,18 @@ void UiPainter::paintNode(const UiNode& n, std::vector<UiDrawItem>& out) const {
 }
 
 void UiPainter::paintInputField(const UiNode& n, std::vector<UiDrawItem>& out) const {
-  const UiInputField* f = n.object->get<UiInputField>();
+  const UiInputField* f = n.parts.field;
   if (!f) return;
   float pixels = n.at.map.scale.y;
   UiArea inner = inset(n.at.screen, f->padding * pixels);
   bool multi = f->lineType() == UiLineType::MultiLine;
-  TextSpec typed{f->text(), f->fontSize * pixels, f->bold, false, multi, f->alignment, f->textColour};
+  TextLook typed{f->text(), f->fontSize * pixels, f->bold, false, multi, f->alignment, f->textColour};
   UiDrawItem text = textItem(n, inner, typed);
   text.clip = n.at.clip.intersect(n.at.screen);
   if (!f->text().empty()) {
     out.push_back(text);
   } else if (!f->placeholder.empty()) {
-    TextSpec hint{f->placeholder, typed.fontSize, f->bold, true, multi, f->alignment, f->placeholderColour};
+    TextLook hint{f->placeholder, typed.fontSize, f->bold, true, multi, f->alignment, f->placeholderColour};
     UiDrawItem item = textItem(n, inner, hint);
     item.clip = text.clip;
     out.push_back(std::move(item));
@@ -156,7 +157,7 @@ void UiPainter::paintInputField(const UiNode& n, std::vector<UiDrawItem>& out) c
 }
 
 void UiPainter::paintDropdown(const UiNode& n, std::vector<UiDrawItem>& out) const {
-  const UiDropdown* d = n.object->get<UiDropdown>();
+  const UiDropdown* d = n.parts.dropdown;
   if (!d) return;
   float pixels = n.at.map.scale.y;
   const UiArea& r = n.at.screen;
@@ -172,7 +173,7 @@ void UiPainter::paintDropdown(const UiNode& n, std::vector<UiDrawItem>& out) con
 }
 
 void UiPainter::paintSlider(const UiNode& n, std::vector<UiDrawItem>& out) const {
-  const UiSlider* s = n.object->get<UiSlider>();
+  const UiSlider* s = n.parts.slider;
   if (!s) return;
   const UiArea& r = n.at.screen;
   glm::vec4 tint = s->tint();
@@ -182,7 +183,8 @@ void UiPainter::paintSlider(const UiNode& n, std::vector<UiDrawItem>& out) const
   float length = across ? r.width : r.height, thick = across ? r.height : r.width;
   float start = reversed ? length * (1 - t) : 0.0f, end = reversed ? length : length * t;
   float handleAt = (reversed ? length * (1 - t) : length * t) - thick * 0.5f;
-  UiArea fill = across ? UiArea{r.x + start, r.y, end - start, r.height} : UiArea{r.x, r.y + start, r.width, end - start};
+  UiArea fill = across ? UiArea{r.x + start, r.y, end - start, r.height}
+                       : UiArea{r.x, r.y + start, r.width, end - start};
   UiArea handle = across ? UiArea{r.x + handleAt, r.y, thick, thick} : UiArea{r.x, r.y + handleAt, thick, thick};
   out.push_back(block(n, r, s->trackColour * tint, s->trackTexture));
   if (t > 0) out.push_back(block(n, fill, s->fillColour * tint, s->fillTexture));
@@ -193,7 +195,7 @@ void UiPainter::paintSlider(const UiNode& n, std::vector<UiDrawItem>& out) const
 
 void UiPainter::paintOpenList(const UiDropdownList& open, UiDrawBatch& batch) const {
   const UiDropdown& d = *open.dropdown;
-  UiNode n{&d.gameObject(), {}};
+  UiNode n{&d.gameObject(), {}, {}};
   n.at.clip = UiArea::everything();
   UiDrawItem bg = block(n, open.list, d.listColour, "");
   bg.frame = "rounded";

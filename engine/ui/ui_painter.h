@@ -30,7 +30,7 @@ class UiPainter {
     glm::vec4 tint{1.0f};
     std::string texture;
   };
-  struct TextSpec {
+  struct TextLook {
     std::string_view text;
     float fontSize;
     bool bold, italic, wrap;
@@ -45,7 +45,7 @@ class UiPainter {
   void paintSlider(const UiNode& n, std::vector<UiDrawItem>& out) const;
   void paintOpenList(const UiDropdownList& open, UiDrawBatch& batch) const;
   UiDrawItem block(const UiNode& n, const UiArea& rect, glm::vec4 colour, const std::string& texture) const;
-  UiDrawItem textItem(const UiNode& n, const UiArea& rect, const TextSpec& spec) const;
+  UiDrawItem textItem(const UiNode& n, const UiArea& rect, const TextLook& look) const;
 
   const TextMeasurer& measurer_;
   std::map<const UiGraphic*, Look> looks_;  // graphics that a selectable tints

@@ -4,7 +4,7 @@
 namespace qv {
 
 UiRect::UiRect(const UiRect& o, int tag)
-    : Component(o, tag),
+    : UiComponent(o, tag),
       anchorMin(o.anchorMin),
       anchorMax(o.anchorMax),
       pivot(o.pivot),

@@ -7,14 +7,14 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "engine/core/component.h"
+#include "engine/ui/ui_component.h"
 #include "engine/ui/ui_geometry.h"
 
 namespace qv {
 
-class UiRect : public Component {
+class UiRect : public UiComponent {
  public:
-  UiRect() = default;
+  UiRect() : UiComponent(UiKind::Rect) {}
 
   glm::vec2 anchorMin{0.5f}, anchorMax{0.5f};
   glm::vec2 pivot{0.5f};

@@ -18,7 +18,7 @@ struct UiScrollView::Geometry {
 };
 
 UiScrollView::UiScrollView(const UiScrollView& o, int tag)
-    : Component(o, tag),
+    : UiComponent(o, tag),
       content(o.content.forClone(o.gameObject())),
       horizontal(o.horizontal),
       vertical(o.vertical),

@@ -3,15 +3,15 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "engine/core/component.h"
+#include "engine/ui/ui_component.h"
 #include "engine/ui/ui_event.h"
 #include "engine/ui/ui_link.h"
 
 namespace qv {
 
-class UiScrollView : public Component {
+class UiScrollView : public UiComponent {
  public:
-  UiScrollView() = default;
+  UiScrollView() : UiComponent(UiKind::ScrollView) {}
 
   UiLink content;  // a descendant with a UiRect, moved by its anchoredPosition
   bool horizontal = true, vertical = true;

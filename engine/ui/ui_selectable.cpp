@@ -7,7 +7,7 @@
 namespace qv {
 
 UiSelectable::UiSelectable(const UiSelectable& o, int tag)
-    : Component(o, tag),
+    : UiComponent(o, tag),
       interactable(o.interactable),
       colours(o.colours),
       textures(o.textures),

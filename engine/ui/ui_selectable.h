@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/component.h"
+#include "engine/ui/ui_component.h"
 #include "engine/ui/ui_link.h"
 #include "engine/ui/ui_pointer_handler.h"
 
@@ -27,7 +27,7 @@ struct UiTextureSwap {  // empty: keep the graphic's own texture
 
 enum class UiSelectState { Normal, Highlighted, Pressed, Disabled };
 
-class UiSelectable : public Component {
+class UiSelectable : public UiComponent {
  public:
   bool interactable = true;
   UiColours colours;
@@ -49,7 +49,7 @@ class UiSelectable : public Component {
   virtual void drag(const UiPointerEvent&) {}
 
  protected:
-  UiSelectable() = default;
+  explicit UiSelectable(uint32_t kind) : UiComponent(kind | UiKind::Selectable) {}
   UiSelectable(const UiSelectable& o, int tag);
   void onAttached() override;
   void onActiveChanged(bool activeNow) override;

@@ -13,7 +13,7 @@ enum class UiSliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBotto
 
 class UiSlider : public UiSelectable {
  public:
-  UiSlider() = default;
+  UiSlider() : UiSelectable(UiKind::Slider) {}
 
   UiEvent<float> onValueChanged;
 

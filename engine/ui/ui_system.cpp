@@ -46,7 +46,9 @@ void UiSystem::addCanvas(Canvas& c) {
   if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
 }
 
-void UiSystem::removeCanvas(Canvas& c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end()); }
+void UiSystem::removeCanvas(Canvas& c) {
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end());
+}
 
 void UiSystem::sceneUnloading(Scene&) {
   press_ = {};
@@ -59,20 +61,21 @@ void UiSystem::sceneUnloading(Scene&) {
 
 std::vector<UiLayer> UiSystem::layout() const { return UiLayout(engine_.input().screenSize()).build(canvases_); }
 
-bool UiSystem::takesPointer(const GameObject& obj) {
-  for (const auto& c : obj.components()) {
-    if (auto* g = dynamic_cast<const UiGraphic*>(c.get()); g && g->raycastTarget) return true;
-    if (dynamic_cast<const UiSelectable*>(c.get()) || dynamic_cast<const UiScrollView*>(c.get())) return true;
+const std::vector<UiLayer>& UiSystem::frameLayers() const {
+  if (!layersValid_) {
+    layers_ = layout();
+    layersValid_ = true;
   }
-  return false;
+  return layers_;
 }
 
-GameObject* UiSystem::raycast(glm::vec2 p) const {
-  std::vector<UiLayer> layers = layout();
+GameObject* UiSystem::raycast(glm::vec2 p) const { return inFrame_ ? hitIn(frameLayers(), p) : hitIn(layout(), p); }
+
+GameObject* UiSystem::hitIn(const std::vector<UiLayer>& layers, glm::vec2 p) {
   for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
     if (layer->root->renderMode == CanvasRenderMode::World) continue;
     for (auto n = layer->nodes.rbegin(); n != layer->nodes.rend(); ++n)
-      if (n->at.screen.contains(p) && n->at.clip.contains(p) && takesPointer(*n->object)) return n->object;
+      if (n->parts.takesPointer() && n->at.screen.contains(p) && n->at.clip.contains(p)) return n->object;
   }
   return nullptr;
 }
@@ -83,22 +86,32 @@ std::optional<UiArea> UiSystem::screenRect(const GameObject& obj) const {
   return at->screen;
 }
 
-std::optional<UiDropdownList> UiSystem::openDropdown() const {
-  for (const UiLayer& layer : layout())
+std::optional<UiDropdownList> UiSystem::openIn(const std::vector<UiLayer>& layers) const {
+  for (const UiLayer& layer : layers)
     for (const UiNode& n : layer.nodes)
-      if (auto* d = n.object->get<UiDropdown>(); d && d->expanded())
+      if (UiDropdown* d = n.parts.dropdown; d && d->expanded())
         return UiDropdownList::at(*d, n.at, engine_.input().screenSize());
   return std::nullopt;
 }
 
+std::optional<UiDropdownList> UiSystem::openDropdown() const { return openIn(layout()); }
+
 void UiSystem::refreshOpenList() {
-  open_ = openDropdown();
-  for (const UiLayer& layer : layout())  // one list open at a time: the first found stays
+  open_.reset();
+  for (const UiLayer& layer : frameLayers())  // one list open at a time: the first found stays
     for (const UiNode& n : layer.nodes)
-      if (auto* d = n.object->get<UiDropdown>(); d && d->expanded() && open_ && d != open_->dropdown) d->hide();
+      if (UiDropdown* d = n.parts.dropdown; d && d->expanded()) {
+        if (open_)
+          d->hide();
+        else
+          open_ = UiDropdownList::at(*d, n.at, engine_.input().screenSize());
+      }
 }
 
-UiDrawList UiSystem::drawList() const { return UiPainter(*measurer_).paint(layout(), openDropdown()); }
+UiDrawList UiSystem::drawList() const {
+  std::vector<UiLayer> layers = layout();
+  return UiPainter(*measurer_).paint(layers, openIn(layers));
+}
 
 // [SECTION] the pointer
 
@@ -106,6 +119,8 @@ void UiSystem::beginFrame() {
   Input& in = engine_.input();
   glm::vec2 p = in.pointerPosition();
   if (UiInputField* f = focused_.get(); f && !f->focused()) focused_ = {};
+  inFrame_ = true;
+  layersValid_ = false;
   refreshOpenList();
   if (in.pointerPressed()) press(p);
   if (in.pointerHeld() && !in.pointerPressed()) move(p);
@@ -113,6 +128,8 @@ void UiSystem::beginFrame() {
   hover(p, in.pointerHeld());
   keyboard(in);
   in.setPointerOverUi(press_.active || (open_ && open_->list.contains(p)) || raycast(p) != nullptr);
+  inFrame_ = false;
+  layers_.clear();
 }
 
 GameObject* UiSystem::pressHandlerOf(GameObject* hit) {
@@ -161,6 +178,7 @@ bool UiSystem::pressOpenList(glm::vec2 p) {
     open_->dropdown->hide();
     open_.reset();
     press_.swallowed = true;
+    handlersRan();
   }
   return true;
 }
@@ -184,6 +202,7 @@ void UiSystem::press(glm::vec2 p) {
       s->pointerDown(e);
     }
     for (UiPointerHandler* h : handlersOn(*target)) h->onPointerDown(e);
+    handlersRan();
   }
   // A slider follows the pointer from the first moment; other drags wait for the threshold.
   if (GameObject* d = press_.dragTarget.get(); d && d == target)
@@ -199,6 +218,7 @@ void UiSystem::cancelClick(glm::vec2 p) {
   UiPointerEvent e = eventFor(*target, p, {0, 0});
   for (UiSelectable* s : target->getAll<UiSelectable>()) s->setPointer(false, false);
   for (UiPointerHandler* h : handlersOn(*target)) h->onPointerUp(e);
+  handlersRan();
 }
 
 void UiSystem::beginDrag(glm::vec2 p) {
@@ -217,6 +237,7 @@ void UiSystem::dragTo(glm::vec2 p, glm::vec2 delta) {
     if (s->handlesDrag()) s->drag(e);
   if (auto* scroll = d->get<UiScrollView>()) scroll->scrollBy(delta);
   for (UiPointerHandler* h : handlersOn(*d)) h->onDrag(e);
+  handlersRan();
 }
 
 void UiSystem::move(glm::vec2 p) {
@@ -241,6 +262,7 @@ void UiSystem::releaseOpenList(glm::vec2 p) {
     d->setValue(press_.listItem);
   }
   press_ = {};
+  handlersRan();
 }
 
 void UiSystem::release(glm::vec2 p) {
@@ -262,6 +284,7 @@ void UiSystem::release(glm::vec2 p) {
   if (GameObject* d = press_.dragTarget.get(); d && press_.dragging)
     for (UiPointerHandler* h : handlersOn(*d)) h->onEndDrag(eventFor(*d, p, {0, 0}));
   press_ = {};
+  handlersRan();
 }
 
 void UiSystem::hover(glm::vec2 p, bool held) {
@@ -317,10 +340,32 @@ std::optional<std::string> UiSystem::textOf(const GameObject& obj) const {
 }
 
 UiOutcome UiSystem::usableForAutomation(GameObject& obj) const {
-  if (!UiLayout::shown(obj)) return UiOutcome::fail(quoted(obj) + " is not shown (inactive, disabled canvas or no canvas)");
+  if (!UiLayout::shown(obj))
+    return UiOutcome::fail(quoted(obj) + " is not shown (inactive, disabled canvas or no canvas)");
   for (UiSelectable* s : obj.getAll<UiSelectable>())
     if (!s->interactable) return UiOutcome::fail(quoted(obj) + " is not interactable");
   return {};
+}
+
+GameObject* UiSystem::find(std::string_view name) const { return engine_.find(name); }
+
+namespace {
+UiOutcome missing(std::string_view name) { return UiOutcome::fail("no active object named '" + std::string(name) + "'"); }
+}  // namespace
+
+UiOutcome UiSystem::click(std::string_view name) {
+  GameObject* o = find(name);
+  return o ? click(*o) : missing(name);
+}
+
+UiOutcome UiSystem::setToggle(std::string_view name, bool on) {
+  GameObject* o = find(name);
+  return o ? setToggle(*o, on) : missing(name);
+}
+
+UiOutcome UiSystem::type(std::string_view name, std::string_view text) {
+  GameObject* o = find(name);
+  return o ? type(*o, text) : missing(name);
 }
 
 UiOutcome UiSystem::click(GameObject& obj) {

@@ -75,10 +75,16 @@ class UiSystem : public System {
   void focus(UiInputField& field);
   void clearFocus();  // the field's edit ends
 
-  // --- automation (the script verbs click, toggle and type) ---
+  // --- automation (the script verbs click, toggle, type, text and tap) ---
+  // An active object of the current scene or a kept one, by name.
+  GameObject* find(std::string_view name) const;
   UiOutcome click(GameObject& obj);
   UiOutcome setToggle(GameObject& obj, bool on);
   UiOutcome type(GameObject& obj, std::string_view text);
+  // The same by object name; a name that finds nothing is an error of its own.
+  UiOutcome click(std::string_view name);
+  UiOutcome setToggle(std::string_view name, bool on);
+  UiOutcome type(std::string_view name, std::string_view text);
 
   const TextMeasurer& measurer() const { return *measurer_; }
   void setMeasurer(std::shared_ptr<const TextMeasurer> m);
@@ -107,10 +113,14 @@ class UiSystem : public System {
   void keyboard(const Input& in);
   void refreshOpenList();
   UiPointerEvent eventFor(GameObject& obj, glm::vec2 p, glm::vec2 delta) const;
+  // This frame's layout while beginFrame runs; handlers may move or hide things, so it is rebuilt after them.
+  const std::vector<UiLayer>& frameLayers() const;
+  void handlersRan() { layersValid_ = false; }
+  static GameObject* hitIn(const std::vector<UiLayer>& layers, glm::vec2 p);
   static GameObject* pressHandlerOf(GameObject* hit);
   static GameObject* dragHandlerOf(GameObject* hit);
   static std::vector<UiPointerHandler*> handlersOn(GameObject& obj);
-  static bool takesPointer(const GameObject& obj);
+  std::optional<UiDropdownList> openIn(const std::vector<UiLayer>& layers) const;
   UiOutcome usableForAutomation(GameObject& obj) const;
 
   Engine& engine_;
@@ -120,6 +130,9 @@ class UiSystem : public System {
   ObjectRef hovered_;
   Ref<UiInputField> focused_;
   std::optional<UiDropdownList> open_;
+  bool inFrame_ = false;
+  mutable bool layersValid_ = false;
+  mutable std::vector<UiLayer> layers_;
 };
 
 }  // namespace qv

@@ -10,8 +10,8 @@ namespace qv {
 
 class UiText : public UiGraphic {
  public:
-  UiText() = default;
-  explicit UiText(std::string t, int size = 14) : text(std::move(t)), fontSize(size) {}
+  UiText() : UiGraphic(UiKind::Text) {}
+  explicit UiText(std::string t, int size = 14) : UiGraphic(UiKind::Text), text(std::move(t)), fontSize(size) {}
 
   std::string text;
   int fontSize = 14;

@@ -11,8 +11,8 @@ class UiToggleGroup;
 
 class UiToggle : public UiSelectable {
  public:
-  UiToggle() = default;
-  explicit UiToggle(bool on) : isOn_(on) {}
+  UiToggle() : UiSelectable(UiKind::Toggle) {}
+  explicit UiToggle(bool on) : UiSelectable(UiKind::Toggle), isOn_(on) {}
 
   UiEvent<bool> onValueChanged;
   UiLink graphic;  // the check mark; faded out while off

@@ -2,16 +2,16 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/ui/ui_component.h"
 #include "engine/core/game_object.h"
 
 namespace qv {
 
 class UiToggle;
 
-class UiToggleGroup : public Component {
+class UiToggleGroup : public UiComponent {
  public:
-  UiToggleGroup() = default;
+  UiToggleGroup() : UiComponent(UiKind::ToggleGroup) {}
 
   bool allowSwitchOff = false;
 
@@ -27,7 +27,7 @@ class UiToggleGroup : public Component {
   std::unique_ptr<Component> clone() const override;
 
  protected:
-  UiToggleGroup(const UiToggleGroup& o, int tag) : Component(o, tag), allowSwitchOff(o.allowSwitchOff) {}
+  UiToggleGroup(const UiToggleGroup& o, int tag) : UiComponent(o, tag), allowSwitchOff(o.allowSwitchOff) {}
 
  private:
   std::vector<Ref<UiToggle>> members_;

@@ -87,6 +87,10 @@ TEST(UiButton, AutomationRefusesHiddenButtonsAndObjectsThatAreNotButtons) {
             "'Play' is not shown (inactive, disabled canvas or no canvas)");
   b.u.find("Canvas").get<Canvas>()->setEnabled(true);
   EXPECT_EQ(b.u.ui.click(b.u.find("Label")).error, "'Label' has no button or toggle");
+  EXPECT_EQ(b.u.ui.click("Nowhere").error, "no active object named 'Nowhere'");
+  EXPECT_TRUE(b.u.ui.click("Play"));
+  EXPECT_EQ(b.clicks, 1);
+  b.clicks = 0;
   EXPECT_EQ(b.clicks, 0);
 }
 
