@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Load test of quorvain-server with wrk on loopback, against nginx serving a static 1 KB JSON file
-# in the same run. Prints the medians of 3 rounds.
+# in the same run. Prints the medians of 3 rounds; "vs nginx" is the median of the per-round ratios.
 #
 #   bench/server/run_wrk.sh [path/to/quorvain-server]
 #
@@ -113,9 +113,16 @@ run() {
 
 median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 
-declare -A rps p99
-for kind in nginx poll fetch post; do rps[$kind]=""; p99[$kind]=""; done
-record() { rps[$1]+="$2"$'\n'; p99[$1]+="$3"$'\n'; }
+declare -A rps p99 ratios
+for kind in nginx poll fetch post; do rps[$kind]=""; p99[$kind]=""; ratios[$kind]=""; done
+nginx_now=1
+# Ratios are taken within a round, against the nginx run just before, so load that drifts
+# between rounds (a shared machine) does not skew them.
+record() {
+  rps[$1]+="$2"$'\n'; p99[$1]+="$3"$'\n'
+  [ "$1" = nginx ] && nginx_now="$2"
+  ratios[$1]+="$(awk -v a="$2" -v b="$nginx_now" 'BEGIN { printf "%.4f", a / b }')"$'\n'
+}
 
 echo "quorvain-server vs nginx: $connections connections, $duration per run, $rounds rounds, wrk -t$wrk_threads"
 for round in $(seq 1 "$rounds"); do
@@ -130,11 +137,12 @@ for round in $(seq 1 "$rounds"); do
 done
 
 fetch_bytes="$(curl -sf "$base?accion=recuperamsg&lang=34" | wc -c)"
-declare -A med_rps med_p99
+declare -A med_rps med_p99 med_ratio
 printf '\n%-44s %14s %10s %8s\n' "median of $rounds" "requests/s" "p99 ms" "vs nginx"
 for kind in nginx poll fetch post; do
   med_rps[$kind]="$(printf '%s' "${rps[$kind]}" | median)"
   med_p99[$kind]="$(printf '%s' "${p99[$kind]}" | median)"
+  med_ratio[$kind]="$(printf '%s' "${ratios[$kind]}" | median)"
 done
 label_nginx="nginx, static 1 KB JSON"
 label_poll="poll, recuperamsg since the newest (no news)"
@@ -142,11 +150,10 @@ label_fetch="whole conversation, 100 messages ($fetch_bytes B)"
 label_post="post, insertamsg"
 for kind in nginx poll fetch post; do
   label_var="label_$kind"
-  ratio="$(awk -v a="${med_rps[$kind]}" -v b="${med_rps[nginx]}" 'BEGIN { printf "%.2f", a / b }')"
-  printf '%-44s %14.0f %10.3f %8s\n' "${!label_var}" "${med_rps[$kind]}" "${med_p99[$kind]}" "$ratio"
+  printf '%-44s %14.0f %10.3f %8.2f\n' "${!label_var}" "${med_rps[$kind]}" "${med_p99[$kind]}" "${med_ratio[$kind]}"
 done
 
-ratio="$(awk -v a="${med_rps[poll]}" -v b="${med_rps[nginx]}" 'BEGIN { print a / b }')"
+ratio="${med_ratio[poll]}"
 ok_ratio="$(awk -v r="$ratio" 'BEGIN { print (r >= 0.5) ? "yes" : "NO" }')"
 ok_p99="$(awk -v p="${med_p99[poll]}" 'BEGIN { print (p <= 10) ? "yes" : "NO" }')"
 printf '\npoll at least half of nginx: %s (%.2f); poll p99 at most 10 ms: %s (%s ms)\n' \
