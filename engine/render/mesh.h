@@ -14,7 +14,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/bounds.h"
+#include "engine/core/bounds.h"
 #include "engine/render/color.h"
 
 namespace qv {

@@ -19,7 +19,7 @@
 
 #include "engine/core/animatable.h"
 #include "engine/core/component.h"
-#include "engine/render/bounds.h"
+#include "engine/core/bounds.h"
 #include "engine/render/material.h"
 #include "engine/render/property_block.h"
 

@@ -86,12 +86,23 @@ Color SoftwareRasterizer::shade(const Shading& s, glm::vec2 uv, const Color& ver
   return vertexColor * s.texture->sample(st);
 }
 
-void SoftwareRasterizer::rasterize(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Shading& s) {
-  float area = edge(a.p, b.p, c.p);
+void SoftwareRasterizer::rasterize(const ScreenVertex& a, const ScreenVertex& b0, const ScreenVertex& c0, const Shading& s) {
+  float area = edge(a.p, b0.p, c0.p);
   if (std::fabs(area) < 1e-9f || !std::isfinite(area)) return;
   // Front faces wind clockwise on screen (negative area with y up).
   bool front = area < 0;
   if ((s.cull == CullMode::Back && !front) || (s.cull == CullMode::Front && front)) return;
+  // From here on counter-clockwise, so every edge function is positive inside.
+  const ScreenVertex& b = front ? c0 : b0;
+  const ScreenVertex& c = front ? b0 : c0;
+  area = std::fabs(area);
+  // Top-left rule: a pixel centre exactly on an edge belongs to one triangle only, so shared edges of
+  // blended quads are not blended twice.
+  auto owns = [](glm::vec2 from, glm::vec2 to) {
+    glm::vec2 d = to - from;
+    return d.y < 0 || (d.y == 0 && d.x < 0);
+  };
+  bool ownBC = owns(b.p, c.p), ownCA = owns(c.p, a.p), ownAB = owns(a.p, b.p);
   int x0 = std::max(viewport_.x, static_cast<int>(std::floor(std::min({a.p.x, b.p.x, c.p.x}))));
   int x1 = std::min(viewport_.x + viewport_.width - 1, static_cast<int>(std::ceil(std::max({a.p.x, b.p.x, c.p.x}))));
   int y0 = std::max(viewport_.y, static_cast<int>(std::floor(std::min({a.p.y, b.p.y, c.p.y}))));
@@ -103,8 +114,10 @@ void SoftwareRasterizer::rasterize(const ScreenVertex& a, const ScreenVertex& b,
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       glm::vec2 p(x + 0.5f, y + 0.5f);
-      float w0 = edge(b.p, c.p, p) / area, w1 = edge(c.p, a.p, p) / area, w2 = edge(a.p, b.p, p) / area;
-      if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+      float e0 = edge(b.p, c.p, p), e1 = edge(c.p, a.p, p), e2 = edge(a.p, b.p, p);
+      if (e0 < 0 || e1 < 0 || e2 < 0) continue;
+      if ((e0 == 0 && !ownBC) || (e1 == 0 && !ownCA) || (e2 == 0 && !ownAB)) continue;
+      float w0 = e0 / area, w1 = e1 / area, w2 = e2 / area;
       float z = w0 * a.z + w1 * b.z + w2 * c.z;
       size_t at = static_cast<size_t>(y) * width + x;
       if (z < -1.0f || z > 1.0f || z >= depth_[at]) continue;

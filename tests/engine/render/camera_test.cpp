@@ -194,27 +194,37 @@ TEST(Camera, SettersRefuseNonsense) {
   EXPECT_TRUE(std::isfinite(cam.worldToViewportPoint({0, 0, 0}).x));
 }
 
+// The same rules with the render system's list and, in a bare world, by walking the scene.
+void checkMainCamera(test::TestWorld& w) {
+  Scene& s = w.load("t", [](Scene&) {});
+  EXPECT_EQ(Camera::main(w.engine), nullptr);
+  Camera& first = addCamera(s, "first", {0, 0, -1});
+  Camera& tagged = addCamera(s, "tagged", {0, 0, -2});
+  EXPECT_EQ(Camera::main(w.engine), &first);
+  tagged.gameObject().setTag("MainCamera");
+  EXPECT_EQ(Camera::main(w.engine), &tagged);
+  tagged.setEnabled(false);
+  EXPECT_EQ(Camera::main(w.engine), &first);
+  tagged.setEnabled(true);
+  tagged.gameObject().setActive(false);
+  first.gameObject().setActive(false);
+  EXPECT_EQ(Camera::main(w.engine), nullptr);
+  tagged.gameObject().setActive(true);
+  EXPECT_EQ(Camera::main(w.engine), &tagged);
+  s.destroyNow(tagged.gameObject());
+  EXPECT_EQ(Camera::main(w.engine), nullptr);
+}
+
 TEST(Camera, MainIsTheTaggedEnabledCameraElseTheFirstEnabled) {
-  for (bool withSystem : {true, false}) {
-    SCOPED_TRACE(withSystem ? "with the render system" : "without it");
-    std::unique_ptr<test::TestWorld> w = withSystem ? std::make_unique<RenderWorld>() : std::make_unique<test::TestWorld>();
-    Scene& s = w->load("t", [](Scene&) {});
-    EXPECT_EQ(Camera::main(w->engine), nullptr);
-    Camera& first = addCamera(s, "first", {0, 0, -1});
-    Camera& tagged = addCamera(s, "tagged", {0, 0, -2});
-    EXPECT_EQ(Camera::main(w->engine), &first);
-    tagged.gameObject().setTag("MainCamera");
-    EXPECT_EQ(Camera::main(w->engine), &tagged);
-    tagged.setEnabled(false);
-    EXPECT_EQ(Camera::main(w->engine), &first);
-    tagged.setEnabled(true);
-    tagged.gameObject().setActive(false);
-    first.gameObject().setActive(false);
-    EXPECT_EQ(Camera::main(w->engine), nullptr);
-    tagged.gameObject().setActive(true);
-    EXPECT_EQ(Camera::main(w->engine), &tagged);
-    s.destroyNow(tagged.gameObject());
-    EXPECT_EQ(Camera::main(w->engine), nullptr);
+  {
+    SCOPED_TRACE("with the render system");
+    RenderWorld w;
+    checkMainCamera(w);
+  }
+  {
+    SCOPED_TRACE("without it");
+    test::TestWorld w;
+    checkMainCamera(w);
   }
 }
 

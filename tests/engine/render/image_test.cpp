@@ -1,0 +1,143 @@
+// Images and textures: PNG files, crops and copies, sampling, and the revision a GPU upload watches.
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/render_texture.h"
+#include "engine/render/texture.h"
+#include "tests/support/test_world.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>  // Required for: an outside reading of our PNG files
+
+namespace qv {
+namespace {
+
+Image gradient(int w, int h) {
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.setPixel(x, y, {static_cast<uint8_t>(x * 20), static_cast<uint8_t>(y * 30), 7, static_cast<uint8_t>(100 + x)});
+  return img;
+}
+
+TEST(Image, PngRoundTripWithAndWithoutAlpha) {
+  test::TempDir dir;
+  Image img = gradient(7, 5);
+  ASSERT_TRUE(img.savePng(dir.path() / "deep" / "a.png"));
+  Image back;
+  ASSERT_TRUE(back.loadPng(dir.path() / "deep" / "a.png"));
+  EXPECT_EQ(back, img);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "deep" / "a.png.part"));
+
+  ASSERT_TRUE(img.savePng(dir.path() / "rgb.png", false));
+  ASSERT_TRUE(back.loadPng(dir.path() / "rgb.png"));
+  Image opaque = img;
+  opaque.makeOpaque();
+  EXPECT_EQ(back, opaque);
+}
+
+TEST(Image, PngRowsAreTopFirstOnDisk) {
+  // A 1x2 picture: bottom red, top blue. An outside decoder reads rows top first, so its first pixel is blue.
+  Image img(1, 2);
+  img.setPixel(0, 0, {255, 0, 0, 255});
+  img.setPixel(0, 1, {0, 0, 255, 255});
+  std::vector<uint8_t> png = img.encodePng(false);
+  ASSERT_FALSE(png.empty());
+  int w = 0, h = 0, n = 0;
+  unsigned char* raw = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &n, 3);
+  ASSERT_NE(raw, nullptr);
+  EXPECT_EQ(n, 3) << "24-bit colour";
+  EXPECT_EQ(raw[0], 0);
+  EXPECT_EQ(raw[2], 255);
+  EXPECT_EQ(raw[3], 255);
+  stbi_image_free(raw);
+}
+
+TEST(Image, BadFilesLeaveTheImageAsItWas) {
+  test::TempDir dir;
+  Image img = gradient(3, 3);
+  std::string error;
+  EXPECT_FALSE(img.loadPng(dir.path() / "missing.png", &error));
+  EXPECT_NE(error.find("cannot open"), std::string::npos);
+  std::ofstream(dir.path() / "junk.png") << "not a picture at all";
+  EXPECT_FALSE(img.loadPng(dir.path() / "junk.png", &error));
+  EXPECT_NE(error.find("junk.png"), std::string::npos);
+  std::vector<uint8_t> cut = img.encodePng();
+  cut.resize(cut.size() / 2);
+  EXPECT_FALSE(img.decodePng(cut, &error));
+  EXPECT_EQ(img, gradient(3, 3));
+  EXPECT_FALSE(Image().savePng(dir.path() / "empty.png", true, &error));
+  EXPECT_FALSE(img.savePng("/proc/nowhere/x.png", true, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(Image, CropsAndCopiesClipToTheEdges) {
+  Image img = gradient(6, 4);
+  Image part = img.crop({4, 2, 5, 5});
+  ASSERT_EQ(part.width(), 2);
+  ASSERT_EQ(part.height(), 2);
+  EXPECT_EQ(part.pixel(0, 0), img.pixel(4, 2));
+  EXPECT_TRUE(img.crop({10, 10, 2, 2}).empty());
+  Image canvas(4, 4, {9, 9, 9, 255});
+  canvas.blit(img, -2, 1);
+  EXPECT_EQ(canvas.pixel(0, 1), img.pixel(2, 0));
+  EXPECT_EQ(canvas.pixel(0, 0), (Rgba8{9, 9, 9, 255}));
+  EXPECT_EQ(Image(-3, 5).width(), 0);
+  EXPECT_EQ(Image(5, Image::kMaxSide + 1).width(), 0);
+  EXPECT_EQ(img.pixel(-1, 0), (Rgba8{0, 0, 0, 0}));
+  img.setPixel(99, 99, {1, 1, 1, 1});  // ignored
+  EXPECT_TRUE(Image(3, 3, {4, 4, 4, 4}).uniform());
+  EXPECT_FALSE(img.uniform());
+}
+
+TEST(Texture, ChangesBumpTheRevision) {
+  auto t = Texture::create("skin", 4, 2, colors::black);
+  uint64_t r = t->revision();
+  t->setPixel(1, 1, {1, 0, 0, 1});
+  EXPECT_GT(t->revision(), r);
+  r = t->revision();
+  t->setPixel(10, 10, {1, 0, 0, 1});  // outside: nothing changes
+  EXPECT_EQ(t->revision(), r);
+  t->fill(colors::white);
+  t->setWrap(TextureWrap::Clamp);
+  t->setFilter(TextureFilter::Point);
+  EXPECT_EQ(t->revision(), r + 3);
+  EXPECT_FALSE(t->resize(0, 5));
+  EXPECT_FALSE(t->setPixels(Image()));
+  EXPECT_EQ(t->width(), 4);
+  EXPECT_TRUE(t->resize(400, 300));
+  EXPECT_EQ(t->height(), 300);
+  EXPECT_EQ(Texture("huge", 100000, -4).width(), Texture::kMaxSide);
+  auto rt = RenderTexture::create("mirror", 400, 300);
+  rt->storePicture(gradient(3, 3));
+  EXPECT_EQ(rt->width(), 400) << "a stored picture never resizes the target";
+  EXPECT_EQ(rt->framesDrawn(), 1u);
+}
+
+TEST(Texture, SamplingFollowsWrapAndFilter) {
+  auto t = Texture::create("two", 2, 1);
+  t->setPixel(0, 0, {1, 0, 0, 1});
+  t->setPixel(1, 0, {0, 0, 1, 1});
+  t->setFilter(TextureFilter::Point);
+  EXPECT_EQ(t->sample({0.25f, 0.5f}), Color(1, 0, 0, 1));
+  EXPECT_EQ(t->sample({0.75f, 0.5f}), Color(0, 0, 1, 1));
+  EXPECT_EQ(t->sample({1.25f, 0.5f}), Color(1, 0, 0, 1)) << "repeat";
+  t->setWrap(TextureWrap::Clamp);
+  EXPECT_EQ(t->sample({1.25f, 0.5f}), Color(0, 0, 1, 1));
+  EXPECT_EQ(t->sample({-3, 0.5f}), Color(1, 0, 0, 1));
+  t->setWrap(TextureWrap::Mirror);
+  EXPECT_EQ(t->sample({1.25f, 0.5f}), Color(0, 0, 1, 1));
+  t->setFilter(TextureFilter::Bilinear);
+  t->setWrap(TextureWrap::Clamp);
+  Color mid = t->sample({0.5f, 0.5f});
+  EXPECT_NEAR(mid.r, 0.5f, 1e-3f);
+  EXPECT_NEAR(mid.b, 0.5f, 1e-3f);
+  EXPECT_EQ(t->sample({NAN, 0.5f}), Color(1, 0, 0, 1));
+  EXPECT_NEAR(t->averageColor().r, 0.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace qv
