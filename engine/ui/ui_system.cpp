@@ -375,8 +375,11 @@ UiOutcome UiSystem::click(GameObject& obj) {
   if (UiOutcome ok = usableForAutomation(obj); !ok) return ok;
   ObjectRef keep(&obj);
   UiPointerEvent e = eventFor(obj, screenRect(obj).value_or(UiArea{}).center(), {0, 0});
-  for (UiPointerHandler* h : handlers) h->onPointerDown(e);
-  for (UiPointerHandler* h : handlers) h->onPointerUp(e);
+  // Between frames a handler's destroyNow frees the object at once: check it is still there before each step.
+  for (UiPointerHandler* h : handlers)
+    if (keep.get()) h->onPointerDown(e);
+  for (UiPointerHandler* h : handlers)
+    if (keep.get()) h->onPointerUp(e);
   for (UiSelectable* s : selectables)
     if (keep.get()) s->pointerClick(*this);
   if (keep.get())

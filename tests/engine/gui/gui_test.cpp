@@ -268,3 +268,28 @@ TEST(GuiDraw, TexturesTakeTheTintAndEmptyNamesDrawNothing) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST(GuiSkin, StandardStylesAreFoundByNameAndCustomOnesCanBeAdded) {
+  GuiSkin skin;
+  ASSERT_EQ(skin.find("label"), &skin.label);
+  skin.find("label")->fontSize = 13;  // what the chat does to its skin on every pass
+  EXPECT_EQ(skin.label.fontSize, 13);
+  EXPECT_EQ(skin.find("score"), nullptr);
+  GuiStyle score("score");
+  score.bold = true;
+  skin.add(score);
+  ASSERT_NE(skin.find("score"), nullptr);
+  EXPECT_TRUE(skin.find("score")->bold);
+  GuiStyle box("box");
+  box.fontSize = 20;
+  skin.add(box);
+  EXPECT_EQ(skin.box.fontSize, 20) << "adding a standard name replaces the standard style";
+  GuiSkin copy = skin;
+  EXPECT_EQ(copy.find("label"), &copy.label) << "a copy finds its own styles";
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -156,3 +156,33 @@ TEST(UiHitTest, AScrollViewClipsWhatItShowsAndWhatCanBeHit) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST(UiNestedCanvas, LaysOutInsideItsParentHidesItsPartWhenDisabledAndMaySortApart) {
+  UiWorld u;
+  GameObject *popup = nullptr, *cover = nullptr;
+  u.build([&](Scene& s) {
+    GameObject& root = UiWorld::canvas(s, "Root", 0);
+    GameObject& page = UiWorld::element(s, "Page", root, {0.5f, 0.5f}, {100, 0}, {400, 400});
+    page.add<Canvas>();
+    popup = &UiWorld::element(s, "Popup", page, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    popup->add<UiImage>();
+    cover = &UiWorld::element(s, "Cover", root, {0.5f, 0.5f}, {0, 0}, {800, 600});
+    cover->add<UiImage>();
+  });
+  EXPECT_EQ(*u.ui.screenRect(*popup), (UiArea{450, 250, 100, 100})) << "placed inside the page";
+  EXPECT_EQ(u.ui.raycast({500, 300}), cover) << "drawn in the root's order: the later cover is on top";
+  Canvas& page = *u.find("Page").get<Canvas>();
+  page.overrideSorting = true;
+  page.sortOrder = 1;
+  EXPECT_EQ(u.ui.raycast({500, 300}), popup) << "its own sort order lifts it over the root";
+  EXPECT_EQ(u.ui.drawList().batches.size(), 2u);
+  page.setEnabled(false);
+  EXPECT_EQ(u.ui.raycast({500, 300}), cover);
+  EXPECT_EQ(u.ui.drawList().find(*popup, UiDrawKind::Image), nullptr);
+}
+
+}  // namespace
+}  // namespace qv::test
