@@ -23,6 +23,12 @@ struct World {
         store = std::make_unique<qv::ChatStore>(settings.db_path, false);
         handler = std::make_unique<qv::RequestHandler>(settings, *store, [this] { return now += 1'000'000; });
     }
+    ~World() {
+        handler.reset();
+        store.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
     std::filesystem::path dir;
     qv::ServerSettings settings;
     qv::MicroTime now = 1'700'000'000'000'000;
