@@ -34,6 +34,7 @@ class Input {
   // --- fed by the platform ---
   void beginFrame() {
     pressed_ = released_ = false;
+    overUi_ = false;  // each frame's UI hit test says it again
     previousPosition_ = position_;
     pressedKeys_.clear();
     releasedKeys_.clear();
