@@ -6,10 +6,11 @@
 // transforms, then contact and trigger callbacks run, so that a callback sees where things are now.
 //
 // Callbacks: Enter on the first step two colliders touch, Stay on each later step, Exit on the first step they
-// no longer do. A collider that is destroyed, disabled or deactivated meanwhile gives the other side its Exit
-// at the next step's callbacks. Collisions are reported when at least one side is a dynamic body; triggers
-// when at least one side has a rigidbody. Each callback goes to every enabled behaviour on the collider's
-// object and, when that is another object, on its rigidbody's object.
+// no longer do. When a collider is destroyed, disabled or deactivated meanwhile, each side that heard the Enter
+// and is still active hears its Exit: within the same round of callbacks when it happens inside one, else at
+// the next step's. Collisions are reported when at least one side is a dynamic body; triggers when at least one
+// side has a rigidbody. Each callback goes to every enabled behaviour on the collider's object and, when that is
+// another object, on its rigidbody's object.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -104,6 +104,30 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"velocityChange", ForceMode::VelocityChange, {12, 0, 0}, true, 12.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A ball of mass 1 and radius 0.5 has a moment of inertia of 2/5 m r^2 = 0.1 about any axis.
+TEST_F(PhysicsWorldTest, TorquesTurnABallByTheirModesRules) {
+  struct Case {
+    ForceMode mode;
+    float torque;
+    float spin;  // angular velocity about y after one step
+  };
+  GameObject* ball = nullptr;  // the scene is registered once: its builder must not capture loop locals
+  for (const Case& c : {Case{ForceMode::Force, 3.0f, 3.0f * kDt / 0.1f}, Case{ForceMode::Acceleration, 3.0f, 3.0f * kDt},
+                        Case{ForceMode::Impulse, 0.5f, 5.0f}, Case{ForceMode::VelocityChange, 2.0f, 2.0f}}) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    load([&](Scene& s) {
+      ball = &makeBall(s, {0, 0, 0});
+      ball->get<Rigidbody>()->setUseGravity(false);
+      ball->get<Rigidbody>()->setAngularDrag(0.0f);
+    });
+    ball->get<Rigidbody>()->addTorque({0, c.torque, 0}, c.mode);
+    steps(1);
+    EXPECT_NEAR(ball->get<Rigidbody>()->angularVelocity().y, c.spin, 1e-4f);
+    steps(5);
+    EXPECT_NEAR(ball->get<Rigidbody>()->angularVelocity().y, c.spin, 1e-4f) << "torque lasts one step";
+  }
+}
+
 TEST_F(PhysicsWorldTest, AForceAddedInFixedUpdateActsOnThatStep) {
   GameObject* body = nullptr;
   load([&](Scene& s) {
