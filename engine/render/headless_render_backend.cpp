@@ -120,7 +120,8 @@ Color HeadlessRenderBackend::light(const Pass& pass, const Material& m, glm::vec
     float len = glm::length(toLight);
     if (len < 1e-6f) continue;
     float ndl = glm::dot(normal, toLight / len);
-    float band = ndl > 0.4f ? 1.0f : (ndl > 0.0f ? 0.55f : 0.0f);  // two toon bands over the ambient
+    // Two toon bands over the ambient: with the default ambient a fully lit face shows its own colour.
+    float band = ndl > 0.4f ? 0.65f : (ndl > 0.0f ? 0.3f : 0.0f);
     sum += glm::vec3(l->color()) * l->attenuation(position) * band;
   }
   return Color(glm::min(sum, glm::vec3(1.5f)), 1.0f);

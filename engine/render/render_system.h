@@ -28,7 +28,7 @@ class ParticleEmitter;
 class Renderer;
 
 struct RenderSettings {
-  Color ambientColor{0.45f, 0.45f, 0.5f, 1.0f};
+  Color ambientColor{0.4f, 0.4f, 0.45f, 1.0f};
   // The sky a camera clearing to "skybox" shows: a gradient from the horizon up.
   Color skyHorizon{0.85f, 0.9f, 1.0f, 1.0f};
   Color skyTop{0.45f, 0.62f, 0.9f, 1.0f};
