@@ -1,28 +1,29 @@
 // The scene list. Scenes that return "by index" rely on "intro" at 0 and "ActionCheck" at 1.
 #include "game/scenes/scene_list.h"
 
-#include <string>
-
 #include "engine/core/engine.h"
+#include "game/scenes/intro_scene.h"
 #include "game/scenes/placeholder_scene.h"
+#include "game/scenes/room_scene.h"
+#include "game/state/class_wide.h"
+#ifdef QV_HAVE_CHAT_SCENE
+#include "game/scenes/chatmain_scene.h"
+#endif
 
 namespace game {
 
-namespace {
-
-qv::SceneBuilder placeholder(std::string backTo) {
-  return [backTo](qv::Scene& s) { s.create("Placeholder").add<PlaceholderScene>(backTo); };
-}
-
-}  // namespace
-
 void registerScenes(qv::Engine& engine) {
-  engine.registerScene("intro", placeholder(""));
-  engine.registerScene("ActionCheck", placeholder("intro"));
-  for (const char* name : {"cocina", "habitacion", "realidad", "juegoparejas", "Jumpgame", "Locomotion", "musical",
-                           "conectatres"})
-    engine.registerScene(name, placeholder("ActionCheck"));
-  engine.registerScene("chatmain", placeholder("intro"));
+  ClassWide::of(engine);  // before the first frame: no system is running its hooks yet
+  engine.registerScene("intro", buildIntro);
+  engine.registerScene("ActionCheck", buildActionCheck);
+  for (const char* name : {"cocina", "habitacion", "realidad", "juegoparejas", "Jumpgame", "Locomotion", "musical"})
+    engine.registerScene(name, PlaceholderScene::builder("ActionCheck"));
+  engine.registerScene("conectatres", PlaceholderScene::buildConectatres);
+#ifdef QV_HAVE_CHAT_SCENE
+  engine.registerScene("chatmain", buildChatmain);
+#else
+  engine.registerScene("chatmain", PlaceholderScene::builder("intro"));
+#endif
 }
 
 }  // namespace game

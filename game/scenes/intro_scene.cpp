@@ -1,0 +1,336 @@
+// The "intro" scene: a pastel title card with the name field and the play button, the chat and match-three
+// ways in, the options panel with its two toggles over a fading dark overlay, six link buttons, the loading
+// indicator, the menu's click source and the background music on "MusicaFondo".
+//
+// [SECTION] look: colours, sounds, links
+// [SECTION] retained-UI helpers
+// [SECTION] parts of the title
+// [SECTION] the scene
+#include "game/scenes/intro_scene.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_input_field.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "engine/ui/ui_toggle.h"
+#include "game/room/pointer_listener.h"
+#include "game/state/menuini.h"
+
+namespace game {
+namespace {
+
+// [SECTION] look: colours, sounds, links
+
+constexpr glm::vec4 kInk{0.33f, 0.17f, 0.30f, 1.0f};        // plum text
+constexpr glm::vec4 kInkSoft{0.52f, 0.36f, 0.50f, 1.0f};
+constexpr glm::vec4 kSky{1.0f, 0.87f, 0.91f, 1.0f};         // the backdrop's blush pink
+constexpr glm::vec4 kHaze{1.0f, 0.94f, 0.88f, 1.0f};        // its warm lower band
+constexpr glm::vec4 kCloud{1.0f, 1.0f, 1.0f, 0.45f};
+constexpr glm::vec4 kCard{1.0f, 0.98f, 0.99f, 0.96f};
+constexpr glm::vec4 kPink{0.95f, 0.50f, 0.67f, 1.0f};       // the main button
+constexpr glm::vec4 kLilac{0.64f, 0.54f, 0.90f, 1.0f};
+constexpr glm::vec4 kMint{0.38f, 0.76f, 0.68f, 1.0f};
+constexpr glm::vec4 kPeach{0.98f, 0.66f, 0.48f, 1.0f};
+constexpr glm::vec4 kField{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kCheckOff{0.90f, 0.84f, 0.90f, 1.0f};
+
+// A click: a quick rising chirp with a soft attack.
+std::shared_ptr<qv::AudioClip> clickSound() {
+  constexpr int kRate = 44100;
+  const size_t n = kRate / 12;
+  std::vector<float> pcm(n);
+  double phase = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    double t = static_cast<double>(i) / static_cast<double>(n);
+    phase += 2.0 * std::numbers::pi * (900.0 + 700.0 * t) / kRate;
+    pcm[i] = static_cast<float>(0.3 * std::min(1.0, t * 25.0) * std::pow(1.0 - t, 3.0) * std::sin(phase));
+  }
+  return qv::AudioClip::fromPcm("menu_click", std::move(pcm), 1, kRate);
+}
+
+// A gentle music-box loop: a pentatonic tune over a soft bass, eight bars of two seconds.
+std::shared_ptr<qv::AudioClip> titleMusic() {
+  constexpr int kRate = 22050;
+  constexpr double kBeat = 0.25;
+  const int tune[] = {0, 2, 4, 7, 9, 7, 4, 2, 0, 4, 7, 12, 9, 7, 4, 7, 5, 9, 12, 9, 7, 4, 2, 4,
+                      0, 2, 4, 2, 0, -3, 0, -1, 0, 4, 7, 9, 12, 9, 7, 4, 5, 4, 2, 0, 2, 4, 0, 0,
+                      0, 2, 4, 7, 9, 7, 4, 2, 4, 7, 9, 12, 14, 12, 9, 7};
+  const int bass[] = {-12, -12, -7, -7, -10, -10, -5, -12};
+  const size_t notes = std::size(tune);
+  const size_t n = static_cast<size_t>(notes * kBeat * kRate);
+  std::vector<float> pcm(n, 0.0f);
+  auto freq = [](int semis) { return 523.25 * std::pow(2.0, semis / 12.0); };
+  for (size_t i = 0; i < n; ++i) {
+    double t = static_cast<double>(i) / kRate;
+    size_t k = static_cast<size_t>(t / kBeat);
+    double in = t - k * kBeat;
+    double bell = std::exp(-in * 7.0) * std::min(1.0, in * 200.0);
+    double f = freq(tune[k % notes]);
+    double v = 0.16 * bell * (std::sin(2 * std::numbers::pi * f * t) + 0.3 * std::sin(4 * std::numbers::pi * f * t));
+    double bt = t - std::floor(t / 2.0) * 2.0;
+    double fb = freq(bass[static_cast<size_t>(t / 2.0) % std::size(bass)]) / 2.0;
+    v += 0.07 * std::exp(-bt * 1.2) * std::sin(2 * std::numbers::pi * fb * t);
+    pcm[i] = static_cast<float>(v);
+  }
+  return qv::AudioClip::fromPcm("title_music", std::move(pcm), 1, kRate);
+}
+
+// The pages the link buttons open, unless the launcher or a test set them.
+void defaultLinks(qv::Engine& engine) {
+  const std::pair<const char*, const char*> links[] = {
+      {menuini::kLinkRate, "https://play.google.com/store/apps/details?id=com.quorvain.nirelle"},
+      {menuini::kLinkMoreGames, "https://play.google.com/store/apps/dev?id=quorvain"},
+      {menuini::kLinkFacebook, "https://www.facebook.com/quorvain"},
+      {menuini::kLinkYoutube, "https://www.youtube.com/@quorvain"},
+      {menuini::kLinkTwitter, "https://play.google.com/store/apps/details?id=com.quorvain.skytales"},
+      {menuini::kLinkApp, "https://play.google.com/store/apps/details?id=com.quorvain.pocketgarden"},
+  };
+  for (const auto& [key, url] : links)
+    if (!engine.settings().has(key)) engine.settings().set(key, url);
+}
+
+// [SECTION] retained-UI helpers
+
+qv::GameObject& element(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
+                        glm::vec2 pos, glm::vec2 size) {
+  qv::GameObject& o = s.create(name, &parent);
+  o.add<qv::UiRect>().place(anchor, pos, size);
+  return o;
+}
+
+qv::GameObject& fill(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec4 colour) {
+  qv::GameObject& o = s.create(name, &parent);
+  o.add<qv::UiRect>().stretch();
+  o.add<qv::UiImage>("", colour);
+  return o;
+}
+
+qv::UiImage& panel(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
+                   glm::vec2 size, glm::vec4 colour) {
+  auto& img = element(s, name, parent, anchor, pos, size).add<qv::UiImage>("", colour);
+  img.frame = "rounded";
+  return img;
+}
+
+qv::UiText& label(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
+                  glm::vec2 size, const std::string& words, int fontSize, glm::vec4 colour, bool bold = false) {
+  auto& t = element(s, name, parent, anchor, pos, size).add<qv::UiText>(words, fontSize);
+  t.colour = colour;
+  t.bold = bold;
+  t.alignment = qv::TextAnchor::MiddleCenter;
+  t.raycastTarget = false;
+  return t;
+}
+
+// A rounded button with a white caption and the press effect; `handler` runs on click.
+template <class F>
+qv::UiButton& button(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
+                     glm::vec2 size, const std::string& caption, glm::vec4 colour, int fontSize, F handler) {
+  qv::GameObject& o = element(s, name, parent, anchor, pos, size);
+  o.add<qv::UiImage>("", colour).frame = "rounded";
+  auto& b = o.add<qv::UiButton>();
+  b.onClick.add(handler);
+  o.add<PointerListener>();
+  qv::GameObject& shadow = s.create(name + "Sombra", &o);
+  shadow.add<qv::UiRect>().place({0.5f, 0.5f}, {1.5f, -1.5f}, size);
+  auto& st = shadow.add<qv::UiText>(caption, fontSize);
+  st.colour = glm::vec4(0.0f, 0.0f, 0.0f, 0.18f);
+  st.bold = true;
+  st.alignment = qv::TextAnchor::MiddleCenter;
+  st.raycastTarget = false;
+  label(s, name + "Texto", o, {0.5f, 0.5f}, {0, 0}, size, caption, fontSize, glm::vec4(1.0f), true);
+  return b;
+}
+
+// A toggle: a rounded box with a check mark inside, and its caption to the right.
+qv::UiToggle& toggle(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 pos,
+                     const std::string& caption) {
+  qv::GameObject& row = element(s, name, parent, {0.5f, 0.5f}, pos, {300, 54});
+  row.add<qv::UiImage>("", glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+  auto& t = row.add<qv::UiToggle>();
+  panel(s, name + "Caja", row, {0.0f, 0.5f}, {30, 0}, {46, 46}, kCheckOff).raycastTarget = false;
+  qv::UiImage& check = panel(s, name + "Marca", row, {0.0f, 0.5f}, {30, 0}, {30, 30}, kPink);
+  check.raycastTarget = false;
+  t.graphic = qv::UiLink(&check.gameObject());
+  t.refreshGraphic();
+  qv::UiText& l = label(s, name + "Texto", row, {0.0f, 0.5f}, {170, 0}, {220, 46}, caption, 24, kInk, true);
+  l.alignment = qv::TextAnchor::MiddleLeft;
+  return t;
+}
+
+// [SECTION] parts of the title
+
+void backdrop(qv::Scene& s, qv::GameObject& canvas) {
+  fill(s, "Fondo", canvas, kSky).get<qv::UiImage>()->raycastTarget = false;
+  qv::GameObject& band = s.create("FondoBajo", &canvas);
+  auto& r = band.add<qv::UiRect>();
+  r.anchorMin = {0.0f, 0.0f};
+  r.anchorMax = {1.0f, 0.38f};
+  r.sizeDelta = {0.0f, 0.0f};
+  band.add<qv::UiImage>("", kHaze).raycastTarget = false;
+  const glm::vec3 clouds[] = {{0.10f, 0.82f, 150}, {0.86f, 0.74f, 190}, {0.22f, 0.18f, 120}, {0.92f, 0.22f, 140},
+                              {0.55f, 0.93f, 110}};
+  int i = 0;
+  for (const glm::vec3& c : clouds)
+    panel(s, "Nube" + std::to_string(i++), canvas, {c.x, c.y}, {0, 0}, {c.z * 1.6f, c.z * 0.55f}, kCloud)
+        .raycastTarget = false;
+}
+
+void title(qv::Scene& s, qv::GameObject& canvas) {
+  label(s, "TituloSombra", canvas, {0.5f, 1.0f}, {3, -77}, {700, 90}, "Quorvain", 66, glm::vec4(0.6f, 0.2f, 0.4f, 0.25f),
+        true);
+  label(s, "Titulo", canvas, {0.5f, 1.0f}, {0, -74}, {700, 90}, "Quorvain", 66, kPink, true);
+  label(s, "Subtitulo", canvas, {0.5f, 1.0f}, {0, -128}, {700, 34}, "Look after Nirelle, her room and her creature",
+        20, kInkSoft);
+}
+
+struct TitleCard {
+  qv::UiInputField* name;
+};
+
+TitleCard card(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
+  qv::GameObject& box = panel(s, "Tarjeta", canvas, {0.5f, 0.5f}, {0, -22}, {400, 230}, kCard).gameObject();
+  label(s, "Pregunta", box, {0.5f, 1.0f}, {0, -30}, {360, 32}, "What is your name?", 22, kInk, true);
+  qv::GameObject& field = panel(s, "Nombretx", box, {0.5f, 1.0f}, {0, -82}, {320, 52}, kField).gameObject();
+  auto& name = field.add<qv::UiInputField>();
+  name.setCharacterLimit(20);
+  name.fontSize = 24;
+  name.alignment = qv::TextAnchor::MiddleCenter;
+  name.textColour = kInk;
+  name.placeholder = "Your name";
+  button(s, "BtnJugar", box, {0.5f, 0.0f}, {0, 52}, {240, 68}, "Play", kPink, 32, [menu] {
+    if (menu) menu->BtnJugar();
+  });
+  button(s, "BtnChat", canvas, {0.5f, 0.5f}, {-300, -22}, {150, 58}, "Chat", kLilac, 24, [menu] {
+    if (menu) menu->BtnChat();
+  });
+  button(s, "BtnConectatres", canvas, {0.5f, 0.5f}, {300, -22}, {150, 58}, "Match 3", kMint, 24, [menu] {
+    if (menu) menu->BtnConectatres();
+  });
+  return {&name};
+}
+
+void links(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
+  using Handler = void (menuini::*)();
+  struct Link {
+    const char* name;
+    const char* caption;
+    Handler handler;
+  };
+  const Link row[] = {
+      {"BtnRate", "Rate us", &menuini::BtnRate},        {"BtnMasJuegos", "More games", &menuini::BtnMasJuegos},
+      {"BtnFacebook", "Facebook", &menuini::BtnFacebook}, {"BtnYoutube", "Video", &menuini::BtnYoutube},
+      {"BtnTwitter", "Sky Tales", &menuini::BtnTwitter},  {"BtnApp", "Pocket Garden", &menuini::BtnApp},
+  };
+  const float width = 122.0f, gap = 8.0f;
+  float x = -(std::size(row) - 1) * (width + gap) / 2.0f;
+  for (const Link& l : row) {
+    Handler h = l.handler;
+    button(s, l.name, canvas, {0.5f, 0.0f}, {x, 30}, {width, 40}, l.caption, kPeach, 16, [menu, h] {
+      if (menu) (menu.get()->*h)();
+    });
+    x += width + gap;
+  }
+}
+
+struct Options {
+  qv::GameObject* overlay;
+  qv::GameObject* panel;
+  qv::UiToggle* sound;
+  qv::UiToggle* music;
+};
+
+Options options(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
+  button(s, "BtnOpciones", canvas, {1.0f, 1.0f}, {-78, -34}, {132, 46}, "Options", kLilac, 20, [menu] {
+    if (menu) menu->BtnOpciones();
+  });
+  // Transparent to begin with: the menu fades it towards its dark colour while it shows.
+  qv::GameObject& overlay = fill(s, "PanelOscuro", canvas, glm::vec4(0.0f, 0.0f, 0.0f, 0.0f));
+  qv::GameObject& box = panel(s, "PanelOpciones", canvas, {0.5f, 0.5f}, {0, 0}, {380, 290}, kCard).gameObject();
+  label(s, "OpcionesTitulo", box, {0.5f, 1.0f}, {0, -36}, {340, 44}, "Options", 32, kPink, true);
+  qv::UiToggle& sound = toggle(s, "tSonido", box, {0, 40}, "Sound effects");
+  qv::UiToggle& music = toggle(s, "tMusica", box, {0, -22}, "Music");
+  sound.onValueChanged.add([menu](bool on) {
+    if (menu) menu->SonidoOnOff(on);
+  });
+  music.onValueChanged.add([menu] {
+    if (menu) menu->MusicaOnOff();
+  });
+  button(s, "CierraOpciones", box, {0.5f, 0.0f}, {0, 44}, {180, 54}, "Close", kPink, 24, [menu] {
+    if (menu) menu->CierraOpciones();
+  });
+  return {&overlay, &box, &sound, &music};
+}
+
+qv::GameObject& loading(qv::Scene& s, qv::GameObject& canvas) {
+  qv::GameObject& veil = fill(s, "Loading", canvas, glm::vec4(0.20f, 0.10f, 0.18f, 0.55f));
+  qv::GameObject& box = panel(s, "LoadingTarjeta", veil, {0.5f, 0.5f}, {0, 0}, {300, 100}, kCard).gameObject();
+  label(s, "LoadingTexto", box, {0.5f, 0.5f}, {0, 0}, {280, 60}, "Loading...", 30, kPink, true);
+  return veil;
+}
+
+// [SECTION] the scene
+
+qv::GameObject& rootCanvas(qv::Scene& s) {
+  qv::GameObject& o = s.create("Canvas");
+  auto& c = o.add<qv::Canvas>();
+  c.referenceResolution = {800.0f, 480.0f};
+  c.matchWidthOrHeight = 0.5f;
+  return o;
+}
+
+void camera(qv::Scene& s) {
+  qv::GameObject& o = s.create("Main Camera");
+  o.setTag(qv::Camera::kMainCameraTag);
+  auto& cam = o.add<qv::Camera>();
+  cam.setClearFlags(qv::CameraClear::SolidColor);
+  cam.setBackgroundColor(kSky);
+}
+
+}  // namespace
+
+void buildIntro(qv::Scene& s) {
+  defaultLinks(s.engine());
+  camera(s);
+  qv::GameObject& music = s.create("MusicaFondo");
+  auto& src = music.add<qv::AudioSource>();
+  src.setClip(titleMusic());
+  src.setLoop(true);
+  src.setVolume(0.6f);
+  src.setPlayOnAwake(true);
+
+  qv::GameObject& menuObj = s.create("menuini");
+  menuObj.add<qv::AudioSource>();
+  menuini& menu = menuObj.add<menuini>();
+  menu.Beep = clickSound();
+  qv::Ref<menuini> ref(&menu);
+
+  qv::GameObject& canvas = rootCanvas(s);
+  backdrop(s, canvas);
+  title(s, canvas);
+  TitleCard c = card(s, canvas, ref);
+  links(s, canvas, ref);
+  Options o = options(s, canvas, ref);
+  qv::GameObject& load = loading(s, canvas);
+
+  menu.Nombretx = qv::Ref<qv::UiInputField>(c.name);
+  menu.tSonido = qv::Ref<qv::UiToggle>(o.sound);
+  menu.tMusica = qv::Ref<qv::UiToggle>(o.music);
+  menu.PanelOpciones = qv::ObjectRef(o.panel);
+  menu.PanelOscuro = qv::ObjectRef(o.overlay);
+  menu.Loading = qv::ObjectRef(&load);
+}
+
+}  // namespace game

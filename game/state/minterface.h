@@ -1,0 +1,24 @@
+// The match-three scene's way back to the room: the back key on the level map with the rules panel closed.
+#pragma once
+#include "engine/core/behaviour.h"
+
+namespace game {
+
+class minterface : public qv::Behaviour {
+ public:
+  // --- set in the scene ---
+  qv::ObjectRef Mapa;         // the level-map screen
+  qv::ObjectRef Rule;         // the rules panel
+  qv::ObjectRef PanelOscuro;  // dark overlay shown while leaving
+
+  const qv::MessageTable& messages() const override;
+  void update() override;
+
+  void Retorno();      // full-screen advert, overlay, load the room
+  void MuestraPubli(); // the advert step alone
+
+ private:
+  static bool showing(const qv::ObjectRef& o);
+};
+
+}  // namespace game
