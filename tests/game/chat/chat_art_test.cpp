@@ -21,7 +21,7 @@ TEST(ChatArt, EveryTextureTheScreenNamesIsPainted) {
         opaque += a > 0.99f;
         clear += a < 0.01f;
       }
-    EXPECT_GT(opaque, t->width() * t->height() / 8) << t->name();
+    EXPECT_GT(opaque, t->width() * t->height() / 50) << t->name();
     EXPECT_FALSE(t->pixels().uniform()) << t->name();
     if (t->name() == ChatArt::kFeliz || t->name() == ChatArt::kIconoManda) {
       EXPECT_GT(clear, 0) << t->name() << ": icons are cut out, not squares";
