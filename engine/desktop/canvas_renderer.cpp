@@ -1,0 +1,98 @@
+// 2D draw list rendering.
+#include "engine/desktop/canvas_renderer.h"
+
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/desktop/gl_shaders.h"
+
+namespace qv {
+
+std::unique_ptr<CanvasRenderer> CanvasRenderer::create(std::string& error) {
+  std::unique_ptr<CanvasRenderer> r(new CanvasRenderer());
+  r->program_ = GlProgram::build("canvas", gl_shaders::kCanvasVertex, gl_shaders::kCanvasFragment, error);
+  if (!r->program_) return nullptr;
+  glGenVertexArrays(1, &r->vao_);
+  glGenBuffers(1, &r->vbo_);
+  glGenBuffers(1, &r->ibo_);
+  return r;
+}
+
+CanvasRenderer::~CanvasRenderer() {
+  glDeleteBuffers(1, &vbo_);
+  glDeleteBuffers(1, &ibo_);
+  glDeleteVertexArrays(1, &vao_);
+}
+
+void CanvasRenderer::bindVertices(size_t firstVertex) {
+  // 16-bit indices reach 65536 vertices; longer lists start commands at a vertex offset, which GL ES 3.0
+  // can only express by pointing the attributes further into the buffer.
+  const auto stride = static_cast<GLsizei>(sizeof(ImDrawVert));
+  const size_t base = firstVertex * sizeof(ImDrawVert);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ImDrawVert, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ImDrawVert, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(base + offsetof(ImDrawVert, col)));
+}
+
+void CanvasRenderer::drawOverlay(const ImDrawList& list, glm::ivec2 size) {
+  if (list.CmdBuffer.empty() || list.VtxBuffer.empty()) return;
+  program_->use();
+  // Pixels with y down to clip space.
+  program_->set("uProjection", glm::ortho(0.0f, static_cast<float>(size.x), static_cast<float>(size.y), 0.0f));
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  draw(list, true, size);
+}
+
+void CanvasRenderer::drawInWorld(const ImDrawList& list, const glm::mat4& transform) {
+  if (list.CmdBuffer.empty() || list.VtxBuffer.empty()) return;
+  program_->use();
+  program_->set("uProjection", transform);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  draw(list, false, {0, 0});
+}
+
+void CanvasRenderer::draw(const ImDrawList& list, bool scissor, glm::ivec2 size) {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  program_->set("uTexture", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.VtxBuffer.size_in_bytes()), list.VtxBuffer.Data,
+               GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.IdxBuffer.size_in_bytes()), list.IdxBuffer.Data,
+               GL_STREAM_DRAW);
+  size_t boundOffset = SIZE_MAX;
+  for (const ImDrawCmd& cmd : list.CmdBuffer) {
+    if (cmd.ElemCount == 0 || cmd.UserCallback) continue;
+    if (scissor) {
+      glm::vec4 c(cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w);
+      c = glm::clamp(c, glm::vec4(0.0f), glm::vec4(glm::vec2(size), glm::vec2(size)));
+      if (c.z <= c.x || c.w <= c.y) continue;
+      glScissor(static_cast<GLint>(c.x), static_cast<GLint>(static_cast<float>(size.y) - c.w),
+                static_cast<GLsizei>(c.z - c.x), static_cast<GLsizei>(c.w - c.y));
+    }
+    if (cmd.VtxOffset != boundOffset) {
+      bindVertices(cmd.VtxOffset);
+      boundOffset = cmd.VtxOffset;
+    }
+    glBindTexture(GL_TEXTURE_2D, fromImTexture(cmd.TextureId));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)));
+    ++drawCalls_;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+}  // namespace qv

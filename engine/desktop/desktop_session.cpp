@@ -1,0 +1,109 @@
+// openDesktop: the window, the devices, and what the desktop adds to the engine once its systems exist.
+#include "engine/runtime/desktop_session.h"
+
+#include <cstdlib>
+
+#include "engine/core/engine.h"
+#include "engine/desktop/desktop_link.h"
+#include "engine/desktop/font_measurer.h"
+#include "engine/desktop/gl_render_backend.h"
+#include "engine/desktop/locale_language.h"
+#include "engine/desktop/sdl_audio_backend.h"
+#include "engine/desktop/sdl_microphone_backend.h"
+#include "engine/desktop/sdl_platform.h"
+#include "engine/desktop/v4l2_camera_backend.h"
+#include "engine/gui/gui.h"
+#include "engine/platform/device_id.h"
+#include "engine/platform/xdg.h"
+#include "engine/render/render_system.h"
+#include "engine/runtime/launcher.h"
+#include "engine/ui/ui_system.h"
+#include "engine/video/camera_system.h"
+
+namespace qv {
+
+namespace {
+
+DesktopFolders foldersFor(const LaunchOptions& options, const std::filesystem::path& dataDir) {
+  // An explicit data folder (tests, a second profile) keeps everything of the run inside it.
+  if (options.dataDir.empty()) return {dataDir, xdgCacheDir(), xdgStateDir(), xdgPicturesDir()};
+  return {dataDir, dataDir / "cache", dataDir / "state", xdgPicturesDir()};
+}
+
+std::shared_ptr<const FontMeasurer> loadFont(Engine& engine) {
+  std::string error;
+  std::shared_ptr<const TrueTypeFont> font = TrueTypeFont::loadFirst(TrueTypeFont::standardFiles(), error);
+  if (!font) {
+    engine.log().line("text: no font could be read (" + error + "); texts are not drawn");
+    return nullptr;
+  }
+  return std::make_shared<FontMeasurer>(font);
+}
+
+void installRenderer(Engine& engine, SdlPlatform& platform, std::shared_ptr<const FontMeasurer> measurer) {
+  auto* render = engine.system<RenderSystem>();
+  if (!render) return;
+  std::string error;
+  std::unique_ptr<GlRenderBackend> gl = GlRenderBackend::create(std::move(measurer), error);
+  if (!gl) {
+    engine.log().line("renderer: " + error + "; the window stays empty");
+    return;
+  }
+  gl->setLog([&engine](std::string_view l) { engine.log().line(l); });
+  const char* probes = std::getenv("QV_SCREENSHOT_PROBES");
+  gl->setWriteProbes(probes && *probes == '1');
+  render->setBackend(std::move(gl));
+  engine.log().line("desktop: " + platform.window().glDescription() + ", video " + platform.window().videoDriver());
+}
+
+void applyFrameSettings(Engine& engine, SdlPlatform& platform) {
+  const Settings& s = engine.settings();
+  if (s.get("vsync", "on") == "off") platform.window().setVsync(false);
+  platform.pacer().setMaxFps(std::atof(s.get("maxFps", "0").c_str()));
+}
+
+void attach(Engine& engine, SdlPlatform& platform) {
+  engine.addSystem(std::make_unique<DesktopLink>(engine, platform));
+  std::shared_ptr<const FontMeasurer> measurer = loadFont(engine);
+  if (measurer) {
+    if (auto* ui = engine.system<UiSystem>()) ui->setMeasurer(measurer);
+    if (auto* gui = engine.system<Gui>()) gui->setMeasurer(measurer);
+  }
+  installRenderer(engine, platform, measurer);
+  if (!engine.system<CameraSystem>())
+    engine.addSystem(std::make_unique<CameraSystem>(engine, std::make_unique<V4l2CameraBackend>()));
+  applyFrameSettings(engine, platform);
+}
+
+}  // namespace
+
+std::optional<DesktopSession> openDesktop(const LaunchOptions& options, const std::filesystem::path& dataDir,
+                                          std::string& error) {
+  WindowConfig wc;
+  wc.width = options.width;
+  wc.height = options.height;
+  wc.fullscreen = options.fullscreen;
+  std::unique_ptr<SdlWindow> window = SdlWindow::open(wc, error);
+  if (!window) return std::nullopt;
+
+  SdlPlatformConfig pc;
+  pc.folders = foldersFor(options, dataDir);
+  pc.dpi = options.dpi;
+  pc.language = localeLanguage(options.language, [](const char* v) { return std::getenv(v); });
+  std::vector<std::string> early;
+  pc.deviceId = options.deviceId.empty()
+                    ? installationDeviceId(dataDir, [&early](std::string_view l) { early.emplace_back(l); })
+                    : options.deviceId;
+  auto platform = std::make_unique<SdlPlatform>(std::move(window), std::move(pc));
+  for (const auto& l : early) platform->log(l);
+
+  DesktopSession session;
+  SdlPlatform* p = platform.get();
+  session.platform = std::move(platform);
+  session.backends.audio = std::make_unique<SdlAudioBackend>();
+  session.backends.microphone = std::make_unique<SdlMicrophoneBackend>();
+  session.attach = [p](Engine& engine) { attach(engine, *p); };
+  return session;
+}
+
+}  // namespace qv

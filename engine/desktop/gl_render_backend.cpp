@@ -1,0 +1,229 @@
+// The desktop frame: cameras, world canvases, UI, GUI, read-backs.
+#include "engine/desktop/gl_render_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/desktop/screen_probes.h"
+#include "engine/gui/gui.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
+
+namespace qv {
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::shared_ptr<const FontMeasurer> measurer,
+                                                         std::string& error) {
+  std::unique_ptr<GlRenderBackend> b(new GlRenderBackend());
+  b->measurer_ = std::move(measurer);
+  b->atlas_ = std::make_unique<GlyphAtlas>(
+      std::shared_ptr<const TrueTypeFont>(b->measurer_, &b->measurer_->font()), 2048);
+  b->text_ = std::make_unique<TextPainter>(*b->atlas_, *b->measurer_);
+  b->textures_ = std::make_unique<GlTextureCache>();
+  b->meshes_ = std::make_unique<GlMeshCache>();
+  b->scene_ = GlSceneRenderer::create(*b->textures_, *b->meshes_, error);
+  if (!b->scene_) return nullptr;
+  b->canvas_ = CanvasRenderer::create(error);
+  if (!b->canvas_) return nullptr;
+  GlRenderBackend* self = b.get();
+  DrawTextureLookup lookup = [self](std::string_view name) { return self->lookup(name); };
+  b->uiDrawer_ = std::make_unique<UiDrawer>(*b->text_, lookup);
+  b->guiDrawer_ = std::make_unique<GuiDrawer>(*b->text_, lookup);
+  // The glyph atlas is coverage only; swizzled so that sampling it gives white with that coverage as alpha.
+  glGenTextures(1, &b->atlasTexture_);
+  glBindTexture(GL_TEXTURE_2D, b->atlasTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  int side = b->atlas_->side();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, b->atlas_->pixels().data());
+  b->atlas_->takeDirty();
+  return b;
+}
+
+GlRenderBackend::~GlRenderBackend() {
+  if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+}
+
+void GlRenderBackend::say(const std::string& line) const {
+  if (log_) log_(line);
+}
+
+DrawTexture GlRenderBackend::lookup(std::string_view name) {
+  std::shared_ptr<Texture> t = byName_ ? byName_(name) : nullptr;
+  if (!t) {
+    if (std::find(missingTextures_.begin(), missingTextures_.end(), name) == missingTextures_.end()) {
+      missingTextures_.emplace_back(name);
+      say("ui: no texture named '" + std::string(name) + "'; drawn as its plain colour");
+    }
+    return {};
+  }
+  return {toImTexture(textures_->get(t)), t};
+}
+
+void GlRenderBackend::beginFrame(const RenderSystem& system) {
+  screen_ = system.screenSize();
+  textures_->collect();
+  meshes_->collect(system.renderers());
+  atlas_->beginFrame();
+  scene_->resetStats();
+  canvas_->resetStats();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screen_.x, screen_.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  readFramebuffer_ = 0;
+  readSize_ = screen_;
+  cameraDrew_ = false;
+  size_t before = textures_->uploads();
+  last_.textureUploads = before;
+}
+
+void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camera) {
+  GLuint fb = 0;
+  glm::ivec2 size = screen_;
+  if (const auto& target = camera.targetTexture()) {
+    const GlTextureCache::Target& t = textures_->target(target);
+    fb = t.framebuffer;
+    size = {t.width, t.height};
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fb);
+  PixelRect px = camera.pixelRect();
+  glViewport(px.x, px.y, px.width, px.height);
+  glScissor(px.x, px.y, px.width, px.height);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  switch (camera.clearFlags()) {
+    case CameraClear::Skybox:
+      scene_->drawSky(system.settings().skyHorizon, system.settings().skyTop);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::SolidColor: {
+      Color c = camera.backgroundColor();
+      glClearColor(c.r, c.g, c.b, c.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClear::Nothing: break;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  scene_->beginPass(system, camera, {px.width, px.height});
+  for (Renderer* r : system.visibleRenderers(camera)) scene_->draw(*r);
+  if (const auto& target = camera.targetTexture()) target->countFrame();
+  if (!fb) cameraDrew_ = true;
+  readFramebuffer_ = fb;
+  readSize_ = size;
+  checkErrors("drawing a camera");
+}
+
+void GlRenderBackend::endFrame(const RenderSystem& system) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screen_.x, screen_.y);
+  readFramebuffer_ = 0;
+  readSize_ = screen_;
+  auto* ui = system.engine().system<UiSystem>();
+  lastUi_ = ui ? ui->drawList() : UiDrawList{};
+  if (!cameraDrew_) {
+    // A scene of UI only: a soft sky behind it rather than black.
+    scene_->drawSky(system.settings().skyHorizon, system.settings().skyTop);
+  }
+  drawWorldCanvases(system);
+  drawOverlay(system);
+  last_.scene = scene_->stats();
+  last_.canvasDraws = canvas_->drawCalls();
+  last_.textureUploads = textures_->uploads() - last_.textureUploads;
+  checkErrors("drawing the frame");
+}
+
+void GlRenderBackend::uploadAtlas() {
+  std::optional<AtlasRect> dirty = atlas_->takeDirty();
+  if (!dirty) return;
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, atlas_->side());
+  const uint8_t* start = atlas_->pixels().data() + static_cast<size_t>(dirty->y) * atlas_->side() + dirty->x;
+  glTexSubImage2D(GL_TEXTURE_2D, 0, dirty->x, dirty->y, dirty->width, dirty->height, GL_RED, GL_UNSIGNED_BYTE, start);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void GlRenderBackend::drawWorldCanvases(const RenderSystem& system) {
+  Camera* cam = Camera::main(system.engine());
+  if (!cam) return;
+  for (const UiDrawBatch& batch : lastUi_.batches) {
+    if (!batch.world || batch.items.empty()) continue;
+    world_.begin({1e6f, 1e6f}, toImTexture(atlasTexture_), atlas_->whiteUv());
+    uiDrawer_->drawWorld(batch, world_.list());
+    uploadAtlas();
+    glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, -1.0f, 1.0f));
+    canvas_->drawInWorld(world_.list(), cam->viewProjection() * batch.worldMatrix * flip);
+  }
+}
+
+void GlRenderBackend::drawOverlay(const RenderSystem& system) {
+  Engine& engine = system.engine();
+  auto* gui = engine.system<Gui>();
+  glm::vec2 size(screen_);
+  double seconds = engine.time().realtimeSinceStartup;
+  overlay_.begin(size, toImTexture(atlasTexture_), atlas_->whiteUv());
+  uiDrawer_->draw(lastUi_, overlay_.list(), size, seconds);
+  if (gui) guiDrawer_->draw(gui->drawList(), overlay_.list(), size, seconds);
+  uploadAtlas();
+  canvas_->drawOverlay(overlay_.list(), screen_);
+  if (writeProbes_) lastGui_ = gui ? gui->drawList() : GuiDrawList{};
+}
+
+Image GlRenderBackend::readPixels(const PixelRect& rect) {
+  if (rect.empty() || rect.width > Image::kMaxSide || rect.height > Image::kMaxSide) return {};
+  Image out(rect.width, rect.height, {0, 0, 0, 255});
+  // Only the part inside the picture is read; the rest stays black.
+  int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+  int x1 = std::min(rect.x + rect.width, readSize_.x), y1 = std::min(rect.y + rect.height, readSize_.y);
+  if (x1 <= x0 || y1 <= y0) return out;
+  Image part(x1 - x0, y1 - y0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x0, y0, part.width(), part.height(), GL_RGBA, GL_UNSIGNED_BYTE, part.mutablePixels().data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // The window has no alpha channel; what was read there is opaque.
+  if (readFramebuffer_ == 0) part.makeOpaque();
+  out.blit(part, x0 - rect.x, y0 - rect.y);
+  checkErrors("reading pixels");
+  return out;
+}
+
+bool GlRenderBackend::capture(const std::filesystem::path& path, glm::ivec2 screenSize, std::string* error) {
+  if (!RenderBackend::capture(path, screenSize, error)) return false;
+  if (!writeProbes_) return true;
+  std::vector<ScreenProbe> probes =
+      ScreenProbes::plan(lastUi_, lastGui_, [this](std::string_view n) { return lookup(n); }, screenSize);
+  std::filesystem::path file = path;
+  file += ".probes";
+  return ScreenProbes::write(file, probes, error);
+}
+
+void GlRenderBackend::checkErrors(const char* where) {
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+    ++glErrors_;
+    if (glErrors_ > 20) continue;
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", e);
+    say(std::string("GL error ") + code + " while " + where + (glErrors_ == 20 ? " (further GL errors not logged)" : ""));
+  }
+}
+
+}  // namespace qv

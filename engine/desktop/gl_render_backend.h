@@ -1,0 +1,95 @@
+// The desktop's render backend: draws each frame of the render system with OpenGL 3.3 core (keeping to what
+// GL ES 3.0 has) into the window: every camera into the screen or its render texture, then world canvases,
+// the retained UI and the immediate-mode GUI on top. Screen read-backs and captures read what was drawn.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/desktop/canvas_list.h"
+#include "engine/desktop/canvas_renderer.h"
+#include "engine/desktop/font_measurer.h"
+#include "engine/desktop/gl_mesh_cache.h"
+#include "engine/desktop/gl_scene_renderer.h"
+#include "engine/desktop/gl_texture_cache.h"
+#include "engine/desktop/glyph_atlas.h"
+#include "engine/desktop/gui_drawer.h"
+#include "engine/desktop/text_painter.h"
+#include "engine/desktop/ui_drawer.h"
+#include "engine/gui/gui_draw_list.h"
+#include "engine/render/render_backend.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace qv {
+
+class Texture;
+
+struct GlFrameStats {
+  SceneStats scene;
+  size_t canvasDraws = 0;
+  size_t textureUploads = 0;
+};
+
+class GlRenderBackend : public RenderBackend {
+ public:
+  using LogFn = std::function<void(std::string_view)>;
+  using TextureByName = std::function<std::shared_ptr<Texture>(std::string_view)>;
+
+  // Needs the window's GL context to be current. Null with the reason when a shader does not build.
+  static std::unique_ptr<GlRenderBackend> create(std::shared_ptr<const FontMeasurer> measurer, std::string& error);
+  ~GlRenderBackend() override;
+
+  std::string name() const override { return "OpenGL"; }
+  bool drawsEveryFrame() const override { return true; }
+  void beginFrame(const RenderSystem& system) override;
+  void drawCamera(const RenderSystem& system, const Camera& camera) override;
+  void endFrame(const RenderSystem& system) override;
+  Image readPixels(const PixelRect& rect) override;
+  bool capture(const std::filesystem::path& path, glm::ivec2 screenSize, std::string* error) override;
+
+  void setLog(LogFn log) { log_ = std::move(log); }
+  // How UI and GUI texture names become textures. Unknown names draw the plain colour.
+  void setTextureLookup(TextureByName lookup) { byName_ = std::move(lookup); }
+  // Writes "<capture>.probes" next to every capture (the windowed smoke test's pixel probes).
+  void setWriteProbes(bool on) { writeProbes_ = on; }
+  const GlFrameStats& lastFrame() const { return last_; }
+  size_t glErrorsSeen() const { return glErrors_; }
+
+ private:
+  GlRenderBackend() = default;
+  DrawTexture lookup(std::string_view name);
+  void uploadAtlas();
+  void drawOverlay(const RenderSystem& system);
+  void drawWorldCanvases(const RenderSystem& system);
+  void checkErrors(const char* where);
+  void say(const std::string& line) const;
+
+  std::shared_ptr<const FontMeasurer> measurer_;
+  std::unique_ptr<GlyphAtlas> atlas_;
+  std::unique_ptr<TextPainter> text_;
+  std::unique_ptr<GlTextureCache> textures_;
+  std::unique_ptr<GlMeshCache> meshes_;
+  std::unique_ptr<GlSceneRenderer> scene_;
+  std::unique_ptr<CanvasRenderer> canvas_;
+  std::unique_ptr<UiDrawer> uiDrawer_;
+  std::unique_ptr<GuiDrawer> guiDrawer_;
+  CanvasList overlay_, world_;
+  GLuint atlasTexture_ = 0;
+  uint64_t atlasGeneration_ = 0;
+  TextureByName byName_;
+  LogFn log_;
+  glm::ivec2 screen_{1};
+  GLuint readFramebuffer_ = 0;  // what readPixels reads: the screen, or the camera just drawn
+  glm::ivec2 readSize_{1};
+  bool cameraDrew_ = false;
+  bool writeProbes_ = false;
+  UiDrawList lastUi_;
+  GuiDrawList lastGui_;
+  GlFrameStats last_;
+  size_t glErrors_ = 0;
+  std::vector<std::string> missingTextures_;
+};
+
+}  // namespace qv

@@ -1,0 +1,25 @@
+// Draws the immediate-mode GUI's paint-pass draw list onto a 2D list (pixels, y down, as the GUI records).
+#pragma once
+#include <imgui.h>
+#include <glm/glm.hpp>
+
+#include "engine/desktop/text_painter.h"
+#include "engine/desktop/ui_drawer.h"
+#include "engine/gui/gui_draw_list.h"
+
+namespace qv {
+
+class GuiDrawer {
+ public:
+  GuiDrawer(const TextPainter& text, DrawTextureLookup textures) : text_(text), textures_(std::move(textures)) {}
+
+  void draw(const GuiDrawList& gui, ImDrawList& list, glm::vec2 size, double seconds) const;
+
+ private:
+  void command(const GuiDrawCommand& c, ImDrawList& list, double seconds) const;
+
+  const TextPainter& text_;
+  DrawTextureLookup textures_;
+};
+
+}  // namespace qv

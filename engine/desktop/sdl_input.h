@@ -1,0 +1,51 @@
+// Turns SDL events into the engine's Input: the mouse (or the first finger) as the primary pointer with y up
+// from the bottom-left, named keys, typed text, and the window events that pause and resume the app.
+// It needs no window, so tests feed it hand-made SDL events.
+#pragma once
+#include <cstdint>
+#include <utility>
+
+#include <SDL.h>
+#include <glm/glm.hpp>
+
+#include "engine/core/platform.h"
+
+namespace qv {
+
+class Input;
+
+class SdlInput {
+ public:
+  // The drawable's size in pixels and the window's size in SDL's coordinates (they differ on high-dpi screens).
+  void setSizes(glm::ivec2 drawable, glm::ivec2 window);
+  glm::ivec2 drawableSize() const { return drawable_; }
+
+  // Applies one event. Window events add to `events`; F11 sets fullscreenRequested().
+  void apply(const SDL_Event& e, Input& input, PlatformEvents& events);
+
+  // The window point (SDL's coordinates, y down) as an engine pixel position (y up, pixel centres).
+  glm::vec2 toEngine(glm::vec2 windowPoint) const;
+  // A touch position (0..1 across the window, y down) as an engine pixel position.
+  glm::vec2 touchToEngine(glm::vec2 normalized) const;
+
+  bool fullscreenRequested() { return std::exchange(fullscreenRequest_, false); }
+  bool away() const { return minimized_ || !focused_; }
+
+ private:
+  void applyWindow(const SDL_WindowEvent& w, PlatformEvents& events);
+  void applyKey(const SDL_KeyboardEvent& k, Input& input);
+  void applyFinger(const SDL_TouchFingerEvent& f, Input& input);
+  void reportAway(PlatformEvents& events);
+
+  glm::ivec2 drawable_{1280, 720};
+  glm::ivec2 window_{1280, 720};
+  bool mouseHeld_ = false;
+  bool fingerDown_ = false;
+  SDL_FingerID finger_ = 0;
+  bool focused_ = true;      // a window manager may never send the first focus event: assume we have it
+  bool minimized_ = false;
+  bool reportedAway_ = false;
+  bool fullscreenRequest_ = false;
+};
+
+}  // namespace qv

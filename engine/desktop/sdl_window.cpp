@@ -1,0 +1,106 @@
+// SDL window and GL context set-up.
+#include "engine/desktop/sdl_window.h"
+
+#include <epoxy/gl.h>
+
+namespace qv {
+
+namespace {
+
+std::string sdlError(const std::string& what) {
+  const char* e = SDL_GetError();
+  return what + ((e && *e) ? std::string(": ") + e : std::string());
+}
+
+void askForCoreProfile() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);  // an opaque window: screenshots read what the player sees
+}
+
+const char* glString(GLenum name) {
+  const auto* s = reinterpret_cast<const char*>(glGetString(name));
+  return s ? s : "?";
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::string& error) {
+  std::unique_ptr<SdlWindow> w(new SdlWindow());
+  // Touches come in as fingers, and the mouse should not pretend to be a finger either.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = sdlError("no display");
+    return nullptr;
+  }
+  w->videoInitialised_ = true;
+  askForCoreProfile();
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                config.height, flags);
+  if (!w->window_) {
+    error = sdlError("cannot open a " + std::to_string(config.width) + "x" + std::to_string(config.height) + " window");
+    return nullptr;
+  }
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    error = sdlError("OpenGL 3.3 core is not available");
+    return nullptr;
+  }
+  if (epoxy_gl_version() < 33) {
+    error = "OpenGL 3.3 core is not available (the driver offers " + std::string(glString(GL_VERSION)) + ")";
+    return nullptr;
+  }
+  w->glDescription_ = std::string("OpenGL ") + glString(GL_VERSION) + " on " + glString(GL_RENDERER);
+  w->setVsync(config.vsync);
+  if (config.fullscreen) w->setFullscreen(true);
+  return w;
+}
+
+SdlWindow::~SdlWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 SdlWindow::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 SdlWindow::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {w, h};
+}
+
+void SdlWindow::setFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+bool SdlWindow::setVsync(bool on) {
+  // Adaptive vsync first (a late frame tears rather than waiting a whole refresh), then plain.
+  bool ok = on ? (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0) : SDL_GL_SetSwapInterval(0) == 0;
+  vsync_ = on && ok;
+  return ok;
+}
+
+void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+std::string SdlWindow::videoDriver() const {
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d ? d : "?";
+}
+
+}  // namespace qv

@@ -1,0 +1,147 @@
+// Retained-UI drawing.
+#include "engine/desktop/ui_drawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/render/texture.h"
+
+namespace qv {
+
+ImU32 toImColour(const glm::vec4& c) {
+  glm::vec4 k = glm::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f;
+  return IM_COL32(static_cast<int>(k.r), static_cast<int>(k.g), static_cast<int>(k.b), static_cast<int>(k.a));
+}
+
+float UiDrawer::cornerRadius(glm::vec2 size) { return std::min(std::min(size.x, size.y) * 0.22f, 32.0f); }
+
+void UiDrawer::draw(const UiDrawList& ui, ImDrawList& list, glm::vec2 size, double seconds) const {
+  Space space{size.y};
+  for (const UiDrawBatch& b : ui.batches) {
+    if (b.world) continue;
+    for (const UiDrawItem& it : b.items) {
+      // The item's mask in screen pixels (y down), kept inside the screen.
+      glm::vec2 a = space.toScreen({it.clip.x, it.clip.yMax()}), z = space.toScreen({it.clip.xMax(), it.clip.y});
+      a = glm::clamp(a, glm::vec2(0.0f), size);
+      z = glm::clamp(z, glm::vec2(0.0f), size);
+      if (z.x <= a.x || z.y <= a.y) continue;
+      list.PushClipRect({a.x, a.y}, {z.x, z.y}, true);
+      item(it, list, space, seconds);
+      list.PopClipRect();
+    }
+  }
+}
+
+void UiDrawer::drawWorld(const UiDrawBatch& batch, ImDrawList& list) const {
+  for (const UiDrawItem& it : batch.items) item(it, list, Space{0.0f}, 0.0);
+}
+
+void UiDrawer::item(const UiDrawItem& it, ImDrawList& list, const Space& space, double seconds) const {
+  switch (it.kind) {
+    case UiDrawKind::Image: image(it, list, space); break;
+    case UiDrawKind::Text: text(it, list, space); break;
+    case UiDrawKind::Caret: {
+      if (std::fmod(seconds, 1.0) >= 0.55) break;  // blinks about once a second
+      glm::vec2 p0 = space.toScreen({it.rect.x, it.rect.yMax()}), p1 = space.toScreen({it.rect.xMax(), it.rect.y});
+      list.AddRectFilled({std::min(p0.x, p1.x), std::min(p0.y, p1.y)}, {std::max(p0.x, p1.x), std::max(p0.y, p1.y)},
+                         toImColour(it.colour));
+      break;
+    }
+  }
+}
+
+void UiDrawer::image(const UiDrawItem& it, ImDrawList& list, const Space& space) const {
+  UiArea r = it.rect;
+  DrawTexture tex = it.texture.empty() ? DrawTexture{} : textures_(it.texture);
+  if (it.preserveAspect && tex.texture && r.width > 0 && r.height > 0) {
+    float aspect = tex.texture->aspect(), fit = r.width / r.height;
+    if (fit > aspect) {
+      float w = r.height * aspect;
+      r = {r.x + (r.width - w) * 0.5f, r.y, w, r.height};
+    } else {
+      float h = r.width / aspect;
+      r = {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
+    }
+  }
+  glm::vec2 uv0(0, 0), uv1(1, 1);  // bottom-left and top-right of the picture
+  if (it.fill == UiFill::Horizontal || it.fill == UiFill::Vertical) {
+    float a = it.fillAmount;
+    bool across = it.fill == UiFill::Horizontal, fromEnd = it.fillOrigin == 1;
+    float len = across ? r.width : r.height;
+    float keep = len * a, start = fromEnd ? len - keep : 0.0f;
+    if (across) r = {r.x + start, r.y, keep, r.height}; else r = {r.x, r.y + start, r.width, keep};
+    float u0 = fromEnd ? 1.0f - a : 0.0f, u1 = fromEnd ? 1.0f : a;
+    if (across) { uv0.x = u0; uv1.x = u1; } else { uv0.y = u0; uv1.y = u1; }
+  }
+  if (r.width <= 0 || r.height <= 0) return;
+  // Screen corners, y down: the picture's top (v = uv1.y) is at the top.
+  glm::vec2 p0 = space.toScreen({r.x, r.yMax()}), p1 = space.toScreen({r.xMax(), r.y});
+  glm::vec2 t0(uv0.x, uv1.y), t1(uv1.x, uv0.y);
+  ImU32 col = toImColour(it.colour);
+  ImTextureID id = tex.id ? tex.id : nullptr;
+
+  if (it.frame == "dropdown-arrow") {
+    glm::vec2 c = (p0 + p1) * 0.5f, h = glm::abs(p1 - p0) * 0.5f;
+    list.AddTriangleFilled({c.x - h.x, c.y - h.y * 0.45f}, {c.x + h.x, c.y - h.y * 0.45f}, {c.x, c.y + h.y * 0.55f},
+                           col);
+    return;
+  }
+  if (it.fill == UiFill::Radial) {
+    radial(list, p0, p1, t0, t1, it.fillAmount, col);
+    return;
+  }
+  glm::vec2 lo = glm::min(p0, p1), hi = glm::max(p0, p1);
+  bool rounded = it.frame == "rounded" || it.frame == "sliced";
+  float radius = rounded ? cornerRadius(hi - lo) : 0.0f;
+  if (rounded && it.colour.a > 0.6f && (hi - lo).y >= 16.0f) {
+    // A soft shadow under raised panels and buttons.
+    for (int i = 3; i >= 1; --i) {
+      float g = static_cast<float>(i);
+      list.AddRectFilled({lo.x - g * 0.5f, lo.y + g}, {hi.x + g * 0.5f, hi.y + g * 1.5f},
+                         IM_COL32(40, 20, 60, static_cast<int>(18 * it.colour.a)), radius + g);
+    }
+  }
+  if (!id) {
+    list.AddRectFilled({lo.x, lo.y}, {hi.x, hi.y}, col, radius);
+    return;
+  }
+  list.AddImageRounded(id, {lo.x, lo.y}, {hi.x, hi.y}, {t0.x, t0.y}, {t1.x, t1.y}, col, radius);
+}
+
+void UiDrawer::radial(ImDrawList& list, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, float amount,
+                      ImU32 col) const {
+  if (amount <= 0.0f) return;
+  // A pie clockwise from the top; each vertex takes the picture's uv at its place in the rectangle.
+  glm::vec2 lo = glm::min(p0, p1), hi = glm::max(p0, p1), c = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+  auto uvAt = [&](glm::vec2 p) { return glm::mix(uv0, uv1, (p - p0) / (p1 - p0)); };
+  int steps = std::max(3, static_cast<int>(48 * amount));
+  float start = -std::numbers::pi_v<float> * 0.5f, sweep = 2.0f * std::numbers::pi_v<float> * std::min(amount, 1.0f);
+  list.PrimReserve(steps * 3, steps + 2);
+  ImDrawIdx base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+  glm::vec2 cu = uvAt(c);
+  list.PrimWriteVtx({c.x, c.y}, {cu.x, cu.y}, col);
+  for (int i = 0; i <= steps; ++i) {
+    float a = start + sweep * static_cast<float>(i) / static_cast<float>(steps);
+    glm::vec2 d(std::cos(a), std::sin(a));
+    // Out to the rectangle's edge, so a full turn fills the whole picture.
+    float k = std::min(half.x / std::max(std::abs(d.x), 1e-6f), half.y / std::max(std::abs(d.y), 1e-6f));
+    glm::vec2 p = c + d * k, u = uvAt(p);
+    list.PrimWriteVtx({p.x, p.y}, {u.x, u.y}, col);
+  }
+  for (int i = 0; i < steps; ++i) {
+    list.PrimWriteIdx(base);
+    list.PrimWriteIdx(static_cast<ImDrawIdx>(base + 1 + i));
+    list.PrimWriteIdx(static_cast<ImDrawIdx>(base + 2 + i));
+  }
+}
+
+void UiDrawer::text(const UiDrawItem& it, ImDrawList& list, const Space& space) const {
+  ImU32 col = toImColour(it.colour);
+  for (const UiTextLine& l : it.lines) {
+    glm::vec2 top = space.toScreen(l.topLeft);
+    text_.line(list, l.text, top, it.fontSize, it.bold, it.italic, col);
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,57 @@
+// Draws the retained UI's draw list onto a 2D list, in screen pixels: pictures (stretched, rounded with a soft
+// shadow, part-filled, aspect-kept), texts through the real font, carets that blink, dropdown arrows.
+// Nothing here touches GL: textures arrive as ids through the lookup, so tests can read the list it makes.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include <imgui.h>
+#include <glm/glm.hpp>
+
+#include "engine/desktop/text_painter.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace qv {
+
+class Texture;
+
+// A texture name resolved for drawing: the id the list carries and the pixels (for aspect ratios and probes).
+struct DrawTexture {
+  ImTextureID id = nullptr;
+  std::shared_ptr<const Texture> texture;
+};
+using DrawTextureLookup = std::function<DrawTexture(std::string_view name)>;
+
+class UiDrawer {
+ public:
+  UiDrawer(const TextPainter& text, DrawTextureLookup textures) : text_(text), textures_(std::move(textures)) {}
+
+  // The overlay batches of `ui` (world canvases are drawn apart) onto `list`, for a screen of `size` pixels.
+  // `seconds` drives the caret's blink.
+  void draw(const UiDrawList& ui, ImDrawList& list, glm::vec2 size, double seconds) const;
+  // One world canvas batch, unclipped, in its own units with y flipped (x, -y): draw the list through the
+  // canvas's world matrix times a y flip.
+  void drawWorld(const UiDrawBatch& batch, ImDrawList& list) const;
+
+  // The corner radius a "rounded" frame gets for a rectangle of this size.
+  static float cornerRadius(glm::vec2 size);
+
+ private:
+  // Layout coordinates (y up) to the list's (y down), flipped about the screen's height.
+  struct Space {
+    float height;
+    glm::vec2 toScreen(glm::vec2 p) const { return {p.x, height - p.y}; }
+  };
+  void item(const UiDrawItem& it, ImDrawList& list, const Space& space, double seconds) const;
+  void image(const UiDrawItem& it, ImDrawList& list, const Space& space) const;
+  void text(const UiDrawItem& it, ImDrawList& list, const Space& space) const;
+  void radial(ImDrawList& list, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, float amount, ImU32 col) const;
+
+  const TextPainter& text_;
+  DrawTextureLookup textures_;
+};
+
+ImU32 toImColour(const glm::vec4& c);
+
+}  // namespace qv
