@@ -384,6 +384,15 @@ void cuerpochat::checkInvitation(size_t i) {
 void cuerpochat::drawRow(qv::Gui& gui, size_t i, float s, float Wm, float& O) {
   std::string t = UrlCodec::decode(objeto->value(i, "msg"));
   float h = gui.calcHeight(Estilo, t, 150 * s);
+  float next = O + static_cast<float>(whole(h + 21 * s));
+  // A row wholly outside the view would be clipped away: skip its text layout, keep its control ids.
+  float top = scrollPosition.y, bottom = top + 400 * s;
+  if (O + h + 64 * s < top || O - 3 * s > bottom) {
+    gui.label({}, {});
+    gui.label({}, {});
+    O = next;
+    return;
+  }
   bool own = mine(i);
   gui.drawTexture({42 * s, O + 15 * s, Wm - 65 * s, h}, fondoicon);
   gui.drawTexture({5 * s, O + s, 28 * s, 24 * s}, own ? imagenes[1] : imagenes[0]);
@@ -394,7 +403,7 @@ void cuerpochat::drawRow(qv::Gui& gui, size_t i, float s, float Wm, float& O) {
   SkinPrin.label.normal.textColor = own ? kOwnHeader : kBlack;
   gui.label({45 * s, O - 3 * s, 150 * s, 48 * s},
             objeto->value(i, "fechacad") + " " + UrlCodec::decode(objeto->value(i, "nombre")));
-  O += static_cast<float>(whole(h + 21 * s));
+  O = next;
 }
 
 void cuerpochat::drawEmoticons(qv::Gui& gui, const std::string& t, float s, float O) {

@@ -242,6 +242,8 @@ TEST_F(Screen, ScrollToNewestThenFingerScrollingInTheMessageColumnOnly) {
   EXPECT_LE(w.chat->posultimomsg, 335 * w.chat->scrfactor);
   float y0 = w.chat->scrollPosition.y;
   ASSERT_GT(y0, 100.0f) << "scrolled down to the newest";
+  EXPECT_NE(dl().findText("line 30"), nullptr);
+  EXPECT_EQ(dl().findText("line 1"), nullptr) << "rows scrolled far out of view are not laid out";
 
   w.platform.pointerDown({100, 300});
   w.step();
