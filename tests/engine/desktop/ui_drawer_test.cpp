@@ -1,0 +1,254 @@
+// The retained UI and the GUI onto a 2D draw list: placement with the y flip, masks, textures, fills, text,
+// carets; and the pixel probes planned from the same lists.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/desktop/canvas_list.h"
+#include "engine/desktop/gui_drawer.h"
+#include "engine/desktop/screen_probes.h"
+#include "engine/desktop/ui_drawer.h"
+#include "engine/render/texture.h"
+#include "tests/support/test_world.h"
+
+namespace qv {
+namespace {
+
+constexpr glm::vec2 kScreen{400, 300};
+const ImTextureID kPanelId = reinterpret_cast<ImTextureID>(uintptr_t{7});
+
+struct Drawing {
+  std::shared_ptr<const TrueTypeFont> font = [] {
+    std::string e;
+    return std::shared_ptr<const TrueTypeFont>(TrueTypeFont::loadFirst(TrueTypeFont::standardFiles(), e));
+  }();
+  FontMeasurer measurer{font};
+  GlyphAtlas atlas{font, 512};
+  TextPainter text{atlas, measurer};
+  std::shared_ptr<Texture> panel = [] {
+    Image img(2, 2, {255, 255, 255, 255});
+    img.setPixel(0, 0, {0, 0, 255, 255});  // bottom-left blue, the rest white
+    return std::make_shared<Texture>("panel", img);
+  }();
+  DrawTextureLookup lookup = [this](std::string_view name) {
+    return name == "panel" ? DrawTexture{kPanelId, panel} : DrawTexture{};
+  };
+  UiDrawer ui{text, lookup};
+  GuiDrawer gui{text, lookup};
+  CanvasList canvas;
+  const ImTextureID atlasId = reinterpret_cast<ImTextureID>(uintptr_t{1});
+
+  ImDrawList& draw(const UiDrawList& list, double seconds = 0.0) {
+    canvas.begin(kScreen, atlasId, atlas.whiteUv());
+    ui.draw(list, canvas.list(), kScreen, seconds);
+    return canvas.list();
+  }
+};
+
+UiDrawItem image(UiArea rect, glm::vec4 colour = {1, 0, 0, 1}) {
+  UiDrawItem it;
+  it.kind = UiDrawKind::Image;
+  it.rect = rect;
+  it.clip = UiArea::everything();
+  it.colour = colour;
+  return it;
+}
+
+UiDrawList oneBatch(std::vector<UiDrawItem> items) {
+  UiDrawList l;
+  l.batches.push_back({});
+  l.batches.back().items = std::move(items);
+  return l;
+}
+
+// The box around every vertex the list holds.
+std::pair<glm::vec2, glm::vec2> extent(const ImDrawList& l) {
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (const ImDrawVert& v : l.VtxBuffer) {
+    lo = glm::min(lo, glm::vec2(v.pos.x, v.pos.y));
+    hi = glm::max(hi, glm::vec2(v.pos.x, v.pos.y));
+  }
+  return {lo, hi};
+}
+
+TEST(UiDrawer, PlacesRectanglesWithYFlippedToTheTopLeft) {
+  Drawing d;
+  ImDrawList& l = d.draw(oneBatch({image({10, 20, 100, 50})}));
+  auto [lo, hi] = extent(l);
+  // Anti-aliased fills fringe by half a pixel.
+  EXPECT_NEAR(lo.x, 10, 0.6f);
+  EXPECT_NEAR(lo.y, 300 - 70, 0.6f);
+  EXPECT_NEAR(hi.x, 110, 0.6f);
+  EXPECT_NEAR(hi.y, 300 - 20, 0.6f);
+}
+
+TEST(UiDrawer, MasksBecomeClipRectanglesAndTexturesTheirOwnCommands) {
+  Drawing d;
+  UiDrawItem it = image({0, 0, 200, 200});
+  it.texture = "panel";
+  it.clip = {50, 100, 100, 50};
+  ImDrawList& l = d.draw(oneBatch({it}));
+  bool found = false;
+  for (const ImDrawCmd& c : l.CmdBuffer)
+    if (c.TextureId == kPanelId && c.ElemCount > 0) {
+      found = true;
+      EXPECT_EQ(c.ClipRect.x, 50);
+      EXPECT_EQ(c.ClipRect.y, 300 - 150);
+      EXPECT_EQ(c.ClipRect.z, 150);
+      EXPECT_EQ(c.ClipRect.w, 300 - 100);
+    }
+  EXPECT_TRUE(found);
+  // The picture's top row (v = 1) at the top of the screen rectangle.
+  float topY = 1e9f, topV = 0;
+  for (const ImDrawVert& v : l.VtxBuffer)
+    if (v.pos.y < topY) {
+      topY = v.pos.y;
+      topV = v.uv.y;
+    }
+  EXPECT_EQ(topY, 100.0f);
+  EXPECT_EQ(topV, 1.0f);
+}
+
+TEST(UiDrawer, UnknownTexturesAndOffScreenMasksFallBackQuietly) {
+  Drawing d;
+  UiDrawItem missing = image({0, 0, 50, 50});
+  missing.texture = "nowhere";
+  UiDrawItem hidden = image({0, 0, 50, 50});
+  hidden.clip = {500, 500, 10, 10};
+  ImDrawList& l = d.draw(oneBatch({missing, hidden}));
+  for (const ImDrawCmd& c : l.CmdBuffer) EXPECT_EQ(c.TextureId, d.atlasId);
+  EXPECT_FALSE(l.VtxBuffer.empty());
+}
+
+TEST(UiDrawer, HorizontalFillsKeepTheirShareOfTheRectangleAndPicture) {
+  Drawing d;
+  UiDrawItem it = image({0, 0, 200, 100});
+  it.texture = "panel";
+  it.fill = UiFill::Horizontal;
+  it.fillAmount = 0.25f;
+  ImDrawList& l = d.draw(oneBatch({it}));
+  auto [lo, hi] = extent(l);
+  EXPECT_NEAR(hi.x, 50, 0.6f);
+  float maxU = 0;
+  for (const ImDrawVert& v : l.VtxBuffer)
+    if (v.pos.x > 49) maxU = std::max(maxU, v.uv.x);
+  EXPECT_NEAR(maxU, 0.25f, 1e-4f);
+}
+
+TEST(UiDrawer, RadialFillCoversItsShareClockwiseFromTheTop) {
+  Drawing d;
+  UiDrawItem it = image({100, 100, 100, 100});
+  it.fill = UiFill::Radial;
+  it.fillAmount = 0.25f;  // the top-right quarter
+  ImDrawList& l = d.draw(oneBatch({it}));
+  auto [lo, hi] = extent(l);
+  EXPECT_NEAR(lo.x, 150, 0.01f);
+  EXPECT_NEAR(hi.x, 200, 0.01f);
+  EXPECT_NEAR(lo.y, 100, 0.01f);  // screen y down: the top half is 100..150
+  EXPECT_NEAR(hi.y, 150, 0.01f);
+}
+
+TEST(UiDrawer, TextPutsOneQuadPerVisibleGlyphInsideItsLine) {
+  Drawing d;
+  UiDrawItem t;
+  t.kind = UiDrawKind::Text;
+  t.clip = UiArea::everything();
+  t.fontSize = 20;
+  t.text = "Hi ЖЯ";
+  t.lines.push_back({"Hi ЖЯ", {30, 200}, d.measurer.width("Hi ЖЯ", 20, false)});
+  ImDrawList& l = d.draw(oneBatch({t}));
+  EXPECT_EQ(l.VtxBuffer.size(), 4u * 4);  // the space draws nothing
+  auto [lo, hi] = extent(l);
+  EXPECT_GE(lo.x, 30);
+  EXPECT_LE(hi.x, 30 + t.lines[0].width + 1);
+  EXPECT_GE(lo.y, 100);  // below the line's top (300 - 200)
+  EXPECT_LE(hi.y, 100 + d.measurer.lineHeight(20, false));
+}
+
+TEST(UiDrawer, CaretBlinksAndWorldCanvasesAreLeftToTheirOwnPass) {
+  Drawing d;
+  UiDrawItem caret = image({10, 10, 2, 20});
+  caret.kind = UiDrawKind::Caret;
+  UiDrawList list = oneBatch({caret});
+  list.batches.push_back({});
+  list.batches.back().world = true;
+  list.batches.back().items.push_back(image({0, 0, 10, 10}));
+  EXPECT_FALSE(d.draw(list, 0.2).VtxBuffer.empty());
+  EXPECT_TRUE(d.draw(list, 0.8).VtxBuffer.empty());
+}
+
+TEST(GuiDrawer, DrawsCommandsInGuiPixelsWithTheirClip) {
+  Drawing d;
+  GuiDrawList g;
+  GuiDrawCommand box;
+  box.kind = GuiDrawKind::Fill;
+  box.rect = {10, 10, 80, 40};
+  box.clip = {0, 0, 50, 300};
+  box.cornerRadius = 8;
+  g.commands.push_back(box);
+  d.canvas.begin(kScreen, d.atlasId, d.atlas.whiteUv());
+  d.gui.draw(g, d.canvas.list(), kScreen, 0);
+  const ImDrawList& l = d.canvas.list();
+  auto [lo, hi] = extent(l);
+  EXPECT_NEAR(lo.y, 10, 0.6f);
+  EXPECT_NEAR(hi.y, 50, 0.6f);
+  bool clipped = false;
+  for (const ImDrawCmd& c : l.CmdBuffer) clipped |= c.ElemCount > 0 && c.ClipRect.z == 50;
+  EXPECT_TRUE(clipped);
+}
+
+TEST(ScreenProbes, ProbeOpaquePicturesWhereNothingCoversThemAndCatchWhatIsMissing) {
+  Drawing d;
+  UiDrawItem red = image({100, 100, 200, 100}, {1, 0, 0, 1});
+  UiDrawItem faint = image({0, 0, 50, 50}, {0, 1, 0, 0.5f});  // see-through: no probe
+  UiDrawItem cover = image({150, 100, 150, 100}, {0, 0, 1, 1});  // covers the red one's right part
+  UiDrawList list = oneBatch({red, faint, cover});
+  GuiDrawList gui;
+  std::vector<ScreenProbe> probes = ScreenProbes::plan(list, gui, d.lookup, {400, 300});
+  ASSERT_EQ(probes.size(), 2u);
+  const ScreenProbe& p = probes[0];
+  EXPECT_EQ(p.expected, Rgba8(255, 0, 0, 255));
+  EXPECT_LT(p.box.x, 150) << "a point the blue one does not cover";
+  Image shot(400, 300, {0, 0, 255, 255});
+  for (int y = 100; y < 200; ++y)
+    for (int x = 100; x < 150; ++x) shot.setPixel(x, y, {250, 5, 0, 255});
+  EXPECT_TRUE(ScreenProbes::check(shot, probes).empty());
+  Image blank(400, 300, {0, 0, 0, 255});
+  auto failures = ScreenProbes::check(blank, probes);
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_NE(failures[0].find("colour missing"), std::string::npos);
+}
+
+TEST(ScreenProbes, TexturedPicturesExpectTheirTexelAndTextsExpectInk) {
+  Drawing d;
+  UiDrawItem pic = image({0, 0, 100, 100}, {1, 1, 1, 1});
+  pic.texture = "panel";
+  UiDrawItem t;
+  t.kind = UiDrawKind::Text;
+  t.clip = UiArea::everything();
+  t.colour = {0.2f, 0.1f, 0.3f, 1};
+  t.fontSize = 20;
+  t.lines.push_back({"Hello", {200, 250}, 50});
+  std::vector<ScreenProbe> probes = ScreenProbes::plan(oneBatch({pic, t}), {}, d.lookup, {400, 300});
+  ASSERT_EQ(probes.size(), 2u);
+  EXPECT_EQ(probes[0].kind, ScreenProbe::Kind::Colour);
+  EXPECT_EQ(probes[1].kind, ScreenProbe::Kind::Ink);
+  EXPECT_EQ(probes[1].box.y, 226);
+  // Stored and read back as they were.
+  test::TempDir dir;
+  std::filesystem::path file = dir.path() / "shot.png.probes";
+  ASSERT_TRUE(ScreenProbes::write(file, probes, nullptr));
+  std::vector<ScreenProbe> back;
+  ASSERT_TRUE(ScreenProbes::read(file, back, nullptr));
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[1].box, probes[1].box);
+  EXPECT_EQ(back[0].expected, probes[0].expected);
+  EXPECT_EQ(back[0].element, "?");
+  std::ofstream(file) << "colour 1 2\n";
+  std::string error;
+  EXPECT_FALSE(ScreenProbes::read(file, back, &error));
+  EXPECT_NE(error.find("bad probe line"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv
