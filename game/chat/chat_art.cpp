@@ -56,7 +56,7 @@ bool triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
   return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
 }
 
-std::shared_ptr<qv::Texture> picture(std::string_view name, int w, int h, const Paint& paint) {
+qv::Image picture(int w, int h, const Paint& paint) {
   qv::Image img(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -70,9 +70,7 @@ std::shared_ptr<qv::Texture> picture(std::string_view name, int w, int h, const 
       qv::Color c = sum.a > 0 ? qv::Color(glm::vec3(sum) / sum.a, sum.a) : qv::colors::clear;
       img.setPixel(x, y, qv::toRgba8(c));
     }
-  auto t = std::make_shared<qv::Texture>(std::string(name), std::move(img));
-  t->setWrap(qv::TextureWrap::Clamp);
-  return t;
+  return img;
 }
 
 qv::Color mix(qv::Color a, qv::Color b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
@@ -149,21 +147,30 @@ qv::Color sendIcon(glm::vec2 uv) {
 
 }  // namespace
 
-std::vector<std::shared_ptr<qv::Texture>> ChatArt::paint() {
-  return {
-      picture(kFondomenu, 192, 108,
-              backdrop({0.97f, 0.94f, 1.0f, 1}, {1.0f, 0.93f, 0.96f, 1}, {1, 1, 1, 0.7f}, 192.0f / 108, 9)),
-      // Shared by the tall player column and the wide input strip: no pattern to stretch.
-      picture(kFondomenunicks, 64, 64, backdrop({0.88f, 0.93f, 1.0f, 1}, {0.82f, 0.87f, 0.99f, 1}, {}, 1, 0)),
-      picture(kCabecera, 256, 32, header),
-      picture(kFondoicon, 256, 24, bubble),
-      picture(kFeliz, 64, 64, [](glm::vec2 p) { return face(p, Mouth::Smile); }),
-      picture(kTriste, 64, 64, [](glm::vec2 p) { return face(p, Mouth::Frown); }),
-      picture(kSorpresa, 64, 64, [](glm::vec2 p) { return face(p, Mouth::Open); }),
-      picture(kAvatarOtros, 64, 64, [](glm::vec2 p) { return avatar(p, {0.55f, 0.82f, 0.86f, 1}, false); }),
-      picture(kAvatarPropio, 64, 64, [](glm::vec2 p) { return avatar(p, {0.98f, 0.70f, 0.80f, 1}, true); }),
-      picture(kIconoManda, kSendWidth, kSendHeight, sendIcon),
-  };
+qv::Image ChatArt::paint(std::string_view name) {
+  if (name == kFondomenu)
+    return picture(192, 108, backdrop({0.97f, 0.94f, 1.0f, 1}, {1.0f, 0.93f, 0.96f, 1}, {1, 1, 1, 0.7f}, 192.0f / 108, 9));
+  // Shared by the tall player column and the wide input strip: no pattern to stretch.
+  if (name == kFondomenunicks) return picture(64, 64, backdrop({0.88f, 0.93f, 1.0f, 1}, {0.82f, 0.87f, 0.99f, 1}, {}, 1, 0));
+  if (name == kCabecera) return picture(256, 32, header);
+  if (name == kFondoicon) return picture(256, 24, bubble);
+  if (name == kFeliz) return picture(64, 64, [](glm::vec2 p) { return face(p, Mouth::Smile); });
+  if (name == kTriste) return picture(64, 64, [](glm::vec2 p) { return face(p, Mouth::Frown); });
+  if (name == kSorpresa) return picture(64, 64, [](glm::vec2 p) { return face(p, Mouth::Open); });
+  if (name == kAvatarOtros) return picture(64, 64, [](glm::vec2 p) { return avatar(p, {0.55f, 0.82f, 0.86f, 1}, false); });
+  if (name == kAvatarPropio) return picture(64, 64, [](glm::vec2 p) { return avatar(p, {0.98f, 0.70f, 0.80f, 1}, true); });
+  if (name == kIconoManda) return picture(kSendWidth, kSendHeight, sendIcon);
+  return {};
+}
+
+std::vector<std::shared_ptr<qv::Texture>> ChatArt::textures() {
+  std::vector<std::shared_ptr<qv::Texture>> out;
+  for (std::string_view n : kNames) {
+    auto t = std::make_shared<qv::Texture>(std::string(n), paint(n));
+    t->setWrap(qv::TextureWrap::Clamp);
+    out.push_back(std::move(t));
+  }
+  return out;
 }
 
 }  // namespace game

@@ -1,8 +1,11 @@
 // The chat screen's textures: their names, as the GUI draws them, and the pictures, painted by code.
 #pragma once
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "engine/render/image.h"
 
 namespace qv {
 class Texture;
@@ -23,8 +26,15 @@ class ChatArt {
   static constexpr std::string_view kAvatarPropio = "chat_avatar_propio";
   static constexpr std::string_view kIconoManda = "chat_icono_manda";
 
-  // Every texture above, painted: soft lavender and pink backgrounds, a white bubble, round faces.
-  static std::vector<std::shared_ptr<qv::Texture>> paint();
+  static constexpr std::array<std::string_view, 10> kNames{
+      kFondomenu, kFondomenunicks, kCabecera, kFondoicon, kFeliz, kTriste, kSorpresa, kAvatarOtros, kAvatarPropio,
+      kIconoManda};
+
+  // The picture under one of the names above (an empty image for any other name): soft lavender and pink
+  // backgrounds, a white bubble, round faces. Deterministic, so a texture library can paint it on demand.
+  static qv::Image paint(std::string_view name);
+  // Every one of them as a texture.
+  static std::vector<std::shared_ptr<qv::Texture>> textures();
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@ namespace {
 
 TEST(ChatArt, EveryTextureTheScreenNamesIsPainted) {
   std::set<std::string> names;
-  for (const auto& t : ChatArt::paint()) {
+  for (const auto& t : ChatArt::textures()) {
     names.insert(t->name());
     int opaque = 0, clear = 0;
     for (int y = 0; y < t->height(); ++y)
@@ -31,6 +31,8 @@ TEST(ChatArt, EveryTextureTheScreenNamesIsPainted) {
                  ChatArt::kFeliz, ChatArt::kTriste, ChatArt::kSorpresa, ChatArt::kAvatarOtros,
                  ChatArt::kAvatarPropio, ChatArt::kIconoManda})
     EXPECT_TRUE(names.count(std::string(n))) << n;
+  EXPECT_TRUE(ChatArt::paint("chat_no_such_texture").empty());
+  EXPECT_EQ(ChatArt::paint(ChatArt::kFeliz), ChatArt::paint(ChatArt::kFeliz)) << "painted the same every time";
 }
 
 }  // namespace
