@@ -10,8 +10,12 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+
+#include <httplib.h>
 
 #include "engine/core/engine.h"
+#include "game/chat/chat_requests.h"
 #include "game/chat/cuerpochat.h"
 #include "server/chat_server.h"
 
@@ -77,6 +81,22 @@ bool LocalChatServer::start(int port, const std::string& dbPath, const std::stri
   return false;
 }
 
+bool LocalChatServer::greetIfEmpty() {
+  if (!running()) return false;
+  httplib::Client client("127.0.0.1", port());
+  client.set_connection_timeout(2);
+  client.set_read_timeout(2);
+  client.set_url_encode(false);  // the requests are encoded already, as the game sends them
+  std::string base = "/";
+  auto whole = client.Get(ChatRequests::recuperaMsg(base, "", 10));
+  if (!whole || whole->status != 200) return false;
+  if (whole->body != "[]") return true;
+  int32_t now = ChatRequests::sendTime(std::chrono::system_clock::now());
+  auto posted = client.Get(ChatRequests::insertaMsg(base, "Quorvain", "Welcome to the chat! Say hello :)",
+                                                    "quorvain-welcome", now, "", 10));
+  return posted && posted->status == 200;
+}
+
 int LocalChatServer::port() const { return server_ ? server_->port() : 0; }
 
 bool LocalChatServer::running() const { return server_ && server_->running(); }
@@ -98,6 +118,7 @@ LocalChatServer* ensureLocalChatServer(qv::Engine& engine) {
   }
   engine.log().line("chat: no server answered at " + base + "; serving it in-process on 127.0.0.1:" +
                     std::to_string(local->port()));
+  if (!local->greetIfEmpty()) engine.log().line("chat: the local server did not take the welcome message");
   return &engine.addSystem(std::move(local));
 }
 

@@ -127,11 +127,20 @@ TEST(LocalChatServer, StartsWhenNothingAnswersAndServesTheChat) {
   EXPECT_TRUE(LocalChatServer::answers(port, 500));
   EXPECT_EQ(ensureLocalChatServer(w.engine), nullptr) << "a server answers now: no second one";
 
+  EXPECT_TRUE(local->greetIfEmpty());  // already greeted: no second welcome
+
   w.loadChat();
   w.enter("Solo");
   w.settle();
   w.step();
   EXPECT_TRUE(w.engine.log().contains("Resultado de la consulta web: ok: player online"));
+  while (w.sinceStart() < 3.5) {
+    w.step();
+    w.settle();
+  }
+  EXPECT_EQ(w.chat->contalin, 1) << "a fresh server greets, so the chat screen and its input box show";
+  EXPECT_NE(w.gui->drawList().findText("Welcome to the chat! Say hello :)"), nullptr);
+  EXPECT_EQ(w.gui->drawList().count(qv::GuiDrawKind::Caret), 0u);
 }
 
 TEST(LocalChatServer, NeverStandsInForARemoteServer) {
