@@ -1,0 +1,28 @@
+// The heroine's animation clips: idles, greeting, run, jump, the pose chain, motions and faces.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/animation_clip.h"
+
+namespace game::heroine_clips {
+
+using ClipPtr = std::shared_ptr<qv::AnimationClip>;
+
+// Base layer.
+ClipPtr wait00();  // breathing, a gentle sway, blinks
+ClipPtr wait01();  // looking around with her hands behind her back
+ClipPtr wait02();  // happy bouncing
+ClipPtr wait03();  // waving hello (played once at start)
+ClipPtr run();
+ClipPtr jump();
+// The poses "Next" and "Back" walk through, POSE01..POSE05.
+std::vector<ClipPtr> poses();
+// Motions for the animation button: DANCE01, SPIN01, BOW01, CHEER01.
+std::vector<ClipPtr> motions();
+// Face layer, in the fixed order, and the listening face.
+std::vector<ClipPtr> faces();
+ClipPtr eyeClose();
+
+}  // namespace game::heroine_clips

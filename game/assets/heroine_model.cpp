@@ -1,0 +1,145 @@
+// Assembles the heroine: materials, body, face, hair, colliders and the animation state machine.
+#include "game/assets/heroine_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
+#include "engine/core/engine.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "game/assets/heroine_parts.h"
+#include "game/assets/palette.h"
+#include "game/assets/shapes.h"
+#include "game/assets/textures.h"
+
+namespace game {
+
+glm::vec3 HeadShape::surface(glm::vec3 d) {
+  glm::vec3 p = d * kRadii;
+  if (d.y < 0.0f) {
+    float s = std::pow(-d.y, 1.3f);
+    float front = std::max(d.z, 0.0f);
+    p.x *= 1.0f - 0.4f * s * (0.6f + 0.4f * front);
+    p.z *= 1.0f - (d.z < 0.0f ? 0.22f : 0.04f) * s;
+    p.y *= 1.0f + 0.14f * s * front;
+  }
+  return kCentre + p;
+}
+
+glm::vec3 HeadShape::onFace(glm::vec2 q, float lift) {
+  float r = kRadii.y;
+  glm::vec3 d = glm::normalize(glm::vec3(q.x, q.y, std::sqrt(std::max(r * r - q.x * q.x - q.y * q.y, 1e-4f))));
+  glm::vec3 p = surface(d);
+  return p + d * lift;
+}
+
+qv::GameObject& addNode(qv::Scene& scene, const std::string& name, qv::GameObject& parent, glm::vec3 localPosition) {
+  qv::GameObject& o = scene.create(name, &parent);
+  o.transform().setLocalPosition(localPosition);
+  return o;
+}
+
+qv::GameObject& addPart(qv::Scene& scene, const std::string& name, qv::GameObject& parent, glm::vec3 localPosition,
+                        std::shared_ptr<qv::Mesh> mesh, std::vector<std::shared_ptr<qv::Material>> materials,
+                        const std::shared_ptr<qv::Material>& outline, float outlineWidth) {
+  qv::GameObject& o = addNode(scene, name, parent, localPosition);
+  auto& r = o.add<qv::MeshRenderer>(mesh);
+  r.setSharedMaterials(std::move(materials));
+  if (outline && mesh) {
+    qv::GameObject& rim = scene.create(name + "_outline", &o);
+    rim.add<qv::MeshRenderer>(shapes::outlineShell(*mesh, outlineWidth), outline);
+  }
+  return o;
+}
+
+HeroineMaterials makeHeroineMaterials(Textures& t, const HeroineLook& look) {
+  HeroineMaterials m;
+  m.hair = toonMaterial(std::string(HeroineNames::kHairMaterial), qv::colors::white, t.hair(look.hairColour));
+  m.leftEye = unlitMaterial(std::string(HeroineNames::kLeftEyeMaterial), qv::colors::white, t.eye(look.eyeColour, true));
+  m.rightEye = unlitMaterial(std::string(HeroineNames::kRightEyeMaterial), qv::colors::white, t.eye(look.eyeColour, false));
+  m.skin = toonMaterial(std::string(HeroineNames::kSkinMaterial), qv::colors::white, t.skin(look.skinTone));
+  m.face = toonMaterial(std::string(HeroineNames::kFaceMaterial), qv::colors::white, t.face(look.skinTone));
+  m.brows = unlitMaterial(std::string(HeroineNames::kBrowMaterial), qv::colors::white, t.brows(look.skinTone));
+  m.dress = toonMaterial(std::string(HeroineNames::kDressMaterial), qv::colors::white, t.dress(look.dress));
+  m.lash = unlitMaterial("Pestanas", Palette::colour("lash"));
+  m.mouth = unlitMaterial("Boca", qv::colors::white);
+  m.blush = transparentMaterial("Sonrojo", qv::Color(glm::vec3(Palette::colour("blush")), 0.0f));
+  m.sock = toonMaterial("Calcetines", Palette::colour("sock"));
+  m.shoe = toonMaterial("Zapatos", Palette::colour("shoe"));
+  m.bloomers = toonMaterial("Enagua", Palette::colour("bloomers"));
+  m.ribbon = toonMaterial("Cinta", Palette::colour("ribbon"));
+  if (look.outlines) m.outline = outlineMaterial();
+  return m;
+}
+
+namespace {
+
+void addColliders(qv::Scene& scene, qv::GameObject& root) {
+  // Legs and skirt on the root: a tap there is a poke. Body and head on the reference: holding there strokes.
+  root.add<qv::BoxCollider>(glm::vec3(0.5f, 0.44f, 0.4f), glm::vec3(0.0f, 0.22f, 0.0f));
+  qv::GameObject& body = scene.create(std::string(HeroineNames::kBodyCollider), &root);
+  body.add<qv::CapsuleCollider>(0.3f, 1.24f, qv::CapsuleCollider::Axis::Y, glm::vec3(0.0f, 1.06f, 0.0f));
+}
+
+}  // namespace
+
+qv::GameObject& buildHeroine(qv::Scene& scene, const HeroineLook& look) {
+  Textures& textures = Textures::of(scene.engine());
+  HeroineMaterials m = makeHeroineMaterials(textures, look);
+  qv::GameObject& root = scene.create(std::string(HeroineNames::kRoot));
+  HeroineRig rig = buildHeroineBody(scene, root, m);
+  buildHeroineFace(scene, *rig.head, m);
+  buildHeroineHair(scene, *rig.head, m);
+  addColliders(scene, root);
+  root.add<qv::Animator>(buildHeroineController());
+  return root;
+}
+
+namespace {
+
+void collect(qv::GameObject& o, HeroineMaterials& m) {
+  for (auto* r : o.getAll<qv::Renderer>())
+    for (const auto& mat : r->sharedMaterials()) {
+      if (!mat) continue;
+      const std::string& n = mat->name();
+      if (n == HeroineNames::kHairMaterial) m.hair = mat;
+      else if (n == HeroineNames::kLeftEyeMaterial) m.leftEye = mat;
+      else if (n == HeroineNames::kRightEyeMaterial) m.rightEye = mat;
+      else if (n == HeroineNames::kSkinMaterial) m.skin = mat;
+      else if (n == HeroineNames::kFaceMaterial) m.face = mat;
+      else if (n == HeroineNames::kBrowMaterial) m.brows = mat;
+      else if (n == HeroineNames::kDressMaterial) m.dress = mat;
+      else if (n == "Pestanas") m.lash = mat;
+      else if (n == "Boca") m.mouth = mat;
+      else if (n == "Sonrojo") m.blush = mat;
+      else if (n == "Calcetines") m.sock = mat;
+      else if (n == "Zapatos") m.shoe = mat;
+      else if (n == "Enagua") m.bloomers = mat;
+      else if (n == "Cinta") m.ribbon = mat;
+      else if (n == "Contorno") m.outline = mat;
+    }
+  for (qv::Transform* c : o.transform().children()) collect(c->gameObject(), m);
+}
+
+}  // namespace
+
+HeroineMaterials heroineMaterials(qv::GameObject& heroine) {
+  HeroineMaterials m;
+  collect(heroine, m);
+  return m;
+}
+
+std::vector<std::shared_ptr<const qv::AnimationClip>> heroineFaceClips(const qv::AnimatorController& c) {
+  std::vector<std::shared_ptr<const qv::AnimationClip>> out;
+  int layer = c.layerIndex(HeroineNames::kFaceLayer);
+  if (layer < 0) return out;
+  for (const qv::AnimatorState& s : c.layer(layer).states())
+    if (s.name != HeroineNames::kBlinkFace && s.clip) out.push_back(s.clip);
+  return out;
+}
+
+}  // namespace game

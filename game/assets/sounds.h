@@ -1,0 +1,76 @@
+// The game's sounds: interface blips, chimes, whooshes, the farewell, a relaxed sigh, a pulse, soft music
+// loops and the heroine's voice. Effects and music are synthesised; the voice is read from WAV files spoken
+// by espeak-ng at build time when it was there, and otherwise made of little synthesised chirps. Each clip is
+// made once per engine and shared by name.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/system.h"
+
+namespace qv {
+class Engine;
+}
+
+namespace game {
+
+enum class Music { Title, Room, Play };
+
+class Sounds : public qv::System {
+ public:
+  // Idle phrases; the first and the last are the greeting's echo and the goodbye, which the idle timer skips.
+  static constexpr int kPhraseCount = 6;
+
+  // The engine's sound library, installed on first use; speech is looked for in the build's speech folder.
+  static Sounds& of(qv::Engine& engine);
+  explicit Sounds(std::filesystem::path speechFolder);
+
+  std::shared_ptr<qv::AudioClip> get(const std::string& name, const std::function<std::shared_ptr<qv::AudioClip>()>& make);
+  size_t size() const { return cache_.size(); }
+
+  std::shared_ptr<qv::AudioClip> click();
+  std::shared_ptr<qv::AudioClip> chime();
+  std::shared_ptr<qv::AudioClip> whoosh();
+  std::shared_ptr<qv::AudioClip> pop();
+  std::shared_ptr<qv::AudioClip> sparkle();
+  std::shared_ptr<qv::AudioClip> adios();   // "Adios": a friendly two-note goodbye
+  std::shared_ptr<qv::AudioClip> relax();   // a contented sigh
+  std::shared_ptr<qv::AudioClip> pulse();   // a soft double beat, for a button that pulses
+  std::shared_ptr<qv::AudioClip> music(Music which);
+
+  // The heroine's voice.
+  std::shared_ptr<qv::AudioClip> hola();
+  std::vector<std::shared_ptr<qv::AudioClip>> phrases();
+  // True when the voice came from spoken WAV files (false: synthesised chirps).
+  bool spokenVoice();
+  const std::filesystem::path& speechFolder() const { return speechFolder_; }
+
+ private:
+  std::shared_ptr<qv::AudioClip> voice(const std::string& file, int syllables, uint32_t seed);
+
+  std::filesystem::path speechFolder_;
+  std::map<std::string, std::shared_ptr<qv::AudioClip>, std::less<>> cache_;
+  int spoken_ = -1;  // unknown until a voice clip is loaded
+};
+
+// The recipes behind the library, pure and deterministic.
+namespace recipes {
+std::shared_ptr<qv::AudioClip> click();
+std::shared_ptr<qv::AudioClip> chime();
+std::shared_ptr<qv::AudioClip> whoosh();
+std::shared_ptr<qv::AudioClip> pop();
+std::shared_ptr<qv::AudioClip> sparkle();
+std::shared_ptr<qv::AudioClip> adios();
+std::shared_ptr<qv::AudioClip> relax();
+std::shared_ptr<qv::AudioClip> pulse();
+std::shared_ptr<qv::AudioClip> music(Music which);
+// A made-up babble of `syllables` rising and falling chirps in her voice's range.
+std::shared_ptr<qv::AudioClip> chirps(std::string name, int syllables, uint32_t seed);
+}  // namespace recipes
+
+}  // namespace game

@@ -1,0 +1,21 @@
+// A small stage to look at the heroine: the room's camera and light, a background and a floor, and her.
+#pragma once
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "game/assets/heroine_model.h"
+
+namespace game::test {
+
+struct StageSettings {
+  HeroineLook look;
+  int background = 0;
+  bool closeUp = false;     // the camera raised to her face with the narrow field of view
+  bool companions = false;  // the three companions beside her, and the hearts
+};
+
+// Builds the stage and returns the heroine.
+qv::GameObject& buildHeroineStage(qv::Scene& scene, const StageSettings& settings);
+// Shows the hair pieces and fringes of a style the way the room's hair-style table does (test helper).
+void showHairStyle(qv::GameObject& heroine, int style);
+
+}  // namespace game::test
