@@ -22,11 +22,11 @@ std::string infoLog(GLuint object, bool program) {
   return text.data();
 }
 
-GLuint compile(GLenum kind, std::string_view source, std::string& error) {
+GLuint compile(GLenum kind, std::string_view source, std::string_view defines, std::string& error) {
   GLuint s = glCreateShader(kind);
-  const char* parts[] = {kPrelude, source.data()};
-  const GLint lengths[] = {-1, static_cast<GLint>(source.size())};
-  glShaderSource(s, 2, parts, lengths);
+  const char* parts[] = {kPrelude, defines.empty() ? "" : defines.data(), source.data()};
+  const GLint lengths[] = {-1, static_cast<GLint>(defines.size()), static_cast<GLint>(source.size())};
+  glShaderSource(s, 3, parts, lengths);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -41,14 +41,15 @@ GLuint compile(GLenum kind, std::string_view source, std::string& error) {
 }  // namespace
 
 std::unique_ptr<GlProgram> GlProgram::build(std::string_view name, std::string_view vertex,
-                                            std::string_view fragment, std::string& error) {
+                                            std::string_view fragment, std::string& error,
+                                            std::string_view defines) {
   std::string why;
-  GLuint vs = compile(GL_VERTEX_SHADER, vertex, why);
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex, defines, why);
   if (!vs) {
     error = std::string(name) + " vertex shader: " + why;
     return nullptr;
   }
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, why);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, defines, why);
   if (!fs) {
     glDeleteShader(vs);
     error = std::string(name) + " fragment shader: " + why;

@@ -14,8 +14,9 @@ class GlProgram {
  public:
   // Compiles and links; null with the compiler's log in `error`. Sources start after the #version line,
   // which is added here, so the same text serves GL 3.3 core and GL ES 3.0.
+  // `defines` ("#define LIT\n"...) go after the #version line of both stages: one source, several variants.
   static std::unique_ptr<GlProgram> build(std::string_view name, std::string_view vertex, std::string_view fragment,
-                                          std::string& error);
+                                          std::string& error, std::string_view defines = {});
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;

@@ -10,6 +10,7 @@
 #include "engine/desktop/screen_probes.h"
 #include "engine/gui/gui.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -108,10 +109,7 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   switch (camera.clearFlags()) {
-    case CameraClear::Skybox:
-      scene_->drawSky(system.settings().skyHorizon, system.settings().skyTop);
-      glClear(GL_DEPTH_BUFFER_BIT);
-      break;
+    case CameraClear::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;  // the sky goes in behind the opaque things
     case CameraClear::SolidColor: {
       Color c = camera.backgroundColor();
       glClearColor(c.r, c.g, c.b, c.a);
@@ -123,12 +121,31 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
   }
   glDisable(GL_SCISSOR_TEST);
   scene_->beginPass(system, camera, {px.width, px.height});
-  for (Renderer* r : system.visibleRenderers(camera)) scene_->draw(*r);
+  std::vector<Renderer*> list = system.visibleRenderers(camera);
+  auto firstBlended = std::find_if(list.begin(), list.end(), [](const Renderer* r) {
+    return RenderSystem::renderQueue(*r) >= Material::kQueueFirstTransparent;
+  });
+  // Opaque things nearest first within their queue: hidden pixels then fail the depth test before shading.
+  glm::vec3 eye = camera.transform().position();
+  std::stable_sort(list.begin(), firstBlended, [&eye](const Renderer* a, const Renderer* b) {
+    int qa = RenderSystem::renderQueue(*a), qb = RenderSystem::renderQueue(*b);
+    if (qa != qb) return qa < qb;
+    return glm::distance(eye, a->worldBounds().center) < glm::distance(eye, b->worldBounds().center);
+  });
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it == firstBlended && camera.clearFlags() == CameraClear::Skybox) drawSkyBehind(system);
+    scene_->draw(**it);
+  }
+  if (firstBlended == list.end() && camera.clearFlags() == CameraClear::Skybox) drawSkyBehind(system);
   if (const auto& target = camera.targetTexture()) target->countFrame();
   if (!fb) cameraDrew_ = true;
   readFramebuffer_ = fb;
   readSize_ = size;
   checkErrors("drawing a camera");
+}
+
+void GlRenderBackend::drawSkyBehind(const RenderSystem& system) {
+  scene_->drawSky(system.settings().skyHorizon, system.settings().skyTop, true);
 }
 
 void GlRenderBackend::endFrame(const RenderSystem& system) {

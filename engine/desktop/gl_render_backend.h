@@ -62,6 +62,7 @@ class GlRenderBackend : public RenderBackend {
   DrawTexture lookup(std::string_view name);
   void uploadAtlas();
   void drawOverlay(const RenderSystem& system);
+  void drawSkyBehind(const RenderSystem& system);
   void drawWorldCanvases(const RenderSystem& system);
   void checkErrors(const char* where);
   void say(const std::string& line) const;

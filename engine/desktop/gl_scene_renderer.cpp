@@ -61,23 +61,37 @@ struct GlSceneRenderer::Look {
 std::unique_ptr<GlSceneRenderer> GlSceneRenderer::create(GlTextureCache& textures, GlMeshCache& meshes,
                                                          std::string& error) {
   std::unique_ptr<GlSceneRenderer> r(new GlSceneRenderer(textures, meshes));
-  r->scene_ = GlProgram::build("scene", gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, error);
-  if (!r->scene_) return nullptr;
+  struct Variant {
+    std::unique_ptr<GlProgram>* slot;
+    const char* name;
+    const char* defines;
+  };
+  for (Variant v : {Variant{&r->unlit_, "unlit", ""}, Variant{&r->toon_, "toon", "#define LIT\n"},
+                    Variant{&r->bumped_, "toon with a normal map", "#define LIT\n#define BUMP\n"},
+                    Variant{&r->outline_, "outline", "#define OUTLINE\n"}}) {
+    *v.slot = GlProgram::build(v.name, gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, error, v.defines);
+    if (!*v.slot) return nullptr;
+    (*v.slot)->use();
+    (*v.slot)->set("uMainTex", 0);
+    (*v.slot)->set("uBumpMap", 1);
+  }
   r->sky_ = GlProgram::build("sky", gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, error);
   if (!r->sky_) return nullptr;
   glGenVertexArrays(1, &r->skyVao_);
   r->softDot_ = makeSoftDot();
-  r->scene_->use();
-  r->scene_->set("uMainTex", 0);
-  r->scene_->set("uBumpMap", 1);
   return r;
 }
 
-void GlSceneRenderer::drawSky(Color horizon, Color top) {
-  sky_->use();
+void GlSceneRenderer::drawSky(Color horizon, Color top, bool behind) {
+  use(*sky_);
   sky_->set("uHorizon", glm::vec3(horizon));
   sky_->set("uTop", glm::vec3(top));
-  glDisable(GL_DEPTH_TEST);
+  if (behind) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -87,6 +101,7 @@ void GlSceneRenderer::drawSky(Color horizon, Color top) {
 }
 
 void GlSceneRenderer::beginPass(const RenderSystem& system, const Camera& camera, glm::ivec2 viewport) {
+  current_ = nullptr;
   viewProj_ = camera.viewProjection();
   eye_ = camera.transform().position();
   right_ = camera.transform().right();
@@ -102,11 +117,6 @@ void GlSceneRenderer::beginPass(const RenderSystem& system, const Camera& camera
   planes_[5] = m[3] - m[2];
   for (auto& p : planes_) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
 
-  scene_->use();
-  scene_->set("uViewProj", viewProj_);
-  scene_->set("uEye", eye_);
-  scene_->set("uViewport", viewport_);
-  scene_->set("uAmbient", glm::vec3(system.settings().ambientColor));
   std::vector<Light*> lights = system.activeLights();
   std::stable_sort(lights.begin(), lights.end(), [](const Light* a, const Light* b) {
     return (a->type() == LightType::Directional) > (b->type() == LightType::Directional);
@@ -123,12 +133,19 @@ void GlSceneRenderer::beginPass(const RenderSystem& system, const Camera& camera
     float half = glm::radians(l.spotAngle() * 0.5f);
     cone[i] = {std::cos(half), std::cos(half * 0.8f)};
   }
-  scene_->set("uLightCount", n);
-  if (n > 0) {
-    glUniform4fv(scene_->location("uLightPos"), n, &pos[0].x);
-    glUniform4fv(scene_->location("uLightDir"), n, &dir[0].x);
-    glUniform4fv(scene_->location("uLightColor"), n, &col[0].x);
-    glUniform2fv(scene_->location("uLightCone"), n, &cone[0].x);
+  for (GlProgram* p : {unlit_.get(), toon_.get(), bumped_.get(), outline_.get()}) {
+    use(*p);
+    p->set("uViewProj", viewProj_);
+    p->set("uEye", eye_);
+    p->set("uViewport", viewport_);
+    p->set("uAmbient", glm::vec3(system.settings().ambientColor));
+    p->set("uLightCount", n);
+    if (n > 0) {
+      glUniform4fv(p->location("uLightPos"), n, &pos[0].x);
+      glUniform4fv(p->location("uLightDir"), n, &dir[0].x);
+      glUniform4fv(p->location("uLightColor"), n, &col[0].x);
+      glUniform2fv(p->location("uLightCone"), n, &cone[0].x);
+    }
   }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -181,16 +198,26 @@ void GlSceneRenderer::setCull(int mode, bool mirrored) {
   glCullFace(back ? GL_BACK : GL_FRONT);
 }
 
+void GlSceneRenderer::use(GlProgram& p) {
+  if (current_ == &p) return;
+  p.use();
+  current_ = &p;
+}
+
+GlProgram& GlSceneRenderer::programFor(const Look& k) {
+  if (!k.lit) return *unlit_;
+  return k.bump ? *bumped_ : *toon_;
+}
+
 void GlSceneRenderer::apply(const Look& k, const glm::mat4& model, bool mirrored) {
-  scene_->set("uModel", model);
-  scene_->set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(model))));
-  scene_->set("uColor", glm::vec4(k.color));
-  scene_->set("uUvST", k.st);
-  scene_->set("uUvRotation", k.rotation);
-  scene_->set("uLit", k.lit ? 1 : 0);
-  scene_->set("uHasBump", k.bump ? 1 : 0);
-  scene_->set("uRim", k.rim);
-  scene_->set("uOutlinePass", 0);
+  GlProgram& p = programFor(k);
+  use(p);
+  p.set("uModel", model);
+  p.set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(model))));
+  p.set("uColor", glm::vec4(k.color));
+  p.set("uUvST", k.st);
+  p.set("uUvRotation", k.rotation);
+  if (k.lit) p.set("uRim", k.rim);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, k.bump ? k.bump : textures_.flatNormal());
   glActiveTexture(GL_TEXTURE0);
@@ -260,9 +287,11 @@ void GlSceneRenderer::drawMesh(const Renderer& r, const GlMesh& gl, const std::v
     stats_.triangles += counts[i] / 3;
     if (k.outline > 0.0f && k.outlineColor.a > 0.0f) {
       // The inverted hull: back faces pushed out, so a rim of them shows around the silhouette.
-      scene_->set("uOutlinePass", 1);
-      scene_->set("uOutlineWidth", k.outline);
-      scene_->set("uOutlineColor", glm::vec4(k.outlineColor));
+      use(*outline_);
+      outline_->set("uModel", model);
+      outline_->set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(model))));
+      outline_->set("uOutlineWidth", k.outline);
+      outline_->set("uOutlineColor", glm::vec4(k.outlineColor));
       setCull(kCullFront, mirrored);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(counts[i]), GL_UNSIGNED_INT, offset);
       ++stats_.drawCalls;

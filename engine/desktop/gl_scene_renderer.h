@@ -34,19 +34,26 @@ class GlSceneRenderer {
  public:
   static std::unique_ptr<GlSceneRenderer> create(GlTextureCache& textures, GlMeshCache& meshes, std::string& error);
 
-  void drawSky(Color horizon, Color top);
+  // The sky over the whole viewport, or (behind = true) only where the pass drew nothing, tested at the far plane.
+  void drawSky(Color horizon, Color top, bool behind = false);
   // Sets up the camera's matrices and the scene's lights for the draws that follow.
   void beginPass(const RenderSystem& system, const Camera& camera, glm::ivec2 viewport);
   void draw(const Renderer& r);
   const glm::mat4& viewProjection() const { return viewProj_; }
 
   const SceneStats& stats() const { return stats_; }
-  void resetStats() { stats_ = {}; }
+  // At the start of a frame: counters to zero, and no program assumed bound (others drew in between).
+  void resetStats() {
+    stats_ = {};
+    current_ = nullptr;
+  }
 
  private:
   GlSceneRenderer(GlTextureCache& t, GlMeshCache& m) : textures_(t), meshes_(m) {}
   struct Look;  // a material resolved for one draw
   Look lookOf(const Material& m, const PropertyBlock& block) const;
+  GlProgram& programFor(const Look& look);
+  void use(GlProgram& p);
   void apply(const Look& look, const glm::mat4& model, bool mirrored);
   void drawMesh(const Renderer& r, const GlMesh& gl, const std::vector<uint32_t>& subStarts,
                 const std::vector<uint32_t>& subCounts);
@@ -58,7 +65,9 @@ class GlSceneRenderer {
 
   GlTextureCache& textures_;
   GlMeshCache& meshes_;
-  std::unique_ptr<GlProgram> scene_, sky_;
+  // One program per kind of surface: branches in one big shader cost every pixel on a software rasteriser.
+  std::unique_ptr<GlProgram> unlit_, toon_, bumped_, outline_, sky_;
+  GlProgram* current_ = nullptr;
   GLuint skyVao_ = 0;
   std::shared_ptr<Texture> softDot_;  // particles without a texture are soft round dots, not squares
   glm::mat4 viewProj_{1.0f};

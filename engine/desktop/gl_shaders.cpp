@@ -4,6 +4,10 @@
 
 namespace qv::gl_shaders {
 
+// The lighting is split between the stages. Per vertex: each light's N.L and its falloff, the rim factor, and
+// the sum of the lights past the fourth (smoothly, without bands). Per pixel: the toon bands of the first four
+// lights from their interpolated N.L, so the band edges stay crisp while a pixel costs a few vector operations
+// (a software rasteriser spends most of a frame in the fragment stage). The BUMP variant lights per pixel.
 const char* const kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -15,48 +19,8 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform mat2 uUvRotation;
 uniform vec4 uUvST;
-uniform int uOutlinePass;
 uniform float uOutlineWidth;  // pixels
 uniform vec2 uViewport;       // pixels
-
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vec3 n = normalize(uNormalMatrix * aNormal);
-  vec4 clip = uViewProj * world;
-  if (uOutlinePass == 1) {
-    // Push the hull out along the normal's direction on screen by a fixed number of pixels.
-    vec4 ahead = uViewProj * (world + vec4(n * 0.01, 0.0));
-    vec2 d = ahead.xy / max(ahead.w, 1e-5) - clip.xy / max(clip.w, 1e-5);
-    float len = length(d);
-    if (len > 1e-7) clip.xy += (d / len) * (2.0 * uOutlineWidth / uViewport) * clip.w;
-  }
-  gl_Position = clip;
-  vWorld = world.xyz;
-  vNormal = n;
-  vUv = (uUvRotation * (aUv - vec2(0.5)) + vec2(0.5)) * uUvST.xy + uUvST.zw;
-  vColor = aColor;
-}
-)";
-
-const char* const kSceneFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-
-uniform sampler2D uMainTex;
-uniform sampler2D uBumpMap;
-uniform int uHasBump;
-uniform vec4 uColor;
-uniform int uLit;
-uniform int uOutlinePass;
-uniform vec4 uOutlineColor;
-uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform float uRim;
 uniform int uLightCount;
@@ -65,8 +29,93 @@ uniform vec4 uLightDir[8];     // xyz direction it shines along, w range
 uniform vec4 uLightColor[8];   // rgb colour times intensity
 uniform vec2 uLightCone[8];    // cos of the outer and inner half angles
 
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vNdl;     // N.L of the first four lights
+out vec4 vFalloff; // and how much of each reaches the vertex
+out vec3 vExtra;   // the other lights, already summed
+out float vRim;
+
+float falloff(int i, vec3 p) {
+  float type = uLightPos[i].w;
+  if (type < 0.5) return 1.0;
+  vec3 d = p - uLightPos[i].xyz;
+  float dist = length(d);
+  float t = min(dist / uLightDir[i].w, 1.0);
+  float f = (1.0 - t * t);
+  f *= f;
+  if (type > 1.5) {
+    float c = dot(d / max(dist, 1e-6), uLightDir[i].xyz);
+    float outer = uLightCone[i].x, inner = uLightCone[i].y;
+    f *= clamp((c - outer) / max(inner - outer, 1e-4), 0.0, 1.0);
+  }
+  return f;
+}
+
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec4 clip = uViewProj * world;
+#ifdef OUTLINE
+  // Push the hull out along the normal's direction on screen by a fixed number of pixels.
+  vec4 ahead = uViewProj * (world + vec4(n * 0.01, 0.0));
+  vec2 d = ahead.xy / max(ahead.w, 1e-5) - clip.xy / max(clip.w, 1e-5);
+  float len = length(d);
+  if (len > 1e-7) clip.xy += (d / len) * (2.0 * uOutlineWidth / uViewport) * clip.w;
+#endif
+  gl_Position = clip;
+  vWorld = world.xyz;
+  vNormal = n;
+  vUv = (uUvRotation * (aUv - vec2(0.5)) + vec2(0.5)) * uUvST.xy + uUvST.zw;
+  vColor = aColor;
+  vNdl = vec4(-1.0);
+  vFalloff = vec4(0.0);
+  vExtra = vec3(0.0);
+  vRim = 0.0;
+#ifdef LIT
+  for (int i = 0; i < 8; ++i) {
+    if (i >= uLightCount) break;
+    vec3 toLight = uLightPos[i].w < 0.5 ? -uLightDir[i].xyz : uLightPos[i].xyz - world.xyz;
+    float ndl = dot(n, normalize(toLight));
+    float f = falloff(i, world.xyz);
+    if (i < 4) {
+      vNdl[i] = ndl;
+      vFalloff[i] = f;
+    } else {
+      vExtra += uLightColor[i].rgb * f * clamp(ndl * 2.0, 0.0, 1.0);
+    }
+  }
+  vRim = smoothstep(0.6, 1.0, 1.0 - max(dot(n, normalize(uEye - world.xyz)), 0.0)) * uRim;
+#endif
+}
+)";
+
+// Variants: OUTLINE (one colour), LIT (toon bands, rim) and BUMP (LIT with a normal map); none is unlit.
+// No discard anywhere: it would turn off early depth testing, which software rasterisers lean on.
+const char* const kSceneFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vNdl;
+in vec4 vFalloff;
+in vec3 vExtra;
+in float vRim;
+
+uniform sampler2D uMainTex;
+uniform sampler2D uBumpMap;
+uniform vec4 uColor;
+uniform vec4 uOutlineColor;
+uniform vec3 uAmbient;
+uniform vec4 uLightPos[8];
+uniform vec4 uLightDir[8];
+uniform vec4 uLightColor[8];
+
 layout(location = 0) out vec4 fragColor;
 
+#ifdef BUMP
 vec3 bumped(vec3 n, vec3 p, vec2 uv) {
   // A tangent frame from screen derivatives: our meshes carry no tangents.
   vec3 dp1 = dFdx(p), dp2 = dFdy(p);
@@ -74,88 +123,62 @@ vec3 bumped(vec3 n, vec3 p, vec2 uv) {
   vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
   vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
   vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
-  float m = max(dot(t, t), dot(b, b));
-  if (m < 1e-20) return n;
+  float m = max(max(dot(t, t), dot(b, b)), 1e-20);
   float inv = inversesqrt(m);
   vec3 mapN = texture(uBumpMap, uv).xyz * 2.0 - 1.0;
   return normalize(mat3(t * inv, b * inv, n) * mapN);
 }
-
-float falloff(int i, vec3 p) {
-  int type = int(uLightPos[i].w + 0.5);
-  if (type == 0) return 1.0;
-  vec3 d = p - uLightPos[i].xyz;
-  float dist = length(d);
-  float range = uLightDir[i].w;
-  if (dist >= range) return 0.0;
-  float t = dist / range;
-  float f = (1.0 - t * t);
-  f *= f;
-  if (type == 2 && dist > 1e-6) {
-    float c = dot(d / dist, uLightDir[i].xyz);
-    float outer = uLightCone[i].x, inner = uLightCone[i].y;
-    f *= clamp((c - outer) / max(inner - outer, 1e-4), 0.0, 1.0);
-  }
-  return f;
-}
-
-// Two toon bands over the ambient (full above 0.4, 0.55 above 0), with edges one pixel soft.
-float band(float ndl) {
-  float w = max(fwidth(ndl), 1e-3);
-  return 0.55 * smoothstep(-w, w, ndl) + 0.45 * smoothstep(0.4 - w, 0.4 + w, ndl);
-}
+#endif
 
 void main() {
-  if (uOutlinePass == 1) {
-    fragColor = uOutlineColor;
-    return;
-  }
+#ifdef OUTLINE
+  fragColor = uOutlineColor;
+#else
   vec4 base = uColor * vColor * texture(uMainTex, vUv);
-  if (uLit == 0) {
-    if (base.a < 0.004) discard;
-    fragColor = base;
-    return;
+#ifdef LIT
+  vec4 ndl = vNdl;
+#ifdef BUMP
+  vec3 n = bumped(normalize(gl_FrontFacing ? vNormal : -vNormal), vWorld, vUv);
+  for (int i = 0; i < 4; ++i) {
+    vec3 toLight = uLightPos[i].w < 0.5 ? -uLightDir[i].xyz : uLightPos[i].xyz - vWorld;
+    ndl[i] = vFalloff[i] > 0.0 ? dot(n, normalize(toLight)) : -1.0;
   }
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  if (uHasBump == 1) n = bumped(n, vWorld, vUv);
-  vec3 light = uAmbient;
-  for (int i = 0; i < 8; ++i) {
-    if (i >= uLightCount) break;
-    int type = int(uLightPos[i].w + 0.5);
-    vec3 toLight = type == 0 ? -uLightDir[i].xyz : uLightPos[i].xyz - vWorld;
-    float len = length(toLight);
-    if (len < 1e-6) continue;
-    light += uLightColor[i].rgb * falloff(i, vWorld) * band(dot(n, toLight / len));
-  }
+#else
+  if (!gl_FrontFacing) ndl = -ndl;
+#endif
+  // Two toon bands over the ambient (full above 0.4, 0.55 above 0), with edges one pixel soft.
+  vec4 w = max(fwidth(ndl), vec4(1e-3));
+  vec4 band = 0.55 * smoothstep(-w, w, ndl) + 0.45 * smoothstep(0.4 - w, 0.4 + w, ndl);
+  vec4 k = band * vFalloff;
+  vec3 light = uAmbient + vExtra + uLightColor[0].rgb * k.x + uLightColor[1].rgb * k.y + uLightColor[2].rgb * k.z +
+               uLightColor[3].rgb * k.w;
   light = min(light, vec3(1.5));
-  vec3 v = normalize(uEye - vWorld);
-  float rim = smoothstep(0.6, 1.0, 1.0 - max(dot(n, v), 0.0)) * uRim;
-  fragColor = vec4(base.rgb * light + vec3(1.0, 0.96, 0.98) * rim * base.a, base.a);
+  fragColor = vec4(base.rgb * light + vec3(1.0, 0.96, 0.98) * vRim * base.a, base.a);
+#else
+  fragColor = base;
+#endif
+#endif
 }
 )";
 
+// A gradient from the horizon colour at the bottom of the viewport to the top colour, interpolated between
+// the vertices: the cheapest full-screen pass there is.
 const char* const kSkyVertex = R"(
-out float vHeight;
+uniform vec3 uHorizon;
+uniform vec3 uTop;
+out vec3 vColour;
 void main() {
-  // One triangle over the whole viewport.
+  // One triangle over the whole viewport; its top vertex lies at twice the viewport's height.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vHeight = p.y * 0.5 + 0.5;
+  vColour = mix(uHorizon, uTop, p.y * 0.5 + 0.5);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in float vHeight;
-uniform vec3 uHorizon;
-uniform vec3 uTop;
+in vec3 vColour;
 layout(location = 0) out vec4 fragColor;
-void main() {
-  vec3 c = mix(uHorizon, uTop, clamp(vHeight, 0.0, 1.0));
-  // Half a step of noise: pastel gradients band visibly in 8 bits.
-  float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
-  fragColor = vec4(c + n / 255.0, 1.0);
-}
+void main() { fragColor = vec4(vColour, 1.0); }
 )";
 
 const char* const kCanvasVertex = R"(

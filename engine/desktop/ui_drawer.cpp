@@ -95,11 +95,13 @@ void UiDrawer::image(const UiDrawItem& it, ImDrawList& list, const Space& space)
   bool rounded = it.frame == "rounded" || it.frame == "sliced";
   float radius = rounded ? cornerRadius(hi - lo) : 0.0f;
   if (rounded && it.colour.a > 0.6f && (hi - lo).y >= 16.0f) {
-    // A soft shadow under raised panels and buttons.
-    for (int i = 3; i >= 1; --i) {
-      float g = static_cast<float>(i);
-      list.AddRectFilled({lo.x - g * 0.5f, lo.y + g}, {hi.x + g * 0.5f, hi.y + g * 1.5f},
-                         IM_COL32(40, 20, 60, static_cast<int>(18 * it.colour.a)), radius + g);
+    // A soft shadow under raised panels and buttons. Only its lower band can show below the panel, so only
+    // that band is drawn: a large panel's shadow costs a strip, not its whole area again.
+    float top = std::max(lo.y, hi.y - radius - 4.0f);
+    for (int i = 2; i >= 1; --i) {
+      float g = static_cast<float>(i) * 1.5f;
+      list.AddRectFilled({lo.x - g * 0.3f, top}, {hi.x + g * 0.3f, hi.y + g}, IM_COL32(40, 20, 60, static_cast<int>(26 * it.colour.a)),
+                         radius + g * 0.5f, ImDrawFlags_RoundCornersBottom);
     }
   }
   if (!id) {

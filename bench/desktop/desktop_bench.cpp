@@ -1,0 +1,147 @@
+// Frame rate, cold start and memory of a scene in the desktop window. Prints one line of figures:
+//
+//   desktop-bench [--scene NAME] [--seconds S] [--width W] [--height H]
+//
+// The scene is the showcase (bench/desktop/showcase_scene.h) or any scene of the game's list. Vsync is off so
+// the figure is what the machine can draw; run it under Xvfb with LP_NUM_THREADS=2 (run_bench.sh does).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "bench/desktop/showcase_scene.h"
+#include "engine/core/engine.h"
+#include "engine/desktop/gl_render_backend.h"
+#include "engine/render/render_system.h"
+#include "engine/runtime/desktop_session.h"
+#include "engine/runtime/launcher.h"
+#include "engine/runtime/standard_systems.h"
+#include "engine/store/store.h"
+#include "game/scenes/scene_list.h"
+
+namespace {
+
+// Seconds since this process was started by the kernel (so the loader and static set-up count too).
+double processAge() {
+  std::ifstream in("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= 22 && fields >> field; ++i) {}
+  double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - started;
+}
+
+double residentMegabytes() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0.0;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct Args {
+  std::string scene = qv::showcase::kSceneName;
+  double seconds = 5.0;
+  int width = 1280, height = 720;
+};
+
+Args parse(int argc, char** argv) {
+  Args a;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string k = argv[i], v = argv[i + 1];
+    if (k == "--scene") a.scene = v;
+    else if (k == "--seconds") a.seconds = std::stod(v);
+    else if (k == "--width") a.width = std::stoi(v);
+    else if (k == "--height") a.height = std::stoi(v);
+  }
+  return a;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args args = parse(argc, argv);
+  char dirTemplate[] = "/tmp/qv-desktop-bench-XXXXXX";
+  std::filesystem::path dataDir = mkdtemp(dirTemplate);
+  qv::LaunchOptions opt;
+  opt.width = args.width;
+  opt.height = args.height;
+  opt.dataDir = dataDir.string();
+  std::string error;
+  std::optional<qv::DesktopSession> session = qv::openDesktop(opt, dataDir, error);
+  if (!session) {
+    std::cerr << "desktop-bench: " << error << "\n";
+    return 1;
+  }
+  std::unique_ptr<qv::Store> store = qv::Store::inMemory();
+  int status = 0;
+  {
+    qv::Engine engine(*session->platform, *store);
+    engine.log().setConsole(false);
+    engine.settings().set("vsync", "off");
+    qv::installStandardSystems(engine, std::move(session->backends));
+    session->attach(engine);
+    engine.registerScene(qv::showcase::kSceneName, qv::showcase::build);
+    game::registerScenes(engine);
+    if (!engine.loadSceneNow(args.scene)) {
+      std::cerr << "desktop-bench: no scene " << args.scene << "\n";
+      return 1;
+    }
+    engine.frame(1.0 / 60.0);
+    double firstFrame = processAge();
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    auto windowStart = last;
+    int framesInWindow = 0;
+    std::vector<double> perSecond, frameMs;
+    const auto end = last + std::chrono::duration<double>(args.seconds + 1.0);  // the first second warms up
+    bool warm = false;
+    while (Clock::now() < end && !engine.quitRequested()) {
+      auto now = Clock::now();
+      double dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+      engine.frame(dt);
+      auto after = Clock::now();
+      if (warm) frameMs.push_back(std::chrono::duration<double, std::milli>(after - now).count());
+      ++framesInWindow;
+      double window = std::chrono::duration<double>(after - windowStart).count();
+      if (window >= 1.0) {
+        if (warm) perSecond.push_back(framesInWindow / window);
+        warm = true;
+        framesInWindow = 0;
+        windowStart = after;
+      }
+    }
+    auto* render = engine.system<qv::RenderSystem>();
+    auto* gl = render ? dynamic_cast<qv::GlRenderBackend*>(&render->backend()) : nullptr;
+    std::printf("scene=%s size=%dx%d first_frame_s=%.3f fps_median=%.1f fps_min=%.1f frame_ms_median=%.2f rss_mb=%.1f",
+                args.scene.c_str(), args.width, args.height, firstFrame, median(perSecond),
+                perSecond.empty() ? 0.0 : *std::min_element(perSecond.begin(), perSecond.end()), median(frameMs),
+                residentMegabytes());
+    if (gl)
+      std::printf(" draw_calls=%zu triangles=%zu ui_draws=%zu gl_errors=%zu", gl->lastFrame().scene.drawCalls,
+                  gl->lastFrame().scene.triangles, gl->lastFrame().canvasDraws, gl->glErrorsSeen());
+    else
+      status = 1;
+    std::printf("\n");
+  }
+  std::filesystem::remove_all(dataDir);
+  return status;
+}
