@@ -2,18 +2,15 @@
 // ways in, the options panel with its two toggles over a fading dark overlay, six link buttons, the loading
 // indicator, the menu's click source and the background music on "MusicaFondo".
 //
-// [SECTION] look: colours, sounds, links
+// [SECTION] look: colours and links
 // [SECTION] retained-UI helpers
 // [SECTION] parts of the title
 // [SECTION] the scene
 #include "game/scenes/intro_scene.h"
 
-#include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -25,67 +22,26 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_toggle.h"
+#include "game/assets/palette.h"
+#include "game/assets/sounds.h"
 #include "game/room/pointer_listener.h"
 #include "game/state/menuini.h"
 
 namespace game {
 namespace {
 
-// [SECTION] look: colours, sounds, links
+// [SECTION] look: colours and links
 
-constexpr glm::vec4 kInk{0.33f, 0.17f, 0.30f, 1.0f};        // plum text
+// The game's pastel theme, with the title's own backdrop colours.
+const UiTheme& theme() { return Palette::ui(); }
 constexpr glm::vec4 kInkSoft{0.52f, 0.36f, 0.50f, 1.0f};
 constexpr glm::vec4 kSky{1.0f, 0.87f, 0.91f, 1.0f};         // the backdrop's blush pink
 constexpr glm::vec4 kHaze{1.0f, 0.94f, 0.88f, 1.0f};        // its warm lower band
 constexpr glm::vec4 kCloud{1.0f, 1.0f, 1.0f, 0.45f};
-constexpr glm::vec4 kCard{1.0f, 0.98f, 0.99f, 0.96f};
-constexpr glm::vec4 kPink{0.95f, 0.50f, 0.67f, 1.0f};       // the main button
-constexpr glm::vec4 kLilac{0.64f, 0.54f, 0.90f, 1.0f};
-constexpr glm::vec4 kMint{0.38f, 0.76f, 0.68f, 1.0f};
-constexpr glm::vec4 kPeach{0.98f, 0.66f, 0.48f, 1.0f};
+constexpr glm::vec4 kLilac{0.70f, 0.60f, 0.92f, 1.0f};
+constexpr glm::vec4 kPeach{0.98f, 0.68f, 0.50f, 1.0f};
 constexpr glm::vec4 kField{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kCheckOff{0.90f, 0.84f, 0.90f, 1.0f};
-
-// A click: a quick rising chirp with a soft attack.
-std::shared_ptr<qv::AudioClip> clickSound() {
-  constexpr int kRate = 44100;
-  const size_t n = kRate / 12;
-  std::vector<float> pcm(n);
-  double phase = 0.0;
-  for (size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / static_cast<double>(n);
-    phase += 2.0 * std::numbers::pi * (900.0 + 700.0 * t) / kRate;
-    pcm[i] = static_cast<float>(0.3 * std::min(1.0, t * 25.0) * std::pow(1.0 - t, 3.0) * std::sin(phase));
-  }
-  return qv::AudioClip::fromPcm("menu_click", std::move(pcm), 1, kRate);
-}
-
-// A gentle music-box loop: a pentatonic tune over a soft bass, eight bars of two seconds.
-std::shared_ptr<qv::AudioClip> titleMusic() {
-  constexpr int kRate = 22050;
-  constexpr double kBeat = 0.25;
-  const int tune[] = {0, 2, 4, 7, 9, 7, 4, 2, 0, 4, 7, 12, 9, 7, 4, 7, 5, 9, 12, 9, 7, 4, 2, 4,
-                      0, 2, 4, 2, 0, -3, 0, -1, 0, 4, 7, 9, 12, 9, 7, 4, 5, 4, 2, 0, 2, 4, 0, 0,
-                      0, 2, 4, 7, 9, 7, 4, 2, 4, 7, 9, 12, 14, 12, 9, 7};
-  const int bass[] = {-12, -12, -7, -7, -10, -10, -5, -12};
-  const size_t notes = std::size(tune);
-  const size_t n = static_cast<size_t>(notes * kBeat * kRate);
-  std::vector<float> pcm(n, 0.0f);
-  auto freq = [](int semis) { return 523.25 * std::pow(2.0, semis / 12.0); };
-  for (size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / kRate;
-    size_t k = static_cast<size_t>(t / kBeat);
-    double in = t - k * kBeat;
-    double bell = std::exp(-in * 7.0) * std::min(1.0, in * 200.0);
-    double f = freq(tune[k % notes]);
-    double v = 0.16 * bell * (std::sin(2 * std::numbers::pi * f * t) + 0.3 * std::sin(4 * std::numbers::pi * f * t));
-    double bt = t - std::floor(t / 2.0) * 2.0;
-    double fb = freq(bass[static_cast<size_t>(t / 2.0) % std::size(bass)]) / 2.0;
-    v += 0.07 * std::exp(-bt * 1.2) * std::sin(2 * std::numbers::pi * fb * t);
-    pcm[i] = static_cast<float>(v);
-  }
-  return qv::AudioClip::fromPcm("title_music", std::move(pcm), 1, kRate);
-}
 
 // The pages the link buttons open, unless the launcher or a test set them.
 void defaultLinks(qv::Engine& engine) {
@@ -161,11 +117,11 @@ qv::UiToggle& toggle(qv::Scene& s, const std::string& name, qv::GameObject& pare
   row.add<qv::UiImage>("", glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
   auto& t = row.add<qv::UiToggle>();
   panel(s, name + "Caja", row, {0.0f, 0.5f}, {30, 0}, {46, 46}, kCheckOff).raycastTarget = false;
-  qv::UiImage& check = panel(s, name + "Marca", row, {0.0f, 0.5f}, {30, 0}, {30, 30}, kPink);
+  qv::UiImage& check = panel(s, name + "Marca", row, {0.0f, 0.5f}, {30, 0}, {30, 30}, theme().button);
   check.raycastTarget = false;
   t.graphic = qv::UiLink(&check.gameObject());
   t.refreshGraphic();
-  qv::UiText& l = label(s, name + "Texto", row, {0.0f, 0.5f}, {170, 0}, {220, 46}, caption, 24, kInk, true);
+  qv::UiText& l = label(s, name + "Texto", row, {0.0f, 0.5f}, {170, 0}, {220, 46}, caption, 24, theme().text, true);
   l.alignment = qv::TextAnchor::MiddleLeft;
   return t;
 }
@@ -191,7 +147,7 @@ void backdrop(qv::Scene& s, qv::GameObject& canvas) {
 void title(qv::Scene& s, qv::GameObject& canvas) {
   label(s, "TituloSombra", canvas, {0.5f, 1.0f}, {3, -77}, {700, 90}, "Quorvain", 66, glm::vec4(0.6f, 0.2f, 0.4f, 0.25f),
         true);
-  label(s, "Titulo", canvas, {0.5f, 1.0f}, {0, -74}, {700, 90}, "Quorvain", 66, kPink, true);
+  label(s, "Titulo", canvas, {0.5f, 1.0f}, {0, -74}, {700, 90}, "Quorvain", 66, theme().button, true);
   label(s, "Subtitulo", canvas, {0.5f, 1.0f}, {0, -128}, {700, 34}, "Look after Nirelle, her room and her creature",
         20, kInkSoft);
 }
@@ -201,22 +157,22 @@ struct TitleCard {
 };
 
 TitleCard card(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
-  qv::GameObject& box = panel(s, "Tarjeta", canvas, {0.5f, 0.5f}, {0, -22}, {400, 230}, kCard).gameObject();
-  label(s, "Pregunta", box, {0.5f, 1.0f}, {0, -30}, {360, 32}, "What is your name?", 22, kInk, true);
+  qv::GameObject& box = panel(s, "Tarjeta", canvas, {0.5f, 0.5f}, {0, -22}, {400, 230}, theme().panel).gameObject();
+  label(s, "Pregunta", box, {0.5f, 1.0f}, {0, -30}, {360, 32}, "What is your name?", 22, theme().text, true);
   qv::GameObject& field = panel(s, "Nombretx", box, {0.5f, 1.0f}, {0, -82}, {320, 52}, kField).gameObject();
   auto& name = field.add<qv::UiInputField>();
   name.setCharacterLimit(20);
   name.fontSize = 24;
   name.alignment = qv::TextAnchor::MiddleCenter;
-  name.textColour = kInk;
+  name.textColour = theme().text;
   name.placeholder = "Your name";
-  button(s, "BtnJugar", box, {0.5f, 0.0f}, {0, 52}, {240, 68}, "Play", kPink, 32, [menu] {
+  button(s, "BtnJugar", box, {0.5f, 0.0f}, {0, 52}, {240, 68}, "Play", theme().button, 32, [menu] {
     if (menu) menu->BtnJugar();
   });
   button(s, "BtnChat", canvas, {0.5f, 0.5f}, {-300, -22}, {150, 58}, "Chat", kLilac, 24, [menu] {
     if (menu) menu->BtnChat();
   });
-  button(s, "BtnConectatres", canvas, {0.5f, 0.5f}, {300, -22}, {150, 58}, "Match 3", kMint, 24, [menu] {
+  button(s, "BtnConectatres", canvas, {0.5f, 0.5f}, {300, -22}, {150, 58}, "Match 3", theme().accent, 24, [menu] {
     if (menu) menu->BtnConectatres();
   });
   return {&name};
@@ -258,8 +214,8 @@ Options options(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
   });
   // Transparent to begin with: the menu fades it towards its dark colour while it shows.
   qv::GameObject& overlay = fill(s, "PanelOscuro", canvas, glm::vec4(0.0f, 0.0f, 0.0f, 0.0f));
-  qv::GameObject& box = panel(s, "PanelOpciones", canvas, {0.5f, 0.5f}, {0, 0}, {380, 290}, kCard).gameObject();
-  label(s, "OpcionesTitulo", box, {0.5f, 1.0f}, {0, -36}, {340, 44}, "Options", 32, kPink, true);
+  qv::GameObject& box = panel(s, "PanelOpciones", canvas, {0.5f, 0.5f}, {0, 0}, {380, 290}, theme().panel).gameObject();
+  label(s, "OpcionesTitulo", box, {0.5f, 1.0f}, {0, -36}, {340, 44}, "Options", 32, theme().button, true);
   qv::UiToggle& sound = toggle(s, "tSonido", box, {0, 40}, "Sound effects");
   qv::UiToggle& music = toggle(s, "tMusica", box, {0, -22}, "Music");
   sound.onValueChanged.add([menu](bool on) {
@@ -268,7 +224,7 @@ Options options(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
   music.onValueChanged.add([menu] {
     if (menu) menu->MusicaOnOff();
   });
-  button(s, "CierraOpciones", box, {0.5f, 0.0f}, {0, 44}, {180, 54}, "Close", kPink, 24, [menu] {
+  button(s, "CierraOpciones", box, {0.5f, 0.0f}, {0, 44}, {180, 54}, "Close", theme().button, 24, [menu] {
     if (menu) menu->CierraOpciones();
   });
   return {&overlay, &box, &sound, &music};
@@ -276,8 +232,8 @@ Options options(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
 
 qv::GameObject& loading(qv::Scene& s, qv::GameObject& canvas) {
   qv::GameObject& veil = fill(s, "Loading", canvas, glm::vec4(0.20f, 0.10f, 0.18f, 0.55f));
-  qv::GameObject& box = panel(s, "LoadingTarjeta", veil, {0.5f, 0.5f}, {0, 0}, {300, 100}, kCard).gameObject();
-  label(s, "LoadingTexto", box, {0.5f, 0.5f}, {0, 0}, {280, 60}, "Loading...", 30, kPink, true);
+  qv::GameObject& box = panel(s, "LoadingTarjeta", veil, {0.5f, 0.5f}, {0, 0}, {300, 100}, theme().panel).gameObject();
+  label(s, "LoadingTexto", box, {0.5f, 0.5f}, {0, 0}, {280, 60}, "Loading...", 30, theme().button, true);
   return veil;
 }
 
@@ -306,7 +262,7 @@ void buildIntro(qv::Scene& s) {
   camera(s);
   qv::GameObject& music = s.create("MusicaFondo");
   auto& src = music.add<qv::AudioSource>();
-  src.setClip(titleMusic());
+  src.setClip(Sounds::of(s.engine()).music(Music::Title));
   src.setLoop(true);
   src.setVolume(0.6f);
   src.setPlayOnAwake(true);
@@ -314,7 +270,7 @@ void buildIntro(qv::Scene& s) {
   qv::GameObject& menuObj = s.create("menuini");
   menuObj.add<qv::AudioSource>();
   menuini& menu = menuObj.add<menuini>();
-  menu.Beep = clickSound();
+  menu.Beep = Sounds::of(s.engine()).click();
   qv::Ref<menuini> ref(&menu);
 
   qv::GameObject& canvas = rootCanvas(s);
