@@ -9,7 +9,7 @@ namespace game {
 
 struct CompanionOptions {
   bool rigidbody = false;
-  bool outlines = true;
+  bool outlines = false;  // mesh outline shells, as for the heroine
 };
 
 qv::GameObject& buildTotoro(qv::Scene& scene, const CompanionOptions& options = {});

@@ -115,12 +115,12 @@ ClipPtr wait01() {
 ClipPtr wait02() {
   ClipMaker c("WAIT02", 1.2f, true);
   c.smooth(kHips, "localPosition.y", {{0, 0.5f}, {0.3f, 0.54f}, {0.6f, 0.5f}, {0.9f, 0.54f}, {1.2f, 0.5f}})
-      .smooth(kArmL, "localEulerAngles.z", {{0, -62}, {0.3f, -74}, {0.6f, -62}, {0.9f, -74}, {1.2f, -62}})
-      .smooth(kArmR, "localEulerAngles.z", {{0, 62}, {0.3f, 74}, {0.6f, 62}, {0.9f, 74}, {1.2f, 62}})
-      .hold(kArmL, "localEulerAngles.x", -30)
-      .hold(kArmR, "localEulerAngles.x", -30)
-      .hold(kForeL, "localEulerAngles.x", -25)
-      .hold(kForeR, "localEulerAngles.x", -25)
+      .smooth(kArmL, "localEulerAngles.z", {{0, -118}, {0.3f, -132}, {0.6f, -118}, {0.9f, -132}, {1.2f, -118}})
+      .smooth(kArmR, "localEulerAngles.z", {{0, 118}, {0.3f, 132}, {0.6f, 118}, {0.9f, 132}, {1.2f, 118}})
+      .hold(kArmL, "localEulerAngles.x", -28)
+      .hold(kArmR, "localEulerAngles.x", -28)
+      .hold(kForeL, "localEulerAngles.z", -20)
+      .hold(kForeR, "localEulerAngles.z", 20)
       .smooth(kHead, "localEulerAngles.z", {{0, -6}, {0.6f, 6}, {1.2f, -6}})
       .face("eye_smile", 100)
       .face("mouth_smile", 90)

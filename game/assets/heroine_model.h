@@ -35,7 +35,9 @@ struct HeroineLook {
   int eyeColour = 0;   // Palette::eyeColours()
   int skinTone = 2;    // Palette::skinTones(); 2 is the scene's own tone
   int dress = 0;       // Palette::dressColours(); 0 is the default dress
-  bool outlines = true;
+  // Outline shells made of meshes, for a renderer that draws none of its own (the headless raster). The
+  // desktop renderer outlines every lit material by itself ("_OutlineWidth", "_OutlineColor").
+  bool outlines = false;
 };
 
 struct HeroineNames {

@@ -33,8 +33,9 @@ qv::GameObject& buildHeroineStage(qv::Scene& s, const StageSettings& settings) {
   sun.transform().lookAt({0.0f, 1.0f, 0.0f});
   auto& light = sun.add<qv::Light>(qv::LightType::Directional);
   light.setColor({1.0f, 0.96f, 0.92f, 1.0f});
-  light.setIntensity(0.7f);
-  if (auto* render = s.engine().system<qv::RenderSystem>()) render->settings().ambientColor = {0.58f, 0.56f, 0.62f, 1.0f};
+  // Ambient plus the key light comes to about one: lit skin shows its own colour, shade a softer tone of it.
+  light.setIntensity(0.5f);
+  if (auto* render = s.engine().system<qv::RenderSystem>()) render->settings().ambientColor = {0.52f, 0.5f, 0.56f, 1.0f};
 
   qv::GameObject& wall = s.create("Fondo");
   wall.transform().setPosition({0.0f, 1.3f, -2.2f});
@@ -46,11 +47,15 @@ qv::GameObject& buildHeroineStage(qv::Scene& s, const StageSettings& settings) {
   qv::GameObject& floor = s.create("Suelo");
   floor.transform().setLocalScale({0.6f, 1.0f, 0.5f});
   floor.add<qv::MeshRenderer>(qv::primitives::plane(10.0f, 4), toonMaterial("Suelo", qv::colors::white, t.floor(settings.background)));
-  qv::GameObject& her = buildHeroine(s, settings.look);
+  HeroineLook look = settings.look;
+  look.outlines = settings.meshOutlines;
+  qv::GameObject& her = buildHeroine(s, look);
   if (settings.companions) {
-    buildTotoro(s).transform().setPosition({-0.62f, 0.0f, 0.25f});
-    buildDragon(s).transform().setPosition({0.62f, 0.0f, 0.2f});
-    qv::GameObject& cat = buildGatito(s);
+    CompanionOptions c;
+    c.outlines = settings.meshOutlines;
+    buildTotoro(s, c).transform().setPosition({-0.62f, 0.0f, 0.25f});
+    buildDragon(s, c).transform().setPosition({0.62f, 0.0f, 0.2f});
+    qv::GameObject& cat = buildGatito(s, c);
     cat.transform().setPosition({0.36f, 0.0f, 0.55f});
     cat.transform().setLocalEulerAngles({0.0f, -25.0f, 0.0f});
     qv::GameObject& hearts = buildHearts(s);

@@ -11,6 +11,7 @@ struct StageSettings {
   int background = 0;
   bool closeUp = false;     // the camera raised to her face with the narrow field of view
   bool companions = false;  // the three companions beside her, and the hearts
+  bool meshOutlines = true;  // outline shells for the headless raster (the window draws its own)
 };
 
 // Builds the stage and returns the heroine.

@@ -1,0 +1,72 @@
+// The heroine stage as a runnable app, in a window or headless, for screenshots of her by script:
+//   assets_window [--headless] --script FILE     scenes: stage-full, stage-face, stage-friends, stage-style0..4,
+//                                                stage-laugh, stage-angry, stage-surprised, stage-bg11, stage-bg12
+#include <string>
+#include <vector>
+
+#include "engine/animation/animator.h"
+#include "engine/core/engine.h"
+#include "engine/runtime/launcher.h"
+#include "tests/game/assets/heroine_stage.h"
+
+namespace {
+
+struct StageScene {
+  std::string name;
+  game::test::StageSettings stage;
+  int hairStyle = 1;
+  std::string state, face;
+};
+
+std::vector<StageScene> stageScenes() {
+  using game::HeroineLook;
+  auto stage = [](HeroineLook look, int background, bool closeUp = false, bool friends = false) {
+    game::test::StageSettings s;
+    s.look = look;
+    s.background = background;
+    s.closeUp = closeUp;
+    s.companions = friends;
+    s.meshOutlines = false;
+    return s;
+  };
+  return {
+      {"stage-full", stage({}, 0), 1, "WAIT00", ""},
+      {"stage-face", stage({}, 0, true), 1, "WAIT00", ""},
+      {"stage-friends", stage({}, 5, false, true), 1, "WAIT02", ""},
+      {"stage-laugh", stage({1, 2, 2, 0}, 0, true), 1, "WAIT00", "laugh@nirelle"},
+      {"stage-angry", stage({}, 0, true), 1, "WAIT00", "angry@nirelle"},
+      {"stage-surprised", stage({}, 0, true), 1, "WAIT00", "surprised@nirelle"},
+      {"stage-style0", stage({3, 3, 2, 1}, 4), 0, "WAIT00", ""},
+      {"stage-style1", stage({4, 1, 1, 3}, 6), 1, "WAIT01", ""},
+      {"stage-style2", stage({5, 1, 1, 2}, 5), 2, "WAIT00", ""},
+      {"stage-style3", stage({6, 4, 0, 3}, 8), 3, "WAIT00", ""},
+      {"stage-style4", stage({1, 6, 2, 4}, 10), 4, "WAIT02", ""},
+      {"stage-bg11", stage({2, 3, 2, 0}, 11), 1, "POSE03", ""},
+      {"stage-bg12", stage({7, 7, 2, 4}, 12), 1, "POSE01", ""},
+  };
+}
+
+void registerStages(qv::Engine& engine) {
+  for (const StageScene& sc : stageScenes())
+    engine.registerScene(sc.name, [sc](qv::Scene& s) {
+      qv::GameObject& her = game::test::buildHeroineStage(s, sc.stage);
+      game::test::showHairStyle(her, sc.hairStyle);
+      auto* anim = her.get<qv::Animator>();
+      if (!sc.state.empty()) anim->play(sc.state, 0, 0.0f);
+      if (!sc.face.empty()) {
+        anim->setLayerWeight(1, 1.0f);
+        anim->play(sc.face, 1, 0.0f);
+      }
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qv::LaunchConfig config;
+  config.appName = "assets_window";
+  config.description = "The heroine on a small stage, to look at her";
+  config.firstScene = "stage-full";
+  config.registerScenes = registerStages;
+  return qv::launch(argc, argv, config);
+}
