@@ -117,6 +117,7 @@ HeroineRig buildHeroineBody(qv::Scene& s, qv::GameObject& root, const HeroineMat
   HeroineRig rig;
   rig.root = &root;
   rig.hips = &addNode(s, "Hips", root, {0.0f, 0.5f, 0.0f});
+  addNode(s, "SocketCadera", *rig.hips, {-0.2f, 0.06f, 0.04f});
   buildSkirt(s, *rig.hips, m);
   buildLeg(s, *rig.hips, m, true);
   buildLeg(s, *rig.hips, m, false);

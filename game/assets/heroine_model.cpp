@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/assets/heroine_parts.h"
+#include "game/assets/heroine_wear.h"
 #include "game/assets/palette.h"
 #include "game/assets/shapes.h"
 #include "game/assets/textures.h"
@@ -94,6 +95,7 @@ qv::GameObject& buildHeroine(qv::Scene& scene, const HeroineLook& look) {
   HeroineRig rig = buildHeroineBody(scene, root, m);
   buildHeroineFace(scene, *rig.head, m);
   buildHeroineHair(scene, *rig.head, m);
+  buildHeroineWear(scene, root, look.outlines);
   addColliders(scene, root);
   root.add<qv::Animator>(buildHeroineController());
   return root;

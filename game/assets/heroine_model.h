@@ -5,13 +5,15 @@
 // Hierarchy (names are what scenes and behaviours look up):
 //   nirelle                         root: the Animator; a box collider round the legs (a poke there annoys her)
 //     Character1_Reference          capsule collider round the body and head (stroking)
-//     Hips                          Bombachos, Falda (skirt, with its Enagua frill), LegL/LegR > KneeL/KneeR > ShoeL/ShoeR
+//     Hips                          Bombachos, Falda (skirt, with its Enagua frill), LegL/LegR > KneeL/KneeR > ShoeL/ShoeR,
+//                                   SocketCadera (the sword at rest)
 //       Spine                       Vestido (bodice), Cuello (neck), Cinta (chest ribbon), SocketEspalda, SocketChaqueta
 //         ArmL/ArmR > ForearmL/ForearmR > HandL/HandR (SocketManoL, SocketManoR)
 //         Head                      the head; Face (eyes, lashes, mouth: blend shapes), Cejas (brows: blend shapes),
 //                                   Sonrojo (blush), OrejaL/OrejaR, PeloBase, Peluca0..Peluca5, Flequillo0, Flequillo1,
 //                                   LipA LipI LipU LipE LipO (vowel nodes), SocketSombrero, SocketGafas,
 //                                   SocketLazo, SocketOrejas, SocketMascara
+//   and the worn items on those sockets, hidden (heroine_wear.h).
 // She faces +z and stands on y = 0; her face is at about y = 1.3.
 #pragma once
 #include <array>

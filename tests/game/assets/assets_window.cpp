@@ -16,6 +16,7 @@ struct StageScene {
   game::test::StageSettings stage;
   int hairStyle = 1;
   std::string state, face;
+  std::vector<std::string> wear;
 };
 
 std::vector<StageScene> stageScenes() {
@@ -30,19 +31,24 @@ std::vector<StageScene> stageScenes() {
     return s;
   };
   return {
-      {"stage-full", stage({}, 0), 1, "WAIT00", ""},
-      {"stage-face", stage({}, 0, true), 1, "WAIT00", ""},
-      {"stage-friends", stage({}, 5, false, true), 1, "WAIT02", ""},
-      {"stage-laugh", stage({1, 2, 2, 0}, 0, true), 1, "WAIT00", "laugh@nirelle"},
-      {"stage-angry", stage({}, 0, true), 1, "WAIT00", "angry@nirelle"},
-      {"stage-surprised", stage({}, 0, true), 1, "WAIT00", "surprised@nirelle"},
-      {"stage-style0", stage({3, 3, 2, 1}, 4), 0, "WAIT00", ""},
-      {"stage-style1", stage({4, 1, 1, 3}, 6), 1, "WAIT01", ""},
-      {"stage-style2", stage({5, 1, 1, 2}, 5), 2, "WAIT00", ""},
-      {"stage-style3", stage({6, 4, 0, 3}, 8), 3, "WAIT00", ""},
-      {"stage-style4", stage({1, 6, 2, 4}, 10), 4, "WAIT02", ""},
-      {"stage-bg11", stage({2, 3, 2, 0}, 11), 1, "POSE03", ""},
-      {"stage-bg12", stage({7, 7, 2, 4}, 12), 1, "POSE01", ""},
+      {"stage-full", stage({}, 0), 1, "WAIT00", "", {}},
+      {"stage-face", stage({}, 0, true), 1, "WAIT00", "", {}},
+      {"stage-friends", stage({}, 5, false, true), 1, "WAIT02", "", {}},
+      {"stage-laugh", stage({1, 2, 2, 0}, 0, true), 1, "WAIT00", "laugh@nirelle", {}},
+      {"stage-angry", stage({}, 0, true), 1, "WAIT00", "angry@nirelle", {}},
+      {"stage-surprised", stage({}, 0, true), 1, "WAIT00", "surprised@nirelle", {}},
+      {"stage-style0", stage({3, 3, 2, 1}, 4), 0, "WAIT00", "", {}},
+      {"stage-style1", stage({4, 1, 1, 3}, 6), 1, "WAIT01", "", {}},
+      {"stage-style2", stage({5, 1, 1, 2}, 5), 2, "WAIT00", "", {}},
+      {"stage-style3", stage({6, 4, 0, 3}, 8), 3, "WAIT00", "", {}},
+      {"stage-style4", stage({1, 6, 2, 4}, 10), 4, "WAIT02", "", {}},
+      {"stage-bg11", stage({2, 3, 2, 0}, 11), 1, "POSE03", "", {}},
+      {"stage-bg12", stage({7, 7, 2, 4}, 12), 1, "POSE01", "", {}},
+      {"stage-wear-a", stage({}, 1), 1, "WAIT00", "", {"Gafas1", "Sombrero1", "Chaquet", "Espada"}},
+      {"stage-wear-b", stage({1, 2, 2, 2}, 3), 0, "POSE05", "", {"Gafas2", "Sombrero2", "Lazo", "Espada2", "Mascara"}},
+      {"stage-wear-c", stage({5, 5, 1, 1}, 7), 2, "WAIT00", "", {"Gafas3", "Sombrero3", "Arco", "MascaraBio", "-Falda"}},
+      {"stage-wear-d", stage({4, 3, 2, 4}, 9), 4, "WAIT00", "", {"Sombrero4", "Orejas"}},
+      {"stage-wear-back", stage({}, 1), 1, "WAIT00", "", {"Espada", "Arco", "Lazo", "Orejas"}},
   };
 }
 
@@ -51,6 +57,8 @@ void registerStages(qv::Engine& engine) {
     engine.registerScene(sc.name, [sc](qv::Scene& s) {
       qv::GameObject& her = game::test::buildHeroineStage(s, sc.stage);
       game::test::showHairStyle(her, sc.hairStyle);
+      game::test::wear(her, sc.wear);
+      if (sc.name == "stage-wear-back") her.transform().setLocalEulerAngles({0.0f, 150.0f, 0.0f});
       auto* anim = her.get<qv::Animator>();
       if (!sc.state.empty()) anim->play(sc.state, 0, 0.0f);
       if (!sc.face.empty()) {

@@ -1,6 +1,7 @@
 // The look-at-her stage: camera at the room's place, a warm key light, a backdrop, a floor and the heroine.
 #include "tests/game/assets/heroine_stage.h"
 
+#include <functional>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -63,6 +64,19 @@ qv::GameObject& buildHeroineStage(qv::Scene& s, const StageSettings& settings) {
     if (auto* e = hearts.get<qv::ParticleEmitter>()) e->setEmission(true);
   }
   return her;
+}
+
+void wear(qv::GameObject& heroine, const std::vector<std::string>& items) {
+  std::function<qv::GameObject*(qv::GameObject&, std::string_view)> find = [&](qv::GameObject& o, std::string_view n) -> qv::GameObject* {
+    if (o.name() == n) return &o;
+    for (qv::Transform* c : o.transform().children())
+      if (qv::GameObject* g = find(c->gameObject(), n)) return g;
+    return nullptr;
+  };
+  for (const std::string& item : items) {
+    bool hide = !item.empty() && item[0] == '-';
+    if (qv::GameObject* g = find(heroine, hide ? std::string_view(item).substr(1) : std::string_view(item))) g->setActive(!hide);
+  }
 }
 
 void showHairStyle(qv::GameObject& heroine, int style) {

@@ -1,5 +1,8 @@
 // A small stage to look at the heroine: the room's camera and light, a background and a floor, and her.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "game/assets/heroine_model.h"
@@ -16,6 +19,8 @@ struct StageSettings {
 
 // Builds the stage and returns the heroine.
 qv::GameObject& buildHeroineStage(qv::Scene& scene, const StageSettings& settings);
+// Shows the named worn items (and hides the skirt when "-Falda" is listed).
+void wear(qv::GameObject& heroine, const std::vector<std::string>& items);
 // Shows the hair pieces and fringes of a style the way the room's hair-style table does (test helper).
 void showHairStyle(qv::GameObject& heroine, int style);
 

@@ -66,7 +66,7 @@ TEST_F(HeroineWorld, HasEveryNamedPart) {
       "Vestido", "Falda", "Enagua", "Bombachos", "Cuello", "Cinta", "ArmL", "ArmR", "ForearmL", "ForearmR", "HandL",
       "HandR", "LegL", "LegR", "KneeL", "KneeR", "ShoeL", "ShoeR", "LipA", "LipI", "LipU", "LipE", "LipO",
       "SocketSombrero", "SocketGafas", "SocketLazo", "SocketOrejas", "SocketMascara", "SocketEspalda",
-      "SocketChaqueta", "SocketManoL", "SocketManoR"};
+      "SocketChaqueta", "SocketManoL", "SocketManoR", "SocketCadera"};
   for (const char* n : names) EXPECT_NE(findDeep(*her, n), nullptr) << n;
   EXPECT_EQ(w.engine.scene()->find("nirelle"), her);
   // The hair pieces and fringes hang from the head, in their order, and start in the long style.
@@ -76,6 +76,28 @@ TEST_F(HeroineWorld, HasEveryNamedPart) {
   for (auto n : HeroineNames::kHairPieces) shown += head.find(n)->gameObject().activeSelf() ? '1' : '0';
   EXPECT_EQ(shown, "111000");
   for (auto n : HeroineNames::kFringes) EXPECT_TRUE(head.find(n)->gameObject().activeSelf()) << n;
+}
+
+TEST_F(HeroineWorld, WornItemsWaitHiddenOnTheirSockets) {
+  const std::pair<const char*, const char*> items[] = {
+      {"Gafas1", "SocketGafas"},       {"Gafas2", "SocketGafas"},       {"Gafas3", "SocketGafas"},
+      {"Sombrero1", "SocketSombrero"}, {"Sombrero2", "SocketSombrero"}, {"Sombrero3", "SocketSombrero"},
+      {"Sombrero4", "SocketSombrero"}, {"Lazo", "SocketLazo"},          {"Chaquet", "SocketChaqueta"},
+      {"Arco", "SocketEspalda"},       {"Espada", "SocketCadera"},      {"Espada2", "SocketManoR"},
+      {"Orejas", "SocketOrejas"},      {"Mascara", "SocketMascara"},    {"MascaraBio", "SocketMascara"}};
+  for (const auto& [item, socket] : items) {
+    qv::GameObject& o = part(item);
+    EXPECT_FALSE(o.activeSelf()) << item;
+    EXPECT_EQ(o.transform().parent(), &part(socket).transform()) << item;
+    EXPECT_NE(o.get<qv::MeshRenderer>(), nullptr) << item;
+  }
+  // The skirt is part of the dress and shows until the no-skirt item is worn.
+  EXPECT_TRUE(part("Falda").activeSelf());
+  // Shown, the sword in hand follows the hand.
+  part("Espada2").setActive(true);
+  glm::vec3 before = part("Espada2").transform().position();
+  part("ArmR").transform().setLocalEulerAngles({0.0f, 0.0f, 90.0f});
+  EXPECT_GT(glm::distance(part("Espada2").transform().position(), before), 0.1f);
 }
 
 TEST_F(HeroineWorld, ColliderOfTheBodyAndOfTheLegsAreFoundByRays) {
