@@ -37,7 +37,6 @@ const UiTheme& theme() { return Palette::ui(); }
 constexpr glm::vec4 kInkSoft{0.52f, 0.36f, 0.50f, 1.0f};
 constexpr glm::vec4 kSky{1.0f, 0.87f, 0.91f, 1.0f};         // the backdrop's blush pink
 constexpr glm::vec4 kHaze{1.0f, 0.94f, 0.88f, 1.0f};        // its warm lower band
-constexpr glm::vec4 kCloud{1.0f, 1.0f, 1.0f, 0.45f};
 constexpr glm::vec4 kLilac{0.70f, 0.60f, 0.92f, 1.0f};
 constexpr glm::vec4 kPeach{0.98f, 0.68f, 0.50f, 1.0f};
 constexpr glm::vec4 kField{1.0f, 1.0f, 1.0f, 1.0f};
@@ -62,7 +61,8 @@ void defaultLinks(qv::Engine& engine) {
 qv::GameObject& element(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
                         glm::vec2 pos, glm::vec2 size) {
   qv::GameObject& o = s.create(name, &parent);
-  o.add<qv::UiRect>().place(anchor, pos, size);
+  // `pos` places the element's centre relative to the anchor point.
+  o.add<qv::UiRect>().place(anchor, pos, size).pivot = {0.5f, 0.5f};
   return o;
 }
 
@@ -136,19 +136,29 @@ void backdrop(qv::Scene& s, qv::GameObject& canvas) {
   r.anchorMax = {1.0f, 0.38f};
   r.sizeDelta = {0.0f, 0.0f};
   band.add<qv::UiImage>("", kHaze).raycastTarget = false;
-  const glm::vec3 clouds[] = {{0.10f, 0.82f, 150}, {0.86f, 0.74f, 190}, {0.22f, 0.18f, 120}, {0.92f, 0.22f, 140},
-                              {0.55f, 0.93f, 110}};
+  // Hearts, stars and notes scattered along the sides, clear of the title and the card.
+  struct Deco {
+    glm::vec2 at;
+    const char* glyph;
+    int size;
+    glm::vec4 colour;
+  };
+  const glm::vec4 rose{0.96f, 0.55f, 0.66f, 0.55f}, lemon{1.0f, 0.78f, 0.35f, 0.7f}, lilac{0.66f, 0.56f, 0.90f, 0.5f};
+  const Deco decos[] = {
+      {{0.08f, 0.84f}, "\u2665", 54, rose},  {{0.18f, 0.66f}, "\u2605", 30, lemon}, {{0.06f, 0.50f}, "\u266a", 40, lilac},
+      {{0.92f, 0.74f}, "\u2661", 46, rose},  {{0.82f, 0.88f}, "\u2606", 26, lemon}, {{0.95f, 0.52f}, "\u2605", 34, lemon},
+      {{0.10f, 0.26f}, "\u2661", 34, rose},  {{0.90f, 0.28f}, "\u266a", 44, lilac}, {{0.25f, 0.88f}, "\u2606", 22, lilac},
+  };
   int i = 0;
-  for (const glm::vec3& c : clouds)
-    panel(s, "Nube" + std::to_string(i++), canvas, {c.x, c.y}, {0, 0}, {c.z * 1.6f, c.z * 0.55f}, kCloud)
-        .raycastTarget = false;
+  for (const Deco& d : decos)
+    label(s, "Adorno" + std::to_string(i++), canvas, d.at, {0, 0}, {80, 80}, d.glyph, d.size, d.colour, true);
 }
 
 void title(qv::Scene& s, qv::GameObject& canvas) {
-  label(s, "TituloSombra", canvas, {0.5f, 1.0f}, {3, -77}, {700, 90}, "Quorvain", 66, glm::vec4(0.6f, 0.2f, 0.4f, 0.25f),
+  label(s, "TituloSombra", canvas, {0.5f, 1.0f}, {3, -71}, {700, 90}, "Quorvain", 66, glm::vec4(0.6f, 0.2f, 0.4f, 0.25f),
         true);
-  label(s, "Titulo", canvas, {0.5f, 1.0f}, {0, -74}, {700, 90}, "Quorvain", 66, theme().button, true);
-  label(s, "Subtitulo", canvas, {0.5f, 1.0f}, {0, -128}, {700, 34}, "Look after Nirelle, her room and her creature",
+  label(s, "Titulo", canvas, {0.5f, 1.0f}, {0, -68}, {700, 90}, "Quorvain", 66, theme().button, true);
+  label(s, "Subtitulo", canvas, {0.5f, 1.0f}, {0, -124}, {700, 30}, "Look after Nirelle, her room and her creature",
         20, kInkSoft);
 }
 
@@ -157,22 +167,22 @@ struct TitleCard {
 };
 
 TitleCard card(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
-  qv::GameObject& box = panel(s, "Tarjeta", canvas, {0.5f, 0.5f}, {0, -22}, {400, 230}, theme().panel).gameObject();
-  label(s, "Pregunta", box, {0.5f, 1.0f}, {0, -30}, {360, 32}, "What is your name?", 22, theme().text, true);
-  qv::GameObject& field = panel(s, "Nombretx", box, {0.5f, 1.0f}, {0, -82}, {320, 52}, kField).gameObject();
+  qv::GameObject& box = panel(s, "Tarjeta", canvas, {0.5f, 0.5f}, {0, -36}, {360, 204}, theme().panel).gameObject();
+  label(s, "Pregunta", box, {0.5f, 1.0f}, {0, -32}, {330, 32}, "What is your name?", 22, theme().text, true);
+  qv::GameObject& field = panel(s, "Nombretx", box, {0.5f, 1.0f}, {0, -84}, {300, 50}, kField).gameObject();
   auto& name = field.add<qv::UiInputField>();
   name.setCharacterLimit(20);
   name.fontSize = 24;
   name.alignment = qv::TextAnchor::MiddleCenter;
   name.textColour = theme().text;
   name.placeholder = "Your name";
-  button(s, "BtnJugar", box, {0.5f, 0.0f}, {0, 52}, {240, 68}, "Play", theme().button, 32, [menu] {
+  button(s, "BtnJugar", box, {0.5f, 0.0f}, {0, 48}, {220, 62}, "Play", theme().button, 32, [menu] {
     if (menu) menu->BtnJugar();
   });
-  button(s, "BtnChat", canvas, {0.5f, 0.5f}, {-300, -22}, {150, 58}, "Chat", kLilac, 24, [menu] {
+  button(s, "BtnChat", canvas, {0.5f, 0.5f}, {-292, -36}, {150, 58}, "Chat", kLilac, 24, [menu] {
     if (menu) menu->BtnChat();
   });
-  button(s, "BtnConectatres", canvas, {0.5f, 0.5f}, {300, -22}, {150, 58}, "Match 3", theme().accent, 24, [menu] {
+  button(s, "BtnConectatres", canvas, {0.5f, 0.5f}, {292, -36}, {150, 58}, "Match 3", theme().accent, 24, [menu] {
     if (menu) menu->BtnConectatres();
   });
   return {&name};
@@ -188,13 +198,13 @@ void links(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
   const Link row[] = {
       {"BtnRate", "Rate us", &menuini::BtnRate},        {"BtnMasJuegos", "More games", &menuini::BtnMasJuegos},
       {"BtnFacebook", "Facebook", &menuini::BtnFacebook}, {"BtnYoutube", "Video", &menuini::BtnYoutube},
-      {"BtnTwitter", "Sky Tales", &menuini::BtnTwitter},  {"BtnApp", "Pocket Garden", &menuini::BtnApp},
+      {"BtnTwitter", "Sky Tales", &menuini::BtnTwitter},  {"BtnApp", "Garden", &menuini::BtnApp},
   };
-  const float width = 122.0f, gap = 8.0f;
-  float x = -(std::size(row) - 1) * (width + gap) / 2.0f;
+  const float width = 116.0f, gap = 8.0f;
+  float x = -static_cast<float>(std::size(row) - 1) * (width + gap) / 2.0f;
   for (const Link& l : row) {
     Handler h = l.handler;
-    button(s, l.name, canvas, {0.5f, 0.0f}, {x, 30}, {width, 40}, l.caption, kPeach, 16, [menu, h] {
+    button(s, l.name, canvas, {0.5f, 0.0f}, {x, 34}, {width, 38}, l.caption, kPeach, 16, [menu, h] {
       if (menu) (menu.get()->*h)();
     });
     x += width + gap;
@@ -209,22 +219,22 @@ struct Options {
 };
 
 Options options(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
-  button(s, "BtnOpciones", canvas, {1.0f, 1.0f}, {-78, -34}, {132, 46}, "Options", kLilac, 20, [menu] {
+  button(s, "BtnOpciones", canvas, {1.0f, 1.0f}, {-84, -34}, {132, 44}, "Options", kLilac, 20, [menu] {
     if (menu) menu->BtnOpciones();
   });
   // Transparent to begin with: the menu fades it towards its dark colour while it shows.
   qv::GameObject& overlay = fill(s, "PanelOscuro", canvas, glm::vec4(0.0f, 0.0f, 0.0f, 0.0f));
-  qv::GameObject& box = panel(s, "PanelOpciones", canvas, {0.5f, 0.5f}, {0, 0}, {380, 290}, theme().panel).gameObject();
-  label(s, "OpcionesTitulo", box, {0.5f, 1.0f}, {0, -36}, {340, 44}, "Options", 32, theme().button, true);
-  qv::UiToggle& sound = toggle(s, "tSonido", box, {0, 40}, "Sound effects");
-  qv::UiToggle& music = toggle(s, "tMusica", box, {0, -22}, "Music");
+  qv::GameObject& box = panel(s, "PanelOpciones", canvas, {0.5f, 0.5f}, {0, 0}, {360, 280}, theme().panel).gameObject();
+  label(s, "OpcionesTitulo", box, {0.5f, 1.0f}, {0, -38}, {320, 44}, "Options", 32, theme().button, true);
+  qv::UiToggle& sound = toggle(s, "tSonido", box, {0, 34}, "Sound effects");
+  qv::UiToggle& music = toggle(s, "tMusica", box, {0, -28}, "Music");
   sound.onValueChanged.add([menu](bool on) {
     if (menu) menu->SonidoOnOff(on);
   });
   music.onValueChanged.add([menu] {
     if (menu) menu->MusicaOnOff();
   });
-  button(s, "CierraOpciones", box, {0.5f, 0.0f}, {0, 44}, {180, 54}, "Close", theme().button, 24, [menu] {
+  button(s, "CierraOpciones", box, {0.5f, 0.0f}, {0, 42}, {170, 52}, "Close", theme().button, 24, [menu] {
     if (menu) menu->CierraOpciones();
   });
   return {&overlay, &box, &sound, &music};

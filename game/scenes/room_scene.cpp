@@ -97,9 +97,14 @@ void room(qv::Scene& s) {
   // A rug and a window make the wall read as a room.
   solid(s, "Alfombra", nullptr, qv::primitives::cylinder(0.5f, 0.01f, 48), {0.80f, 0.72f, 0.95f, 1}, {0, 0.006f, 0.1f},
         {2.2f, 1, 1.3f});
-  qv::GameObject& window = solid(s, "Ventana", nullptr, qv::primitives::quad(1.0f), {0.78f, 0.90f, 1.0f, 1},
-                                 {0.95f, 1.55f, -1.38f}, {0.8f, 0.9f, 1});
-  window.transform().setEulerAngles({0, 180, 0});
+  auto pane = [&s](const std::string& name, glm::vec4 colour, glm::vec3 pos, glm::vec3 size) {
+    solid(s, name, nullptr, qv::primitives::quad(1.0f), colour, pos, size).transform().setEulerAngles({0, 180, 0});
+  };
+  const glm::vec4 frame{1.0f, 0.98f, 0.95f, 1.0f};
+  pane("MarcoVentana", frame, {0.95f, 1.55f, -1.39f}, {0.9f, 1.0f, 1});
+  pane("Ventana", {0.74f, 0.88f, 1.0f, 1}, {0.95f, 1.55f, -1.385f}, {0.8f, 0.9f, 1});
+  pane("CruzVentanaV", frame, {0.95f, 1.55f, -1.38f}, {0.04f, 0.9f, 1});
+  pane("CruzVentanaH", frame, {0.95f, 1.55f, -1.38f}, {0.8f, 0.04f, 1});
 }
 
 // The companion figure, shown by the styling once placed; a tap on it tosses it up.
@@ -125,7 +130,8 @@ void music(qv::Scene& s) {
 qv::GameObject& element(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
                         glm::vec2 pos, glm::vec2 size) {
   qv::GameObject& o = s.create(name, &parent);
-  o.add<qv::UiRect>().place(anchor, pos, size);
+  // `pos` places the element's centre relative to the anchor point.
+  o.add<qv::UiRect>().place(anchor, pos, size).pivot = {0.5f, 0.5f};
   return o;
 }
 
@@ -200,11 +206,11 @@ void statusButton(qv::Scene& s, qv::GameObject& canvas, const std::string& name,
 }
 
 void labels(qv::Scene& s, qv::GameObject& canvas, Interface& ctl) {
-  qv::GameObject& name = rounded(s, "NombrePanel", canvas, {0.5f, 1}, {-90, -30}, {210, 44}, kPill).gameObject();
-  ctl.Nombre = qv::Ref<qv::UiText>(&label(s, "Nombre", name, {0.5f, 0.5f}, {0, 0}, {200, 40}, "", 22, theme().text));
-  qv::GameObject& coins = rounded(s, "PuntosPanel", canvas, {0.5f, 1}, {110, -30}, {150, 44}, kPill).gameObject();
-  rounded(s, "Moneda", coins, {0, 0.5f}, {24, 0}, {30, 30}, theme().accentAlt).raycastTarget = false;
-  ctl.tPuntos = qv::Ref<qv::UiText>(&label(s, "tPuntos", coins, {0.5f, 0.5f}, {14, 0}, {110, 40}, "0", 22, theme().text));
+  qv::GameObject& name = rounded(s, "NombrePanel", canvas, {0, 1}, {104, -30}, {188, 44}, kPill).gameObject();
+  ctl.Nombre = qv::Ref<qv::UiText>(&label(s, "Nombre", name, {0.5f, 0.5f}, {0, 0}, {180, 40}, "", 22, theme().text));
+  qv::GameObject& coins = rounded(s, "PuntosPanel", canvas, {1, 1}, {-206, -32}, {140, 44}, kPill).gameObject();
+  label(s, "Moneda", coins, {0, 0.5f}, {26, 1}, {36, 36}, "\u2605", 30, {1.0f, 0.70f, 0.18f, 1.0f});
+  ctl.tPuntos = qv::Ref<qv::UiText>(&label(s, "tPuntos", coins, {0.5f, 0.5f}, {14, 0}, {100, 40}, "0", 22, theme().text));
 }
 
 void roomButtons(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interface> ctl) {
@@ -220,8 +226,8 @@ void roomButtons(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interface> ctl) {
 }
 
 qv::GameObject& gamesPanel(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interface> ctl) {
-  qv::GameObject& p = animatedCard(s, "JuegosVis", canvas, {0.5f, 0}, {-30, 150}, {470, 230});
-  label(s, "JuegosTitulo", p, {0.5f, 1}, {0, -26}, {400, 36}, "Where to?", 26, theme().button);
+  qv::GameObject& p = animatedCard(s, "JuegosVis", canvas, {1, 0}, {-375, 136}, {440, 196});
+  label(s, "JuegosTitulo", p, {0.5f, 1}, {0, -24}, {400, 34}, "Where to?", 26, theme().button);
   using Handler = void (Interface::*)();
   struct Entry {
     const char* name;
@@ -241,10 +247,10 @@ qv::GameObject& gamesPanel(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interfa
   };
   for (size_t i = 0; i < std::size(entries); ++i) {
     const Entry& e = entries[i];
-    float x = -165.0f + 110.0f * static_cast<float>(i % 4);
-    float y = i < 4 ? 10.0f : -62.0f;
+    float x = -159.0f + 106.0f * static_cast<float>(i % 4);
+    float y = i < 4 ? 10.0f : -56.0f;
     Handler h = e.handler;
-    button(s, e.name, p, {0.5f, 0.5f}, {x, y}, {100, 60}, e.caption, e.colour, 19, [ctl, h] {
+    button(s, e.name, p, {0.5f, 0.5f}, {x, y}, {96, 56}, e.caption, e.colour, 19, [ctl, h] {
       if (ctl) (ctl.get()->*h)();
     });
   }
@@ -262,9 +268,9 @@ ButtonsCanvas buttonsCanvas(qv::Scene& s, Interface& ctl, qv::Ref<Interface> ref
   c.referenceResolution = {800.0f, 480.0f};
   c.matchWidthOrHeight = 0.5f;
   auto chime = Sounds::of(s.engine()).chime();
-  statusButton(s, o, "BtnEstado", "Mood", -70, theme().button, chime);
-  statusButton(s, o, "BtnComida", "Food", -170, kPeach, chime);
-  statusButton(s, o, "BtnSuenyo", "Sleep", -270, kLilac, chime);
+  statusButton(s, o, "BtnEstado", "Mood", -100, theme().button, chime);
+  statusButton(s, o, "BtnComida", "Food", -190, kPeach, chime);
+  statusButton(s, o, "BtnSuenyo", "Sleep", -280, kLilac, chime);
   labels(s, o, ctl);
   roomButtons(s, o, ref);
   return {&o, &gamesPanel(s, o, ref)};
@@ -289,7 +295,10 @@ PanelsCanvas panelsCanvas(qv::Scene& s, qv::Ref<Interface> ctl) {
   // The shop's rows go into "Lista"; the panel opens and closes like the games panel.
   qv::GameObject& shop = animatedCard(s, "TiendaVis", o, {0.5f, 0.5f}, {0, 0}, {520, 400});
   label(s, "Tienda", shop, {0.5f, 1}, {0, -30}, {400, 44}, "Tienda", 32, theme().button);
-  rounded(s, "Lista", shop, {0.5f, 0.5f}, {0, -10}, {470, 270}, {0.97f, 0.92f, 0.96f, 1.0f}).raycastTarget = false;
+  qv::UiImage& list = rounded(s, "Lista", shop, {0.5f, 0.5f}, {0, -10}, {470, 270}, {0.97f, 0.92f, 0.96f, 1.0f});
+  list.raycastTarget = false;
+  label(s, "ListaAviso", list.gameObject(), {0.5f, 0.5f}, {0, 0}, {420, 40}, "New things are on their way!", 22,
+        {0.70f, 0.55f, 0.68f, 1.0f}, false);
   button(s, "CierraTienda", shop, {1, 1}, {-44, -30}, {64, 44}, "X", theme().button, 22, [ctl] {
     if (ctl) ctl->PulsaBotonTienda(false);
   });
