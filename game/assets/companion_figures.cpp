@@ -69,8 +69,8 @@ qv::GameObject& buildTotoro(qv::Scene& s, const CompanionOptions& o) {
 }
 
 qv::GameObject& buildDragon(qv::Scene& s, const CompanionOptions& o) {
-  // Sub-meshes: scales, belly, eye, glint, horns and wings.
-  MeshBuilder b(5);
+  // Sub-meshes: scales, belly, eye, glint, horns, wings.
+  MeshBuilder b(6);
   b.add(*shapes::ellipsoid({0.11f, 0.13f, 0.12f}), place({0, 0.14f, 0}));
   b.add(*shapes::ellipsoid({0.08f, 0.1f, 0.05f}), place({0, 0.13f, 0.08f}), 1);
   b.add(*shapes::ellipsoid({0.12f, 0.11f, 0.11f}), place({0, 0.33f, 0.02f}));
@@ -88,14 +88,14 @@ qv::GameObject& buildDragon(qv::Scene& s, const CompanionOptions& o) {
   for (float side : {-1.0f, 1.0f}) {
     b.add(*qv::primitives::cone(0.022f, 0.07f, 10), place({side * 0.06f, 0.45f, -0.01f}, {-15, 0, -side * 20.0f}), 4);
     glm::vec3 scale(side, 1.0f, 1.0f);
-    b.add(*wingMesh, place({side * 0.06f, 0.2f, -0.08f}, {0, side * -30.0f, 0}, scale), 4);
+    b.add(*wingMesh, place({side * 0.06f, 0.2f, -0.08f}, {0, side * -30.0f, 0}, scale), 5);
     b.add(*shapes::ellipsoid({0.03f, 0.045f, 0.03f}), place({side * 0.08f, 0.02f, 0.04f}));
   }
   eyes(b, 2, {0, 0.36f, 0.1f}, 0.055f, 0.024f);
   return finish(s, "dragon", b,
                 {toonMaterial("dragon_escamas", rgb(120, 206, 130)), toonMaterial("dragon_barriga", rgb(255, 232, 150)),
                  unlitMaterial("dragon_ojos", rgb(30, 40, 30)), unlitMaterial("dragon_brillo", qv::colors::white),
-                 toonMaterial("dragon_cuernos", rgb(255, 196, 120))},
+                 toonMaterial("dragon_cuernos", rgb(255, 236, 200)), toonMaterial("dragon_alas", rgb(150, 200, 250))},
                 0.22f, {0, 0.22f, 0}, o);
 }
 

@@ -177,121 +177,137 @@ ClipPtr jump() {
   return c.done();
 }
 
-std::vector<ClipPtr> poses() {
-  std::vector<ClipPtr> out;
-  {
-    ClipMaker c("POSE01", 3.0f, true);  // a cheeky wink with a hand by her cheek
-    breathe(c, 3.0f)
-        .arms(-12, 30)
-        .hold(kArmR, "localEulerAngles.x", -55)
-        .hold(kForeR, "localEulerAngles.x", -105)
-        .hold(kHead, "localEulerAngles.z", 10)
-        .face("eye_wink_r", 100)
-        .face("mouth_smile", 70)
-        .blush(0.4f);
-    out.push_back(c.done());
-  }
-  {
-    ClipMaker c("POSE02", 3.0f, true);  // hands on her cheeks
-    breathe(c, 3.0f)
-        .arms(-28, 28)
-        .hold(kArmL, "localEulerAngles.x", -42)
-        .hold(kArmR, "localEulerAngles.x", -42)
-        .hold(kForeL, "localEulerAngles.x", -118)
-        .hold(kForeR, "localEulerAngles.x", -118)
-        .smooth(kHead, "localEulerAngles.z", {{0, -5}, {1.5f, 5}, {3, -5}})
-        .face("eye_smile", 80)
-        .vowel('u', 30)
-        .blush(0.9f);
-    out.push_back(c.done());
-  }
-  {
-    ClipMaker c("POSE03", 3.0f, true);  // arms open wide
-    breathe(c, 3.0f)
-        .arms(-82, 82)
-        .hold(kHead, "localEulerAngles.x", -8)
-        .face("eye_wide", 40)
-        .vowel('a', 45)
-        .face("mouth_smile", 40)
-        .brow("brow_up", 50);
-    out.push_back(c.done());
-  }
-  {
-    ClipMaker c("POSE04", 3.0f, true);  // leaning in, hands behind her back
-    c.smooth(kSpine, "localEulerAngles.x", {{0, 15}, {1.5f, 13}, {3, 15}})
-        .hold(kArmL, "localEulerAngles.x", 32)
-        .hold(kArmR, "localEulerAngles.x", 32)
-        .arms(-14, 14)
-        .hold(kHead, "localEulerAngles.x", -12)
-        .smooth(kHead, "localEulerAngles.z", {{0, 6}, {1.5f, 9}, {3, 6}})
-        .face("mouth_smile", 60)
-        .blinks({1.4f});
-    out.push_back(c.done());
-  }
-  {
-    ClipMaker c("POSE05", 3.0f, true);  // a determined little fist
-    breathe(c, 3.0f)
-        .arms(-24, 18)
-        .hold(kArmR, "localEulerAngles.x", -50)
-        .hold(kForeR, "localEulerAngles.x", -112)
-        .hold(kForeL, "localEulerAngles.x", -20)
-        .brow("brow_angry", 70)
-        .vowel('e', 50)
-        .face("mouth_smile", 20);
-    out.push_back(c.done());
-  }
-  return out;
+namespace {
+
+// A cheeky wink with a hand by her cheek.
+ClipPtr pose01() {
+  ClipMaker c("POSE01", 3.0f, true);
+  breathe(c, 3.0f)
+      .arms(-12, 30)
+      .hold(kArmR, "localEulerAngles.x", -55)
+      .hold(kForeR, "localEulerAngles.x", -105)
+      .hold(kHead, "localEulerAngles.z", 10)
+      .face("eye_wink_r", 100)
+      .face("mouth_smile", 70)
+      .blush(0.4f);
+  return c.done();
 }
 
-std::vector<ClipPtr> motions() {
-  std::vector<ClipPtr> out;
-  {
-    ClipMaker c("DANCE01", 4.0f, false);
-    c.smooth(kHips, "localPosition.x", {{0, 0}, {0.5f, 0.05f}, {1, 0}, {1.5f, -0.05f}, {2, 0}, {2.5f, 0.05f}, {3, 0}, {3.5f, -0.05f}, {4, 0}})
-        .smooth(kHips, "localPosition.y", {{0, 0.5f}, {0.25f, 0.52f}, {0.5f, 0.5f}, {0.75f, 0.52f}, {1, 0.5f}, {1.5f, 0.52f}, {2, 0.5f},
-                                           {2.5f, 0.52f}, {3, 0.5f}, {3.5f, 0.52f}, {4, 0.5f}})
-        .smooth(kArmL, "localEulerAngles.z", {{0, -10}, {0.5f, -120}, {1, -40}, {1.5f, -120}, {2, -40}, {3, -130}, {4, -10}})
-        .smooth(kArmR, "localEulerAngles.z", {{0, 10}, {0.5f, 40}, {1, 120}, {1.5f, 40}, {2, 120}, {3, 130}, {4, 10}})
-        .smooth(kHead, "localEulerAngles.z", {{0, 0}, {0.5f, 8}, {1.5f, -8}, {2.5f, 8}, {3.5f, -8}, {4, 0}})
-        .smooth(kSpine, "localEulerAngles.z", {{0, 0}, {0.5f, -5}, {1.5f, 5}, {2.5f, -5}, {3.5f, 5}, {4, 0}})
-        .face("eye_smile", 70)
-        .face("mouth_smile", 80);
-    out.push_back(c.done());
-  }
-  {
-    ClipMaker c("SPIN01", 1.6f, false);
-    c.smooth(kHips, "localEulerAngles.y", {{0, 0}, {0.2f, -10}, {1.3f, 360}, {1.6f, 360}})
-        .smooth(kArmL, "localEulerAngles.z", {{0, -10}, {0.4f, -70}, {1.2f, -70}, {1.6f, -10}})
-        .smooth(kArmR, "localEulerAngles.z", {{0, 10}, {0.4f, 70}, {1.2f, 70}, {1.6f, 10}})
-        .face("eye_smile", 60)
-        .vowel('a', 40);
-    out.push_back(c.done());
-  }
-  {
-    ClipMaker c("BOW01", 2.0f, false);
-    c.smooth(kSpine, "localEulerAngles.x", {{0, 0}, {0.5f, 32}, {1.3f, 32}, {2, 0}})
-        .smooth(kHead, "localEulerAngles.x", {{0, 0}, {0.5f, 14}, {1.3f, 14}, {2, 0}})
-        .smooth(kArmL, "localEulerAngles.x", {{0, 0}, {0.5f, -25}, {1.3f, -25}, {2, 0}})
-        .smooth(kArmR, "localEulerAngles.x", {{0, 0}, {0.5f, -25}, {1.3f, -25}, {2, 0}})
-        .arms(-4, 4)
-        .face("eye_close", 80)
-        .face("mouth_smile", 60);
-    out.push_back(c.done());
-  }
-  {
-    ClipMaker c("CHEER01", 2.0f, false);
-    c.smooth(kHips, "localPosition.y", {{0, 0.5f}, {0.2f, 0.46f}, {0.45f, 0.66f}, {0.7f, 0.5f}, {0.9f, 0.46f}, {1.15f, 0.66f}, {1.4f, 0.5f}, {2, 0.5f}})
-        .smooth(kArmL, "localEulerAngles.z", {{0, -10}, {0.4f, -155}, {1.6f, -155}, {2, -10}})
-        .smooth(kArmR, "localEulerAngles.z", {{0, 10}, {0.4f, 155}, {1.6f, 155}, {2, 10}})
-        .smooth(kKneeL, "localEulerAngles.x", {{0, 0}, {0.2f, 40}, {0.45f, 10}, {0.9f, 40}, {1.15f, 10}, {1.4f, 0}})
-        .smooth(kKneeR, "localEulerAngles.x", {{0, 0}, {0.2f, 40}, {0.45f, 10}, {0.9f, 40}, {1.15f, 10}, {1.4f, 0}})
-        .face("eye_smile", 100)
-        .vowel('a', 80)
-        .blush(0.6f);
-    out.push_back(c.done());
-  }
-  return out;
+// Hands on her cheeks.
+ClipPtr pose02() {
+  ClipMaker c("POSE02", 3.0f, true);
+  breathe(c, 3.0f)
+      .arms(-28, 28)
+      .hold(kArmL, "localEulerAngles.x", -42)
+      .hold(kArmR, "localEulerAngles.x", -42)
+      .hold(kForeL, "localEulerAngles.x", -118)
+      .hold(kForeR, "localEulerAngles.x", -118)
+      .smooth(kHead, "localEulerAngles.z", {{0, -5}, {1.5f, 5}, {3, -5}})
+      .face("eye_smile", 80)
+      .vowel('u', 30)
+      .blush(0.9f);
+  return c.done();
 }
+
+// Arms open wide.
+ClipPtr pose03() {
+  ClipMaker c("POSE03", 3.0f, true);
+  breathe(c, 3.0f)
+      .arms(-82, 82)
+      .hold(kHead, "localEulerAngles.x", -8)
+      .face("eye_wide", 40)
+      .vowel('a', 45)
+      .face("mouth_smile", 40)
+      .brow("brow_up", 50);
+  return c.done();
+}
+
+// Leaning in, hands behind her back.
+ClipPtr pose04() {
+  ClipMaker c("POSE04", 3.0f, true);
+  c.smooth(kSpine, "localEulerAngles.x", {{0, 15}, {1.5f, 13}, {3, 15}})
+      .hold(kArmL, "localEulerAngles.x", 32)
+      .hold(kArmR, "localEulerAngles.x", 32)
+      .arms(-14, 14)
+      .hold(kHead, "localEulerAngles.x", -12)
+      .smooth(kHead, "localEulerAngles.z", {{0, 6}, {1.5f, 9}, {3, 6}})
+      .face("mouth_smile", 60)
+      .blinks({1.4f});
+  return c.done();
+}
+
+// A determined little fist.
+ClipPtr pose05() {
+  ClipMaker c("POSE05", 3.0f, true);
+  breathe(c, 3.0f)
+      .arms(-24, 18)
+      .hold(kArmR, "localEulerAngles.x", -50)
+      .hold(kForeR, "localEulerAngles.x", -112)
+      .hold(kForeL, "localEulerAngles.x", -20)
+      .brow("brow_angry", 70)
+      .vowel('e', 50)
+      .face("mouth_smile", 20);
+  return c.done();
+}
+
+}  // namespace
+
+std::vector<ClipPtr> poses() { return {pose01(), pose02(), pose03(), pose04(), pose05()}; }
+
+namespace {
+
+ClipPtr dance01() {
+  ClipMaker c("DANCE01", 4.0f, false);
+  c.smooth(kHips, "localPosition.x", {{0, 0}, {0.5f, 0.05f}, {1, 0}, {1.5f, -0.05f}, {2, 0}, {2.5f, 0.05f}, {3, 0}, {3.5f, -0.05f}, {4, 0}})
+      .smooth(kHips, "localPosition.y", {{0, 0.5f}, {0.25f, 0.52f}, {0.5f, 0.5f}, {0.75f, 0.52f}, {1, 0.5f}, {1.5f, 0.52f}, {2, 0.5f},
+                                           {2.5f, 0.52f}, {3, 0.5f}, {3.5f, 0.52f}, {4, 0.5f}})
+      .smooth(kArmL, "localEulerAngles.z", {{0, -10}, {0.5f, -120}, {1, -40}, {1.5f, -120}, {2, -40}, {3, -130}, {4, -10}})
+      .smooth(kArmR, "localEulerAngles.z", {{0, 10}, {0.5f, 40}, {1, 120}, {1.5f, 40}, {2, 120}, {3, 130}, {4, 10}})
+      .smooth(kHead, "localEulerAngles.z", {{0, 0}, {0.5f, 8}, {1.5f, -8}, {2.5f, 8}, {3.5f, -8}, {4, 0}})
+      .smooth(kSpine, "localEulerAngles.z", {{0, 0}, {0.5f, -5}, {1.5f, 5}, {2.5f, -5}, {3.5f, 5}, {4, 0}})
+      .face("eye_smile", 70)
+      .face("mouth_smile", 80);
+  return c.done();
+}
+
+ClipPtr spin01() {
+  ClipMaker c("SPIN01", 1.6f, false);
+  c.smooth(kHips, "localEulerAngles.y", {{0, 0}, {0.2f, -10}, {1.3f, 360}, {1.6f, 360}})
+      .smooth(kArmL, "localEulerAngles.z", {{0, -10}, {0.4f, -70}, {1.2f, -70}, {1.6f, -10}})
+      .smooth(kArmR, "localEulerAngles.z", {{0, 10}, {0.4f, 70}, {1.2f, 70}, {1.6f, 10}})
+      .face("eye_smile", 60)
+      .vowel('a', 40);
+  return c.done();
+}
+
+ClipPtr bow01() {
+  ClipMaker c("BOW01", 2.0f, false);
+  c.smooth(kSpine, "localEulerAngles.x", {{0, 0}, {0.5f, 32}, {1.3f, 32}, {2, 0}})
+      .smooth(kHead, "localEulerAngles.x", {{0, 0}, {0.5f, 14}, {1.3f, 14}, {2, 0}})
+      .smooth(kArmL, "localEulerAngles.x", {{0, 0}, {0.5f, -25}, {1.3f, -25}, {2, 0}})
+      .smooth(kArmR, "localEulerAngles.x", {{0, 0}, {0.5f, -25}, {1.3f, -25}, {2, 0}})
+      .arms(-4, 4)
+      .face("eye_close", 80)
+      .face("mouth_smile", 60);
+  return c.done();
+}
+
+ClipPtr cheer01() {
+  ClipMaker c("CHEER01", 2.0f, false);
+  c.smooth(kHips, "localPosition.y", {{0, 0.5f}, {0.2f, 0.46f}, {0.45f, 0.66f}, {0.7f, 0.5f}, {0.9f, 0.46f}, {1.15f, 0.66f}, {1.4f, 0.5f}, {2, 0.5f}})
+      .smooth(kArmL, "localEulerAngles.z", {{0, -10}, {0.4f, -155}, {1.6f, -155}, {2, -10}})
+      .smooth(kArmR, "localEulerAngles.z", {{0, 10}, {0.4f, 155}, {1.6f, 155}, {2, 10}})
+      .smooth(kKneeL, "localEulerAngles.x", {{0, 0}, {0.2f, 40}, {0.45f, 10}, {0.9f, 40}, {1.15f, 10}, {1.4f, 0}})
+      .smooth(kKneeR, "localEulerAngles.x", {{0, 0}, {0.2f, 40}, {0.45f, 10}, {0.9f, 40}, {1.15f, 10}, {1.4f, 0}})
+      .face("eye_smile", 100)
+      .vowel('a', 80)
+      .blush(0.6f);
+  return c.done();
+}
+
+}  // namespace
+
+std::vector<ClipPtr> motions() { return {dance01(), spin01(), bow01(), cheer01()}; }
 
 namespace {
 

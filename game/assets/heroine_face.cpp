@@ -47,7 +47,8 @@ EyeMap foldOnto(std::function<float(float)> curve) {
   return [curve](glm::vec2 e) {
     float top = eyeTop(std::clamp(e.x, -1.0f, 1.0f));
     float above = e.y - top;
-    return glm::vec2(e.x, curve(e.x) + (above > 0.0f ? above : above * 0.02f));
+    // The folded white sits a little inside the lash band, hidden behind it.
+    return glm::vec2(e.x, curve(e.x) + (above > 0.0f ? above : 0.05f));
   };
 }
 
@@ -252,7 +253,7 @@ void flattenFaceNormals(qv::Mesh& mesh) {
   const auto& p = mesh.positions();
   for (size_t i = 0; i < p.size() && i < normals.size(); ++i) {
     glm::vec3 d = glm::normalize((p[i] - HeadShape::kCentre) / HeadShape::kRadii);
-    float front = glm::smoothstep(0.15f, 0.7f, d.z) * (1.0f - glm::smoothstep(0.45f, 0.8f, d.y));
+    float front = glm::smoothstep(0.0f, 0.6f, d.z) * (1.0f - glm::smoothstep(0.45f, 0.8f, d.y));
     glm::vec3 target = glm::normalize(glm::vec3(d.x * 0.3f, 0.2f, 1.0f));
     normals[i] = glm::normalize(glm::mix(normals[i], target, front * 0.9f));
   }

@@ -4,12 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
-#include "engine/render/render_system.h"
 #include "engine/render/particle_emitter.h"
 #include "game/assets/companion_figures.h"
 #include "game/assets/heart_particles.h"
@@ -34,9 +32,8 @@ qv::GameObject& buildHeroineStage(qv::Scene& s, const StageSettings& settings) {
   sun.transform().lookAt({0.0f, 1.0f, 0.0f});
   auto& light = sun.add<qv::Light>(qv::LightType::Directional);
   light.setColor({1.0f, 0.96f, 0.92f, 1.0f});
-  // Ambient plus the key light comes to about one: lit skin shows its own colour, shade a softer tone of it.
-  light.setIntensity(0.5f);
-  if (auto* render = s.engine().system<qv::RenderSystem>()) render->settings().ambientColor = {0.52f, 0.5f, 0.56f, 1.0f};
+  // With the render system's own ambient, a key light of about one shows lit skin in its own colour.
+  light.setIntensity(0.95f);
 
   qv::GameObject& wall = s.create("Fondo");
   wall.transform().setPosition({0.0f, 1.3f, -2.2f});
