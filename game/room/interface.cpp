@@ -63,7 +63,10 @@ std::string decimal(float v) {
 
 // [SECTION] start
 
-void Interface::awake() { shared_ = &ClassWide::of(engine()).Interface; }
+void Interface::awake() {
+  wide_ = &ClassWide::of(engine());
+  shared_ = &wide_->Interface;
+}
 
 void Interface::start() {
   physics_ = engine().system<qv::PhysicsSystem>();
@@ -118,7 +121,7 @@ void Interface::update() {
   }
   if (TActuando > 0 && now() - TActuando > 2.0f) TActuando = 0.0f;
   needsClock();
-  if (qv::GameObject* c = CanvasBotones.get()) c->setActive(!ClassWide::of(engine()).ScreenCapture.takeHiResShot);
+  if (qv::GameObject* c = CanvasBotones.get()) c->setActive(!wide_->ScreenCapture.takeHiResShot);
   closeUp();
 }
 

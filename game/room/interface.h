@@ -114,6 +114,7 @@ class Interface : public qv::Behaviour {
   bool isController() const;
   static void showPanel(const qv::ObjectRef& panel, bool show);
 
+  ClassWide* wide_ = nullptr;
   ClassWide::InterfaceFields* shared_ = nullptr;
   qv::ObjectRef heroine_;   // "nirelle": the face and pose controllers
   qv::ObjectRef hearts_;    // "PartCorazones"

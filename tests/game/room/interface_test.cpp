@@ -265,7 +265,7 @@ TEST_F(RoomTest, TheHeroineTurnsAndRunsOffDuringTheFarewellSecond) {
   world.step();
   EXPECT_EQ(world.room().Corriendo, 2);
   EXPECT_EQ(world.heroine.back(), "Corre");
-  EXPECT_NEAR(glm::dot(her.forward(), glm::vec3(-1, 0, 0)), 1.0f, 1e-4f) << "a quarter turn to her right";
+  EXPECT_NEAR(glm::dot(her.forward(), glm::vec3(-1, 0, 0)), 1.0f, 1e-4f) << "a quarter turn about her vertical axis";
   world.run(0.5);
   glm::vec3 moved = her.position() - from;
   EXPECT_NEAR(moved.x, -1.0f, 0.05f) << "two units a second along her own forward";
