@@ -16,35 +16,9 @@
 
 namespace game::test {
 
-qv::GameObject& buildHeroineStage(qv::Scene& s, const StageSettings& settings) {
-  Textures& t = Textures::of(s.engine());
-  qv::GameObject& cam = s.create("Main Camera");
-  cam.setTag(qv::Camera::kMainCameraTag);
-  cam.transform().setPosition({0.0f, settings.closeUp ? 1.33f : 0.8f, 2.592596f});
-  cam.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
-  auto& camera = cam.add<qv::Camera>();
-  camera.setFieldOfView(settings.closeUp ? 13.8f : 35.8f);
-  camera.setClearFlags(qv::CameraClear::SolidColor);
-  camera.setBackgroundColor(Palette::backdrop(settings.background).top);
+namespace {
 
-  qv::GameObject& sun = s.create("Directional Light");
-  sun.transform().setPosition({-1.2f, 3.0f, 3.0f});
-  sun.transform().lookAt({0.0f, 1.0f, 0.0f});
-  auto& light = sun.add<qv::Light>(qv::LightType::Directional);
-  light.setColor({1.0f, 0.96f, 0.92f, 1.0f});
-  // With the render system's own ambient, a key light of about one shows lit skin in its own colour.
-  light.setIntensity(0.95f);
-
-  qv::GameObject& wall = s.create("Fondo");
-  wall.transform().setPosition({0.0f, 1.3f, -2.2f});
-  wall.transform().setLocalScale({7.4f, 3.7f, 1.0f});
-  wall.add<qv::MeshRenderer>(qv::primitives::quad(1.0f), unlitMaterial("Fondo", qv::colors::white, t.background(settings.background)));
-  // The quad faces -z; turn it to face the camera at +z.
-  wall.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
-
-  qv::GameObject& floor = s.create("Suelo");
-  floor.transform().setLocalScale({0.6f, 1.0f, 0.5f});
-  floor.add<qv::MeshRenderer>(qv::primitives::plane(10.0f, 4), toonMaterial("Suelo", qv::colors::white, t.floor(settings.background)));
+qv::GameObject& addCast(qv::Scene& s, const StageSettings& settings) {
   HeroineLook look = settings.look;
   look.outlines = settings.meshOutlines;
   qv::GameObject& her = buildHeroine(s, look);
@@ -61,6 +35,41 @@ qv::GameObject& buildHeroineStage(qv::Scene& s, const StageSettings& settings) {
     if (auto* e = hearts.get<qv::ParticleEmitter>()) e->setEmission(true);
   }
   return her;
+}
+
+}  // namespace
+
+qv::GameObject& buildHeroineStage(qv::Scene& s, const StageSettings& settings) {
+  Textures& t = Textures::of(s.engine());
+  qv::GameObject& cam = s.create("Main Camera");
+  cam.setTag(qv::Camera::kMainCameraTag);
+  cam.transform().setPosition({0.0f, settings.closeUp ? 1.33f : 0.8f, 2.592596f});
+  cam.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
+  auto& camera = cam.add<qv::Camera>();
+  camera.setFieldOfView(settings.closeUp ? 13.8f : 35.8f);
+  camera.setClearFlags(qv::CameraClear::SolidColor);
+  camera.setBackgroundColor(settings.plain ? Palette::colour("magenta") : Palette::backdrop(settings.background).top);
+
+  qv::GameObject& sun = s.create("Directional Light");
+  sun.transform().setPosition({-1.2f, 3.0f, 3.0f});
+  sun.transform().lookAt({0.0f, 1.0f, 0.0f});
+  auto& light = sun.add<qv::Light>(qv::LightType::Directional);
+  light.setColor({1.0f, 0.96f, 0.92f, 1.0f});
+  // With the render system's own ambient, a key light of about one shows lit skin in its own colour.
+  light.setIntensity(0.95f);
+
+  if (settings.plain) return addCast(s, settings);
+  qv::GameObject& wall = s.create("Fondo");
+  wall.transform().setPosition({0.0f, 1.3f, -2.2f});
+  wall.transform().setLocalScale({7.4f, 3.7f, 1.0f});
+  wall.add<qv::MeshRenderer>(qv::primitives::quad(1.0f), unlitMaterial("Fondo", qv::colors::white, t.background(settings.background)));
+  // The quad faces -z; turn it to face the camera at +z.
+  wall.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
+
+  qv::GameObject& floor = s.create("Suelo");
+  floor.transform().setLocalScale({0.6f, 1.0f, 0.5f});
+  floor.add<qv::MeshRenderer>(qv::primitives::plane(10.0f, 4), toonMaterial("Suelo", qv::colors::white, t.floor(settings.background)));
+  return addCast(s, settings);
 }
 
 void wear(qv::GameObject& heroine, const std::vector<std::string>& items) {

@@ -15,6 +15,7 @@ struct StageSettings {
   bool closeUp = false;     // the camera raised to her face with the narrow field of view
   bool companions = false;  // the three companions beside her, and the hearts
   bool meshOutlines = true;  // outline shells for the headless raster (the window draws its own)
+  bool plain = false;        // no wall or floor: a flat magenta backdrop, for probing her outline
 };
 
 // Builds the stage and returns the heroine.
