@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "engine/desktop/camera_frame_decoder.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using qv::fuzz::check;
 
 void yuyv(std::span<const uint8_t> in) {
   if (in.size() < 2) return;

@@ -10,12 +10,11 @@
 
 #include "engine/gui/utf8.h"
 #include "game/chat/json_list.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using qv::fuzz::check;
 
 int depthOf(const nlohmann::ordered_json& v) {
   if (!v.is_structured()) return 0;
@@ -26,7 +25,9 @@ int depthOf(const nlohmann::ordered_json& v) {
 
 // What the reader should count: the top level's length, or -1 for text it must refuse.
 int expectedCount(std::string_view text) {
-  if (text.size() > game::JsonList::kMaxBytes) return -1;
+  // A NUL byte is never JSON; nlohmann stops reading at one, so the plain parse alone would take the text
+  // before it for the whole reply.
+  if (text.size() > game::JsonList::kMaxBytes || text.find('\0') != std::string_view::npos) return -1;
   auto root = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
   if (root.is_discarded() || !root.is_structured() || depthOf(root) > game::JsonList::kMaxDepth) return -1;
   return static_cast<int>(root.size());

@@ -9,12 +9,11 @@
 
 #include "engine/gui/utf8.h"
 #include "game/chat/url_codec.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using qv::fuzz::check;
 
 bool lowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 

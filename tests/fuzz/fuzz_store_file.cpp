@@ -6,25 +6,27 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/store.h"
 
 namespace fs = std::filesystem;
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
 
 constexpr std::string_view kWalMark = "QVWAL\n";
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using qv::fuzz::check;
 
 // A folder for the whole run, on tmpfs when there is one: the store fsyncs on every save.
 class Scratch {
@@ -92,18 +94,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scratch.clear();
   layOut(scratch, data, size);
 
+  // What the store logged, shown when a check fails: it says what the store made of the file.
+  std::vector<std::string> said;
+  auto log = [&said](std::string_view line) { said.emplace_back(line); };
+  auto expect = [&said](bool ok, int line) {
+    if (ok) return;
+    for (const std::string& s : said) std::fprintf(stderr, "store log: %s\n", s.c_str());
+    check(false, __FILE__, line);
+  };
+
   std::vector<std::string> keys;
   {
-    std::unique_ptr<qv::Store> store = qv::Store::open(scratch.file());
-    check(store->persistent());
+    std::unique_ptr<qv::Store> store = qv::Store::open(scratch.file(), log);
+    expect(store->persistent(), __LINE__);
     checkConsistent(*store);
     store->setInt("fuzz.written", 7);
     store->save();
     keys = store->keys();
   }
-  std::unique_ptr<qv::Store> reopened = qv::Store::open(scratch.file());
-  check(reopened->persistent());
-  check(reopened->getInt("fuzz.written") == 7);
-  check(reopened->keys() == keys);
+  std::unique_ptr<qv::Store> reopened = qv::Store::open(scratch.file(), log);
+  expect(reopened->persistent(), __LINE__);
+  expect(reopened->getInt("fuzz.written") == 7, __LINE__);
+  expect(reopened->keys() == keys, __LINE__);
   return 0;
 }

@@ -7,14 +7,9 @@
 #include <vector>
 
 #include "engine/audio/wav_file.h"
+#include "tests/fuzz/fuzz_check.h"
 
-namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
+using qv::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qv::WavFile::Loaded loaded = qv::WavFile::decode(std::span<const uint8_t>(data, size), "fuzz");
