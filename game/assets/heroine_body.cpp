@@ -47,10 +47,10 @@ void buildLeg(qv::Scene& s, qv::GameObject& hips, const HeroineMaterials& m, boo
 void buildHand(qv::Scene& s, qv::GameObject& forearm, const HeroineMaterials& m, bool left) {
   float inward = left ? 1.0f : -1.0f;
   MeshBuilder hand;
-  hand.add(*shapes::ellipsoid({0.03f, 0.037f, 0.023f}), at({0, -0.026f, 0}));
-  hand.add(*shapes::ellipsoid({0.011f, 0.019f, 0.011f}), at({inward * 0.021f, -0.017f, 0.012f}, glm::vec3(1), inward * 25.0f));
+  hand.add(*shapes::ellipsoid({0.034f, 0.041f, 0.026f}), at({0, -0.028f, 0}));
+  hand.add(*shapes::ellipsoid({0.012f, 0.021f, 0.012f}), at({inward * 0.024f, -0.019f, 0.013f}, glm::vec3(1), inward * 25.0f));
   std::string tag = left ? "L" : "R";
-  qv::GameObject& h = addPart(s, "Hand" + tag, forearm, {0.0f, -0.145f, 0.0f}, hand.build("hand"), {m.skin}, m.outline,
+  qv::GameObject& h = addPart(s, "Hand" + tag, forearm, {0.0f, -0.13f, 0.0f}, hand.build("hand"), {m.skin}, m.outline,
                               0.0035f);
   addNode(s, "SocketMano" + tag, h, {0.0f, -0.035f, 0.0f});
 }
@@ -59,7 +59,7 @@ void buildArm(qv::Scene& s, qv::GameObject& spine, const HeroineMaterials& m, bo
   float side = left ? -1.0f : 1.0f;
   std::string tag = left ? "L" : "R";
   qv::GameObject& arm = addPart(s, "Arm" + tag, spine, {side * 0.118f, 0.3f, 0.0f},
-                                one(qv::primitives::capsule(0.03f, 0.17f), at({0, -0.08f, 0}), "upper arm"), {m.skin},
+                                one(qv::primitives::capsule(0.031f, 0.16f), at({0, -0.075f, 0}), "upper arm"), {m.skin},
                                 m.outline, 0.0035f);
   arm.transform().setLocalEulerAngles({0.0f, 0.0f, side * 10.0f});
   MeshBuilder cuff;
@@ -67,8 +67,8 @@ void buildArm(qv::Scene& s, qv::GameObject& spine, const HeroineMaterials& m, bo
   addPart(s, "Manga" + tag, arm, {0.0f, 0.0f, 0.0f}, one(shapes::ellipsoid({0.06f, 0.054f, 0.06f}), at({0, -0.022f, 0}), "sleeve"),
           {m.dress}, m.outline, 0.004f);
   addPart(s, "Puno" + tag, arm, {0.0f, 0.0f, 0.0f}, cuff.build("cuff"), {m.bloomers}, nullptr);
-  qv::GameObject& fore = addPart(s, "Forearm" + tag, arm, {0.0f, -0.16f, 0.0f},
-                                 one(qv::primitives::capsule(0.028f, 0.15f), at({0, -0.07f, 0}), "forearm"), {m.skin},
+  qv::GameObject& fore = addPart(s, "Forearm" + tag, arm, {0.0f, -0.15f, 0.0f},
+                                 one(qv::primitives::capsule(0.028f, 0.14f), at({0, -0.062f, 0}), "forearm"), {m.skin},
                                  m.outline, 0.0035f);
   buildHand(s, fore, m, left);
 }
@@ -94,7 +94,9 @@ void buildTorso(qv::Scene& s, qv::GameObject& spine, const HeroineMaterials& m) 
   addPart(s, "Vestido", spine, {0, 0, 0}, bodice(), {m.dress}, m.outline, 0.005f);
   addPart(s, "Cuello", spine, {0, 0.38f, 0}, qv::primitives::cylinder(0.042f, 0.12f, 16), {m.skin}, nullptr);
   // A round white collar at the neckline.
-  auto collar = shapes::ruffledLathe({{0.05f, 0.352f}, {0.075f, 0.335f}, {0.094f, 0.305f}}, 40, 2, 0.05f, true, 0.86f);
+  // A frilled stand collar: it hides most of the neck, as chibi figures do.
+  auto collar = shapes::ruffledLathe({{0.047f, 0.395f}, {0.05f, 0.37f}, {0.078f, 0.34f}, {0.096f, 0.305f}}, 64, 16, 0.06f,
+                                     true, 0.9f);
   addPart(s, "Collar", spine, {0, 0, 0}, collar, {m.bloomers}, m.outline, 0.003f);
   addPart(s, "Cinta", spine, {0, 0.29f, 0.078f}, ribbon(), {m.ribbon}, m.outline, 0.003f);
   addNode(s, "SocketEspalda", spine, {0.0f, 0.2f, -0.12f});
@@ -107,7 +109,7 @@ void buildSkirt(qv::Scene& s, qv::GameObject& hips, const HeroineMaterials& m) {
   auto skirt = shapes::ruffledLathe({{0.108f, 0.11f}, {0.15f, 0.05f}, {0.205f, -0.05f}, {0.25f, -0.15f}, {0.262f, -0.175f}},
                                     60, 10, 0.07f, true, 0.92f);
   qv::GameObject& falda = addPart(s, "Falda", hips, {0, 0, 0}, skirt, {m.dress}, m.outline, 0.005f);
-  auto frill = shapes::ruffledLathe({{0.244f, -0.12f}, {0.262f, -0.195f}}, 72, 24, 0.05f, true, 0.92f);
+  auto frill = shapes::ruffledLathe({{0.244f, -0.12f}, {0.262f, -0.195f}}, 144, 26, 0.04f, true, 0.92f);
   addPart(s, "Enagua", falda, {0, 0, 0}, frill, {m.bloomers}, nullptr);
 }
 

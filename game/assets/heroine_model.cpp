@@ -24,7 +24,7 @@ glm::vec3 HeadShape::surface(glm::vec3 d) {
   if (d.y < 0.0f) {
     float s = std::pow(-d.y, 1.3f);
     float front = std::max(d.z, 0.0f);
-    p.x *= 1.0f - 0.4f * s * (0.6f + 0.4f * front);
+    p.x *= 1.0f - 0.46f * s * (0.6f + 0.4f * front);
     p.z *= 1.0f - (d.z < 0.0f ? 0.22f : 0.04f) * s;
     p.y *= 1.0f + 0.14f * s * front;
   }
