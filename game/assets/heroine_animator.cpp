@@ -38,7 +38,7 @@ void addBaseLayer(qv::AnimatorLayer& base) {
   base.addState("RUN00_F", hc::run());
   base.addState("JUMP01", hc::jump());
   for (const auto& c : hc::poses()) base.addState(c->name(), c);
-  std::vector<std::string> once = {"WAIT03", "JUMP01"};
+  std::vector<std::string> once = {"WAIT01", "WAIT02", "WAIT03", "JUMP01"};
   for (const auto& c : hc::motions()) {
     base.addState(c->name(), c);
     once.push_back(c->name());

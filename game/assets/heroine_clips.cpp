@@ -97,7 +97,7 @@ ClipPtr wait00() {
 }
 
 ClipPtr wait01() {
-  ClipMaker c("WAIT01", 5.0f, true);
+  ClipMaker c("WAIT01", 5.0f, false);
   breathe(c, 5.0f)
       .smooth(kHead, "localEulerAngles.y", {{0, 0}, {1, 20}, {2.2f, 20}, {3.2f, -16}, {4.2f, -16}, {5, 0}})
       .smooth(kHead, "localEulerAngles.z", {{0, 0}, {1, 4}, {3.2f, -4}, {5, 0}})
@@ -113,15 +113,16 @@ ClipPtr wait01() {
 }
 
 ClipPtr wait02() {
-  ClipMaker c("WAIT02", 1.2f, true);
-  c.smooth(kHips, "localPosition.y", {{0, 0.5f}, {0.3f, 0.54f}, {0.6f, 0.5f}, {0.9f, 0.54f}, {1.2f, 0.5f}})
-      .smooth(kArmL, "localEulerAngles.z", {{0, -118}, {0.3f, -132}, {0.6f, -118}, {0.9f, -132}, {1.2f, -118}})
-      .smooth(kArmR, "localEulerAngles.z", {{0, 118}, {0.3f, 132}, {0.6f, 118}, {0.9f, 132}, {1.2f, 118}})
+  ClipMaker c("WAIT02", 2.4f, false);
+  c.smooth(kHips, "localPosition.y", {{0, 0.5f}, {0.3f, 0.54f}, {0.6f, 0.5f}, {0.9f, 0.54f}, {1.2f, 0.5f}, {1.5f, 0.54f},
+                                      {1.8f, 0.5f}, {2.1f, 0.54f}, {2.4f, 0.5f}})
+      .smooth(kArmL, "localEulerAngles.z", {{0, -10}, {0.3f, -132}, {0.6f, -118}, {0.9f, -132}, {1.5f, -132}, {2.1f, -118}, {2.4f, -10}})
+      .smooth(kArmR, "localEulerAngles.z", {{0, 10}, {0.3f, 132}, {0.6f, 118}, {0.9f, 132}, {1.5f, 132}, {2.1f, 118}, {2.4f, 10}})
       .hold(kArmL, "localEulerAngles.x", -28)
       .hold(kArmR, "localEulerAngles.x", -28)
       .hold(kForeL, "localEulerAngles.z", -20)
       .hold(kForeR, "localEulerAngles.z", 20)
-      .smooth(kHead, "localEulerAngles.z", {{0, -6}, {0.6f, 6}, {1.2f, -6}})
+      .smooth(kHead, "localEulerAngles.z", {{0, -6}, {0.6f, 6}, {1.2f, -6}, {1.8f, 6}, {2.4f, 0}})
       .face("eye_smile", 100)
       .face("mouth_smile", 90)
       .blush(0.5f);

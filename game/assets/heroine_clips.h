@@ -11,10 +11,10 @@ namespace game::heroine_clips {
 using ClipPtr = std::shared_ptr<qv::AnimationClip>;
 
 // Base layer.
-ClipPtr wait00();  // breathing, a gentle sway, blinks
-ClipPtr wait01();  // looking around with her hands behind her back
-ClipPtr wait02();  // happy bouncing
-ClipPtr wait03();  // waving hello (played once at start)
+ClipPtr wait00();  // breathing, a gentle sway, blinks: the idle she always comes back to
+ClipPtr wait01();  // looking around with her hands behind her back, once
+ClipPtr wait02();  // a happy little bounce with her arms up, once
+ClipPtr wait03();  // waving hello, once (she starts with it)
 ClipPtr run();
 ClipPtr jump();
 // The poses "Next" and "Back" walk through, POSE01..POSE05.

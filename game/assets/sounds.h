@@ -26,7 +26,8 @@ class Sounds : public qv::System {
   // Idle phrases; the first and the last are the greeting's echo and the goodbye, which the idle timer skips.
   static constexpr int kPhraseCount = 6;
 
-  // The engine's sound library, installed on first use; speech is looked for in the build's speech folder.
+  // The engine's sound library, installed on first use (as Textures::of, not from inside a system's frame
+  // hook); speech is looked for in the build's speech folder.
   static Sounds& of(qv::Engine& engine);
   explicit Sounds(std::filesystem::path speechFolder);
 

@@ -38,7 +38,8 @@ class Textures : public qv::System {
   static constexpr int kFloorSize = 256;
   static constexpr int kSpriteSize = 64;
 
-  // The engine's texture library, installed on first use.
+  // The engine's texture library, installed on first use. Call it from a scene builder, a behaviour or the
+  // launcher's prepare step, not from inside another system's frame hook: the engine walks its system list there.
   static Textures& of(qv::Engine& engine);
 
   // The texture under `name`, painted by `paint` the first time it is asked for.

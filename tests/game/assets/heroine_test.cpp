@@ -283,6 +283,19 @@ TEST_F(HeroineWorld, RunAndJumpMoveTheLegs) {
   EXPECT_EQ(anim->currentState(0), "WAIT00");  // and back to her idle
 }
 
+TEST_F(HeroineWorld, OnceOnlyStatesSettleBackIntoTheBreathingIdle) {
+  for (const char* state : {"WAIT01", "WAIT02", "WAIT03", "DANCE01", "SPIN01", "BOW01", "CHEER01"}) {
+    anim->play(state, 0, 0.0f);
+    w.step(1);
+    EXPECT_EQ(anim->currentState(0), state);
+    w.run(anim->currentStateInfo(0).length + 0.6);
+    EXPECT_EQ(anim->currentState(0), "WAIT00") << state;
+  }
+  anim->play("POSE03", 0, 0.0f);  // poses hold until "Next" or "Back"
+  w.run(7.0);
+  EXPECT_EQ(anim->currentState(0), "POSE03");
+}
+
 TEST_F(HeroineWorld, AFaceAtFullWeightDrivesTheBlendShapesAndTheVowelNodes) {
   anim->setLayerWeight(1, 1.0f);
   anim->play("eat@nirelle", 1, 0.0f);
