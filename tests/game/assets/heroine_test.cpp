@@ -369,12 +369,11 @@ TEST(Hearts, PlayWithEmissionOffUntilSwitchedOn) {
   qv::Scene& s = w.load("room", [](qv::Scene& s) { buildHearts(s); });
   auto* e = s.find("PartCorazones")->get<qv::ParticleEmitter>();
   ASSERT_NE(e, nullptr);
-  e->simulate(0.0f);
+  EXPECT_TRUE(e->isPlaying());  // playing from the start, so switching emission on is all the room does
   EXPECT_FALSE(e->isEmitting());
   e->simulate(1.0f);
   EXPECT_EQ(e->particleCount(), 0u);
   e->setEmission(true);
-  if (!e->isPlaying()) e->play();
   e->simulate(1.0f);
   EXPECT_GT(e->particleCount(), 5u);
   EXPECT_TRUE(e->sharedMaterial()->mainTexture());
