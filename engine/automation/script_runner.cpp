@@ -192,25 +192,25 @@ bool ScriptRunner::dispatch(const std::string& verb, const Args& a, const std::s
   }
   if (verb == "wait") {
     double s;
-    if (!need(1, "wait SECONDS") || !parseNumber(a[0], s) || s < 0) return fail("usage: wait SECONDS");
+    if (a.size() < 1 || !parseNumber(a[0], s) || s < 0) return fail("usage: wait SECONDS");
     frames(static_cast<int>(std::lround(s / step_)));
     return true;
   }
   if (verb == "frames") {
     int n;
-    if (!need(1, "frames N") || !parseNumber(a[0], n) || n < 0) return fail("usage: frames N");
+    if (a.size() < 1 || !parseNumber(a[0], n) || n < 0) return fail("usage: frames N");
     frames(n);
     return true;
   }
   if (verb == "step") {
     double s;
-    if (!need(1, "step SECONDS") || !parseNumber(a[0], s) || s <= 0 || s > 1) return fail("usage: step SECONDS (0 to 1)");
+    if (a.size() < 1 || !parseNumber(a[0], s) || s <= 0 || s > 1) return fail("usage: step SECONDS (0 to 1)");
     step_ = s;
     return true;
   }
   if (verb == "seed") {
     uint32_t n;
-    if (!need(1, "seed N") || !parseNumber(a[0], n)) return fail("usage: seed N");
+    if (a.size() < 1 || !parseNumber(a[0], n)) return fail("usage: seed N");
     engine_.random().setSeed(n);
     return true;
   }
@@ -224,7 +224,7 @@ bool ScriptRunner::dispatch(const std::string& verb, const Args& a, const std::s
   }
   if (verb == "pointer") {
     float x, y;
-    if (!need(3, "pointer down|move|up X Y") || !parseNumber(a[1], x) || !parseNumber(a[2], y))
+    if (a.size() < 3 || !parseNumber(a[1], x) || !parseNumber(a[2], y))
       return fail("usage: pointer down|move|up X Y");
     glm::vec2 p{x, y};
     if (a[0] == "down")
@@ -246,7 +246,7 @@ bool ScriptRunner::dispatch(const std::string& verb, const Args& a, const std::s
     return why.empty() || fail(why);
   }
   if (verb == "toggle") {
-    if (!need(2, "toggle OBJECT on|off") || (a[1] != "on" && a[1] != "off")) return fail("usage: toggle OBJECT on|off");
+    if (a.size() < 2 || (a[1] != "on" && a[1] != "off")) return fail("usage: toggle OBJECT on|off");
     GameObject* o = object(a[0], true);
     if (!o) return false;
     std::string why = hooks_.setToggle ? hooks_.setToggle(*o, a[1] == "on") : "toggles need the UI system";
@@ -270,7 +270,7 @@ bool ScriptRunner::dispatch(const std::string& verb, const Args& a, const std::s
   }
   if (verb == "tilt") {
     float x;
-    if (!need(1, "tilt X") || !parseNumber(a[0], x)) return fail("usage: tilt X");
+    if (a.size() < 1 || !parseNumber(a[0], x)) return fail("usage: tilt X");
     platform.inject([x](Input& in) {
       glm::vec3 acc = in.acceleration();
       acc.x = x;
