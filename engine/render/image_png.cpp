@@ -87,15 +87,53 @@ bool Image::savePng(const std::filesystem::path& path, bool withAlpha, std::stri
   return true;
 }
 
+namespace {
+
+// Walks the chunk list before stb sees it: a chunk claiming more bytes than the file holds would make stb
+// grow its buffer towards that size (up to 2 GiB) before it notices the data is missing.
+bool chunksFit(const std::vector<uint8_t>& bytes, std::string* why) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) {
+    *why = "not a PNG file";
+    return false;
+  }
+  size_t at = 8;
+  while (at + 8 <= bytes.size()) {
+    uint64_t length = (uint64_t{bytes[at]} << 24) | (uint64_t{bytes[at + 1]} << 16) | (uint64_t{bytes[at + 2]} << 8) |
+                      uint64_t{bytes[at + 3]};
+    if (length > bytes.size() - at - 8) {
+      *why = "a chunk runs past the end of the file";
+      return false;
+    }
+    if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
+    at += 12 + length;  // length, type, data, CRC
+  }
+  *why = "the file ends before its last chunk";
+  return false;
+}
+
+}  // namespace
+
 bool Image::decodePng(const std::vector<uint8_t>& bytes, std::string* error) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
     setError(error, "no PNG data");
     return false;
   }
+  std::string why;
+  if (!chunksFit(bytes, &why)) {
+    setError(error, "not a readable PNG: " + why);
+    return false;
+  }
   int w = 0, h = 0, n = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) || w <= 0 || h <= 0 ||
+      w > kMaxSide || h > kMaxSide) {
+    setError(error, "PNG size out of range");
+    return false;
+  }
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
   if (!data) {
-    setError(error, std::string("not a readable PNG: ") + stbi_failure_reason());
+    const char* reason = stbi_failure_reason();  // stb leaves it unset for some failures
+    setError(error, std::string("not a readable PNG: ") + (reason ? reason : "bad image data"));
     return false;
   }
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {

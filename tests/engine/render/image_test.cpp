@@ -1,4 +1,5 @@
 // Images and textures: PNG files, crops and copies, sampling, and the revision a GPU upload watches.
+#include <cstring>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -137,6 +138,41 @@ TEST(Texture, SamplingFollowsWrapAndFilter) {
   EXPECT_NEAR(mid.b, 0.5f, 1e-3f);
   EXPECT_EQ(t->sample({NAN, 0.5f}), Color(1, 0, 0, 1));
   EXPECT_NEAR(t->averageColor().r, 0.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// A chunk that claims far more bytes than the file holds, or one that breaks stb without a reason, is refused
+// with a message and without a huge allocation; the image stays as it was.
+TEST(Image, ChunksThatClaimMoreThanTheFileAreRefused) {
+  const std::vector<uint8_t> good = Image(2, 2, Rgba8{255, 0, 0, 255}).encodePng();
+  // Find the first IDAT and make it claim 2 GiB; then 0x7fffffff and 0xffffffff.
+  size_t idat = 0;
+  for (size_t i = 8; i + 8 <= good.size(); ++i)
+    if (std::memcmp(&good[i + 4], "IDAT", 4) == 0) {
+      idat = i;
+      break;
+    }
+  ASSERT_GT(idat, 0u);
+  for (uint32_t claimed : {0x80000000u, 0x7fffffffu, 0xffffffffu}) {
+    std::vector<uint8_t> bad = good;
+    bad[idat] = static_cast<uint8_t>(claimed >> 24);
+    bad[idat + 1] = static_cast<uint8_t>(claimed >> 16);
+    bad[idat + 2] = static_cast<uint8_t>(claimed >> 8);
+    bad[idat + 3] = static_cast<uint8_t>(claimed);
+    Image img(1, 1, Rgba8{0, 0, 255, 255});
+    std::string error;
+    EXPECT_FALSE(img.decodePng(bad, &error)) << claimed;
+    EXPECT_NE(error.find("not a readable PNG"), std::string::npos) << error;
+    EXPECT_EQ(img.width(), 1);
+  }
+  std::vector<uint8_t> noEnd(good.begin(), good.end() - 12);  // IEND cut off
+  Image img;
+  EXPECT_FALSE(img.decodePng(noEnd));
 }
 
 }  // namespace
