@@ -162,6 +162,15 @@ bool StoreDatabase::configure() {
     lastError_ = "integrity check: " + check;
     return false;
   }
+  // The store never makes triggers or views: a file with them is some other program's database, and a
+  // trigger on kv could run anything (even forever) on the first set.
+  std::string extras;
+  if (!queryText("SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')", extras)) return false;
+  if (extras != "0") {
+    lastCode_ = SQLITE_CORRUPT;
+    lastError_ = "the file holds triggers or views: not a store";
+    return false;
+  }
   return createSchema() && execWaitingForLocks("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL");
 }
 
@@ -181,7 +190,9 @@ bool StoreDatabase::createSchema() {
   // Only takes effect on a new file. Every set appends one page to the WAL, and a 1 KiB page costs about
   // two thirds of a 4 KiB one to checksum and write; the game's rows are small, a long text simply overflows.
   if (!exec("PRAGMA page_size=1024") || !exec("BEGIN IMMEDIATE")) return false;
-  if (exec(kSchema) && prepareAll() && exec("COMMIT")) return true;
+  // The save mark is also a write probe: a file SQLite can read but will not write (a header claiming a newer
+  // write format, say) must be found now, not after a whole session of writes that never reached it.
+  if (exec(kSchema) && prepareAll() && step(saveMark_.get()) && exec("COMMIT")) return true;
   rollbackKeepingError();
   return false;
 }

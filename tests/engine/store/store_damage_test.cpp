@@ -100,6 +100,23 @@ std::vector<Damage> damages() {
          writeBytes(f / "inside" / "note.txt", "kept");
        }},
       {"foreignTable", [](const fs::path& f) { execSql(f, "CREATE TABLE kv(a INTEGER, b INTEGER, c INTEGER);"); }},
+      // Readable but never writable: a header naming a write format newer than SQLite knows.
+      {"newerWriteFormat",
+       [](const fs::path& f) {
+         fillStore(f);
+         std::string bytes = readBytes(f);
+         bytes[18] = 3;
+         writeBytes(f, bytes);
+       }},
+      // A trigger that would run forever on the first set.
+      {"trigger",
+       [](const fs::path& f) {
+         fillStore(f);
+         execSql(f,
+                 "CREATE TRIGGER forever AFTER INSERT ON kv BEGIN "
+                 "SELECT count(*) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                 "SELECT i FROM n); END;");
+       }},
   };
 }
 
