@@ -47,7 +47,8 @@ bool JsonList::tooDeep(std::string_view text) {
 
 JsonList JsonList::parse(std::string_view text) {
   JsonList list;
-  if (text.size() > kMaxBytes || tooDeep(text)) return list;
+  // nlohmann stops at a NUL byte and would take "[]\0anything" for a list; JSON never holds one.
+  if (text.size() > kMaxBytes || text.find('\0') != std::string_view::npos || tooDeep(text)) return list;
   Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded() || !(root.is_array() || root.is_object())) return list;
   list.entries_.reserve(root.size());

@@ -27,6 +27,8 @@ TEST(JsonList, CountRule) {
       {"[{\"ID\":\"1\"}", -1},
       {"[{\"ID\":\"1\"}] trailing", -1},
       {"[\"\xff\"]", -1},
+      {std::string("[]\0x", 4), -1},
+      {std::string("[{\"ID\":\"1\"}]\0", 13), -1},
   };
   for (const Case& c : cases) EXPECT_EQ(JsonList::parse(c.text).count(), c.count) << c.text;
 }
