@@ -16,7 +16,7 @@ Engine::Engine(Platform& platform, Store& store, EngineConfig config)
 
 Engine::~Engine() {
   if (current_) {
-    for (auto& s : systems_) s->sceneUnloading(*current_);
+    forEachSystem([&](System& s) { s.sceneUnloading(*current_); });
     current_->destroyAll();
     current_.reset();
   }
@@ -24,6 +24,14 @@ Engine::~Engine() {
   kept_.reset();
   systems_.clear();
   store_.save();
+}
+
+template <class F>
+void Engine::forEachSystem(F&& f) {
+  // By index, over the systems there when the walk began: a hook may add a system (a cache made on first use),
+  // which may move the vector.
+  size_t n = systems_.size();
+  for (size_t i = 0; i < n; ++i) f(*systems_[i]);
 }
 
 void Engine::registerScene(std::string name, SceneBuilder builder) {
@@ -75,17 +83,17 @@ bool Engine::loadSceneNow(std::string_view name) {
 void Engine::doLoad(int index) {
   requestedLoad_ = -1;
   if (current_) {
-    for (auto& s : systems_) s->sceneUnloading(*current_);
+    forEachSystem([&](System& s) { s.sceneUnloading(*current_); });
     current_->destroyAll();
     current_.reset();
   }
   const SceneEntry& entry = sceneList_[static_cast<size_t>(index)];
   current_ = std::make_unique<Scene>(*this, entry.name, index);
-  for (auto& s : systems_) s->sceneLoading(*current_);
+  forEachSystem([&](System& s) { s.sceneLoading(*current_); });
   entry.builder(*current_);
   current_->awakeAll();
   current_->startAll();
-  for (auto& s : systems_) s->sceneLoaded(*current_);
+  forEachSystem([&](System& s) { s.sceneLoaded(*current_); });
 }
 
 void Engine::keep(GameObject& obj) {
@@ -144,7 +152,7 @@ void Engine::frame(double realDelta) {
     inFrame_ = false;
     return;  // nothing runs while the app is away
   }
-  for (auto& s : systems_) s->beginFrame();
+  forEachSystem([&](System& s) { s.beginFrame(); });
 
   // 2. start steps of behaviours that came alive since the last frame
   if (current_) current_->startPending();
@@ -156,7 +164,7 @@ void Engine::frame(double realDelta) {
   while (fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime && steps < config_.maxFixedStepsPerFrame) {
     fixedAccumulator_ -= time_.fixedDeltaTime;
     forEachBehaviour([](Behaviour& b) { b.fixedUpdate(); }, Behaviour::kNoFixedUpdate);
-    for (auto& s : systems_) s->fixedStep(time_.fixedDeltaTime);
+    forEachSystem([&](System& s) { s.fixedStep(time_.fixedDeltaTime); });
     ++steps;
   }
   if (steps == config_.maxFixedStepsPerFrame) fixedAccumulator_ = std::min<double>(fixedAccumulator_, time_.fixedDeltaTime);
@@ -165,13 +173,13 @@ void Engine::frame(double realDelta) {
   forEachBehaviour([](Behaviour& b) { b.update(); }, Behaviour::kNoUpdate);
   scheduler_.resumeRoutines();
   scheduler_.runDueInvokes();
-  for (auto& s : systems_) s->animate(time_.deltaTime);
+  forEachSystem([&](System& s) { s.animate(time_.deltaTime); });
   forEachBehaviour([](Behaviour& b) { b.lateUpdate(); }, Behaviour::kNoLateUpdate);
-  for (auto& s : systems_) s->gui();
+  forEachSystem([&](System& s) { s.gui(); });
 
   // 9. end of frame
   scheduler_.resumeEndOfFrame();
-  for (auto& s : systems_) s->endOfFrame();
+  forEachSystem([&](System& s) { s.endOfFrame(); });
   platform_.present();
 
   // 10-11. deferred destroys, then a requested load
@@ -202,7 +210,7 @@ void Engine::tellPause(bool paused) {
   };
   if (current_) tell(*current_);
   tell(*kept_);
-  for (auto& s : systems_) s->pauseChanged(paused);
+  forEachSystem([&](System& s) { s.pauseChanged(paused); });
 }
 
 void Engine::pause() {

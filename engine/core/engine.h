@@ -121,6 +121,8 @@ class Engine {
   void doLoad(int index);
   template <class F>
   void forEachBehaviour(F&& f, uint8_t skipMask = 0);
+  template <class F>
+  void forEachSystem(F&& f);
 
   Platform& platform_;
   Store& store_;

@@ -166,3 +166,33 @@ TEST(Finding, ByNameTagAndPath) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// A cache made on first use may add itself as a system from inside another system's hook.
+struct LateCache : System {
+  int frames = 0;
+  void beginFrame() override { ++frames; }
+};
+struct Installer : System {
+  Engine& engine;
+  explicit Installer(Engine& e) : engine(e) {}
+  void beginFrame() override {
+    for (int i = 0; i < 20 && !engine.system<LateCache>(); ++i) engine.addSystem(std::make_unique<LateCache>());
+  }
+};
+
+TEST(Systems, ASystemAddedFromAHookStartsOnTheNextFrame) {
+  TestWorld w;
+  w.engine.addSystem(std::make_unique<Installer>(w.engine));
+  w.load("t", [](Scene&) {});
+  w.step();
+  ASSERT_NE(w.engine.system<LateCache>(), nullptr);
+  EXPECT_EQ(w.engine.system<LateCache>()->frames, 0);
+  w.step(2);
+  EXPECT_EQ(w.engine.system<LateCache>()->frames, 2);
+}
+
+}  // namespace
+}  // namespace qv::test
