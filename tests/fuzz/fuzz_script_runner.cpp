@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -32,6 +33,7 @@
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_toggle.h"
 #include "engine/web/fake_transport.h"
+#include "tests/fuzz/fuzz_check.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -39,9 +41,7 @@ namespace {
 constexpr int kMaxLines = 48;
 constexpr double kMaxFrames = 240;
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using qv::fuzz::check;
 
 // Answers one message of every argument kind, each touching the engine the way game code does.
 class Controller : public qv::Behaviour {
@@ -151,9 +151,8 @@ size_t countLines(const std::string& text) {
   return n;
 }
 
-bool isQuery(const std::string& verb) {
-  return verb == "get" || verb == "scene" || verb == "text" || verb == "active" || verb == "expect";
-}
+// Queries print one line; expect prints nothing when it holds.
+bool isQuery(const std::string& verb) { return verb == "get" || verb == "scene" || verb == "text" || verb == "active"; }
 
 // The runner's own trimming; blank lines and comments come back empty.
 std::string command(const std::string& line) {
@@ -192,12 +191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool ok = runner.runLine(line);
     const std::string printed = out.str();
     const size_t added = countLines(printed) - before;
-    if (!ok) {
-      check(added == 1);
-      check(lastLineIsError(printed));
-      break;  // a script stops at its first error
-    }
-    if (isQuery(words[0]) && words[0] != "expect") check(added == 1);
+    const bool printedRight = ok ? !isQuery(words[0]) || added == 1 : added == 1 && lastLineIsError(printed);
+    if (!printedRight) std::fprintf(stderr, "line: %s\nprinted:\n%s", line.c_str(), printed.c_str());
+    check(printedRight);
+    if (!ok) break;  // a script stops at its first error
   }
   return 0;
 }
