@@ -39,6 +39,7 @@
 #include "game/room/controlboton.h"
 #include "game/room/interface.h"
 #include "game/room/pointer_listener.h"
+#include "game/scenes/heroine_controls.h"
 
 namespace game {
 namespace {
@@ -340,6 +341,7 @@ void buildActionCheck(qv::Scene& s) {
   ctl.PanelOscuro = qv::ObjectRef(panels.overlay);
   ctl.TiendaVis = qv::ObjectRef(panels.shop);
   ctl.Loading = qv::ObjectRef(panels.loading);
+  addHeroineControls(s);
 }
 
 }  // namespace game

@@ -23,6 +23,14 @@ class ClassWide : public qv::System {
     int Suenio = 0;              // the heroine's sleep, whole part
   } Interface;
 
+  struct FaceUpdateFields {
+    int cual = 0;  // the next face clip of the expression button, shared by every face controller
+  } FaceUpdate;
+
+  struct MicroControlFields {
+    float Tiempo = 0.0f;  // when the current talk-back began (seconds since app start); 0 when none
+  } MicroControl;
+
   struct ScreenCaptureFields {
     bool takeHiResShot = false;  // a screenshot is being taken: the room hides its buttons
   } ScreenCapture;

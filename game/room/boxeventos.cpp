@@ -1,0 +1,16 @@
+// The events a dancing or posing model's clips may fire, answered by nobody in particular.
+#include "game/room/boxeventos.h"
+
+namespace game {
+
+const qv::MessageTable& boxeventos::messages() const {
+  static const auto table = qv::MessageTable::make<boxeventos>({
+      {"OnCallMusicPlay", &boxeventos::OnCallMusicPlay},
+      {"onSacaBola", &boxeventos::onSacaBola},              // int
+      {"NewEvent", &boxeventos::NewEvent},                  // int
+      {"OnCallChangeFace", &boxeventos::OnCallChangeFace},  // text
+  });
+  return table;
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+// Starts a scene's music two seconds after the scene opens, on its own sound source.
+#pragma once
+#include "engine/core/behaviour.h"
+
+namespace game {
+
+class controlmusica : public qv::Behaviour {
+ public:
+  static constexpr double kDelaySeconds = 2.0;
+
+  const qv::MessageTable& messages() const override;
+  void start() override;
+  void PlayMusic();
+};
+
+}  // namespace game

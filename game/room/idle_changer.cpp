@@ -1,0 +1,136 @@
+// The heroine's pose controller. Its frame: a held tap holds the idle timer back, a tap on her, the idle timer,
+// the back-pose key, and clearing "Next" or "Back" once the base layer has left the remembered state.
+#include "game/room/idle_changer.h"
+
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/camera.h"
+
+namespace game {
+
+const qv::MessageTable& IdleChanger::messages() const {
+  static const auto table = qv::MessageTable::make<IdleChanger>({
+      {"SiguientePose", &IdleChanger::SiguientePose},
+      {"SiguienteAnimacion", &IdleChanger::SiguienteAnimacion},
+      {"Corre", &IdleChanger::Corre},
+      {"PonFeliz", &IdleChanger::PonFeliz},
+      {"ReseteaTiempo", &IdleChanger::ReseteaTiempo},
+  });
+  return table;
+}
+
+namespace {
+
+constexpr std::string_view kNext = "Next";
+constexpr std::string_view kBack = "Back";
+constexpr std::string_view kBackKey = "down";
+
+}  // namespace
+
+// [SECTION] life cycle
+
+void IdleChanger::awake() { wide_ = &ClassWide::of(engine()); }
+
+void IdleChanger::start() {
+  anim = gameObject().get<qv::Animator>();
+  if (anim) previousState = currentState = anim->currentState(0);
+  say(Hola);
+  switchTo(kGreeting);
+  tiempo = now();
+}
+
+void IdleChanger::update() {
+  const qv::Input& in = engine().input();
+  if (in.pointerReleased())
+    Pulsado = false;
+  else if (Pulsado)
+    tiempo = now();
+  if (Paneles.empty()) return;
+  if (!wide_->Interface.TiendaVisible && !panelOpen(0) && !panelOpen(1) && in.pointerPressed()) tap();
+  idleTimer();
+  if (in.keyPressed(kBackKey) && anim) anim->setBool(kBack, true);
+  settleParameter(kNext);
+  settleParameter(kBack);
+}
+
+// A tap on the heroine's legs annoys her; on the kitchen girl it plays her next motion. A press that a UI
+// element took is not a tap on the 3D view.
+void IdleChanger::tap() {
+  Pulsado = true;
+  const qv::Input& in = engine().input();
+  auto* physics = engine().system<qv::PhysicsSystem>();
+  qv::Camera* cam = qv::Camera::main(engine());
+  if (in.pointerOverUi() || !physics || !cam) return;
+  qv::Ray ray = cam->screenPointToRay(in.pointerPosition());
+  qv::RaycastHit hit;
+  if (!physics->raycast(ray.origin, ray.direction, kRayLength, hit) || !hit.gameObject) return;
+  const std::string& name = hit.gameObject->name();
+  log(name);
+  if (name == "nirelle")
+    hit.gameObject->send("Enfadada");
+  else if (name == "chicacompleta")
+    SiguienteAnimacion();
+}
+
+void IdleChanger::idleTimer() {
+  if (now() - tiempo <= kIdleSeconds) return;
+  tiempo = now();
+  if (anim && anim->isInState(0, kIdle)) switchTo(kIdleLookAround);
+  if (qv::GameObject* talk = find("microgameobject")) talk->send("PoseHabla");
+  int n = static_cast<int>(Frases.size());
+  if (n >= 3) say(Frases[static_cast<size_t>(random().range(1, n - 1))]);
+}
+
+// "Next" and "Back" stay set until the base layer shows a state other than the one remembered.
+void IdleChanger::settleParameter(std::string_view parameter) {
+  if (!anim || !anim->getBool(parameter)) return;
+  currentState = anim->currentState(0);
+  if (currentState == previousState) return;
+  anim->setBool(parameter, false);
+  previousState = currentState;
+}
+
+// [SECTION] operations
+
+void IdleChanger::SiguientePose() {
+  if (anim) anim->setBool(kNext, true);
+}
+
+void IdleChanger::SiguienteAnimacion() {
+  say(Beep);
+  if (animations.empty()) return;
+  if (IdxAnim < 0 || IdxAnim >= static_cast<int>(animations.size())) IdxAnim = 0;
+  if (const auto& clip = animations[static_cast<size_t>(IdxAnim)]) switchTo(clip->name());
+  IdxAnim = (IdxAnim + 1) % static_cast<int>(animations.size());
+}
+
+void IdleChanger::Corre() { switchTo(kRun); }
+
+void IdleChanger::PonFeliz() { switchTo(kHappy); }
+
+void IdleChanger::ReseteaTiempo() { tiempo = now(); }
+
+// [SECTION] helpers
+
+void IdleChanger::switchTo(std::string_view state) {
+  if (anim) anim->crossFade(state, 0.0f, 0);
+}
+
+void IdleChanger::say(const std::shared_ptr<qv::AudioClip>& clip) const {
+  qv::AudioSource* s = ownSource();
+  if (s && clip && s->isActiveAndEnabled()) s->playOneShot(clip);
+}
+
+bool IdleChanger::panelOpen(size_t index) const {
+  qv::GameObject* p = index < Paneles.size() ? Paneles[index].get() : nullptr;
+  return p && p->activeInHierarchy();
+}
+
+qv::AudioSource* IdleChanger::ownSource() const { return gameObject().get<qv::AudioSource>(); }
+
+float IdleChanger::now() const { return static_cast<float>(time().time); }
+
+}  // namespace game

@@ -1,0 +1,187 @@
+// The heroine's controls in the room.
+//
+// [SECTION] look
+// [SECTION] the heroine's controllers
+// [SECTION] the talk-back
+// [SECTION] the buttons and the recording indicator
+#include "game/scenes/heroine_controls.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "game/assets/heroine_model.h"
+#include "game/assets/palette.h"
+#include "game/assets/sounds.h"
+#include "game/room/face_update.h"
+#include "game/room/idle_changer.h"
+#include "game/room/interface_heroina.h"
+#include "game/room/lip_sync_controller.h"
+#include "game/room/micro_control.h"
+#include "game/room/pointer_listener.h"
+
+namespace game {
+namespace {
+
+// [SECTION] look
+
+constexpr glm::vec4 kMint{0.45f, 0.80f, 0.70f, 1.0f};
+constexpr glm::vec4 kRose{0.96f, 0.55f, 0.68f, 1.0f};
+constexpr glm::vec4 kSun{0.98f, 0.74f, 0.36f, 1.0f};
+constexpr glm::vec4 kBerry{0.86f, 0.36f, 0.50f, 1.0f};
+constexpr glm::vec4 kRecording{0.90f, 0.20f, 0.28f, 1.0f};
+constexpr glm::vec4 kPill{1.0f, 1.0f, 1.0f, 0.9f};
+
+// Free places in the buttons' canvas (units of its 800 x 480 reference): the body's buttons stacked at the right
+// edge above the games button, the face's buttons side by side under the status buttons at the bottom left.
+// Both stay clear of the games panel, which opens over the bottom middle, on screens from 4:3 to 2:1.
+struct Slot {
+  glm::vec2 anchor, position;
+};
+constexpr glm::vec2 kButtonSize{124.0f, 50.0f};
+constexpr glm::vec2 kSmallButtonSize{92.0f, 50.0f};
+constexpr Slot kPoseSlot{{1, 0}, {-80, 274}};
+constexpr Slot kMotionSlot{{1, 0}, {-80, 216}};
+constexpr Slot kFaceSlot{{0, 0}, {58, 42}};
+constexpr Slot kTalkSlot{{0, 0}, {158, 42}};
+
+qv::GameObject* findAny(qv::Scene& s, const char* name) { return s.findIncludingInactive(name); }
+
+// [SECTION] the heroine's controllers
+
+void poses(qv::GameObject& her, qv::Scene& s, const qv::AnimatorController* controller) {
+  Sounds& sounds = Sounds::of(s.engine());
+  auto& idle = her.add<IdleChanger>();
+  idle.Beep = sounds.click();
+  idle.Hola = sounds.hola();
+  idle.Frases = sounds.phrases();
+  if (controller) idle.animations = heroineMotionClips(*controller);
+  // The games panel and the shop: while either is open, taps go to them.
+  for (const char* panel : {"JuegosVis", "TiendaVis"}) idle.Paneles.emplace_back(findAny(s, panel));
+}
+
+void face(qv::GameObject& her, const qv::AnimatorController* controller) {
+  auto& f = her.add<FaceUpdate>();
+  if (controller) f.animations = heroineFaceClips(*controller);
+  f.delayWeight = kFaceFade;
+}
+
+qv::GameObject* below(qv::GameObject& root, std::string_view name) {
+  if (root.name() == name) return &root;
+  for (qv::Transform* c : root.transform().children())
+    if (qv::GameObject* o = below(c->gameObject(), name)) return o;
+  return nullptr;
+}
+
+void lips(qv::GameObject& her) {
+  auto& lip = her.add<LipSyncController>();
+  lip.targetName = std::string(HeroineNames::kFace);
+  qv::ObjectRef* nodes[] = {&lip.nodeA, &lip.nodeI, &lip.nodeU, &lip.nodeE, &lip.nodeO};
+  for (size_t i = 0; i < HeroineNames::kVowelNodes.size(); ++i)
+    *nodes[i] = qv::ObjectRef(below(her, HeroineNames::kVowelNodes[i]));
+}
+
+void heroine(qv::Scene& s) {
+  qv::GameObject* her = findAny(s, "nirelle");
+  if (!her) return;
+  if (!her->get<qv::AudioSource>()) her->add<qv::AudioSource>();
+  auto* animator = her->get<qv::Animator>();
+  const qv::AnimatorController* controller = animator ? animator->controller().get() : nullptr;
+  poses(*her, s, controller);
+  face(*her, controller);
+  lips(*her);
+}
+
+// [SECTION] the talk-back
+
+MicroControl* talkBack(qv::Scene& s) {
+  qv::GameObject* o = findAny(s, "microgameobject");
+  if (!o) o = &s.create("microgameobject");
+  auto& src = o->add<qv::AudioSource>();
+  src.setLoop(true);
+  src.setPitch(kTalkBackPitch);
+  return &o->add<MicroControl>();
+}
+
+// [SECTION] the buttons and the recording indicator
+
+qv::GameObject& element(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
+                        glm::vec2 pos, glm::vec2 size) {
+  qv::GameObject& o = s.create(name, &parent);
+  o.add<qv::UiRect>().place(anchor, pos, size).pivot = {0.5f, 0.5f};
+  return o;
+}
+
+qv::UiText& caption(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 offset, glm::vec2 size,
+                    const std::string& words, int fontSize, glm::vec4 colour) {
+  auto& t = element(s, name, parent, {0.5f, 0.5f}, offset, size).add<qv::UiText>(words, fontSize);
+  t.colour = colour;
+  t.bold = true;
+  t.alignment = qv::TextAnchor::MiddleCenter;
+  t.raycastTarget = false;
+  return t;
+}
+
+void button(qv::Scene& s, qv::GameObject& canvas, const std::string& name, Slot slot, glm::vec2 size,
+            const std::string& words, glm::vec4 colour, std::function<void()> handler) {
+  qv::GameObject& o = element(s, name, canvas, slot.anchor, slot.position, size);
+  o.add<qv::UiImage>("", colour).frame = "rounded";
+  o.add<qv::UiButton>().onClick.add(std::move(handler));
+  o.add<PointerListener>();
+  caption(s, name + "Sombra", o, {1.5f, -1.5f}, size, words, 21, {0, 0, 0, 0.18f});
+  caption(s, name + "Texto", o, {0, 0}, size, words, 21, glm::vec4(1.0f));
+}
+
+// A pill at the top centre: a red dot and "Listening...", shown while she records.
+qv::GameObject& indicator(qv::Scene& s, qv::GameObject& canvas) {
+  qv::GameObject& pill = element(s, "GrabandoImg", canvas, {0.5f, 1}, {0, -34}, {196, 44});
+  auto& back = pill.add<qv::UiImage>("", kPill);
+  back.frame = "rounded";
+  back.raycastTarget = false;
+  qv::GameObject& dot = element(s, "GrabandoPunto", pill, {0, 0.5f}, {26, 0}, {20, 20});
+  auto& red = dot.add<qv::UiImage>("", kRecording);
+  red.frame = "rounded";
+  red.raycastTarget = false;
+  caption(s, "GrabandoTexto", pill, {14, 0}, {150, 40}, "Listening...", 21, kRecording);
+  return pill;
+}
+
+void buttons(qv::Scene& s, qv::GameObject& canvas, MicroControl* micro) {
+  qv::GameObject* room = findAny(s, "Interface");
+  if (!room) return;
+  qv::Ref<InterfaceHeroina> ctl(&room->add<InterfaceHeroina>());
+  qv::Ref<MicroControl> talk(micro);
+  button(s, canvas, "PulsaBotonPoses", kPoseSlot, kButtonSize, "Pose", kMint, [ctl] {
+    if (ctl) ctl->PulsaBotonPoses();
+  });
+  button(s, canvas, "PulsaBotonAnima", kMotionSlot, kButtonSize, "Moves", kSun, [ctl] {
+    if (ctl) ctl->PulsaBotonAnima();
+  });
+  button(s, canvas, "PulsaBotonGestos", kFaceSlot, kSmallButtonSize, "Faces", kRose, [ctl] {
+    if (ctl) ctl->PulsaBotonGestos();
+  });
+  // The talk button: the room's close-up, then the recording.
+  button(s, canvas, "PulsaBotonHabla", kTalkSlot, kSmallButtonSize, "Talk", kBerry, [ctl, talk] {
+    if (ctl) ctl->PulsaBotonHabla();
+    if (talk) talk->Graba();
+  });
+}
+
+}  // namespace
+
+void addHeroineControls(qv::Scene& s) {
+  heroine(s);
+  MicroControl* micro = talkBack(s);
+  qv::GameObject* canvas = findAny(s, "CanvasBotones");
+  if (!canvas) return;
+  micro->GrabandoImg = qv::ObjectRef(&indicator(s, *canvas));
+  buttons(s, *canvas, micro);
+}
+
+}  // namespace game
