@@ -23,6 +23,9 @@ namespace {
 // for the length of one commit; a second is plenty and still short enough not to freeze a frame loop for long.
 constexpr int kBusyTimeoutMs = 1000;
 
+// SQLite keeps each table's CREATE text as written, less "IF NOT EXISTS": the open compares it with these.
+#define kKvTable "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID"
+#define kMetaTable "CREATE TABLE kv_meta(name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS kv_meta(name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
@@ -162,13 +165,18 @@ bool StoreDatabase::configure() {
     lastError_ = "integrity check: " + check;
     return false;
   }
-  // The store never makes triggers or views: a file with them is some other program's database, and a
-  // trigger on kv could run anything (even forever) on the first set.
+  // The store never makes triggers or views, and its two tables are exactly as it makes them: anything else
+  // is some other program's database (a trigger could run forever on the first set, a CHECK could refuse
+  // every write).
   std::string extras;
-  if (!queryText("SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')", extras)) return false;
+  if (!queryText("SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view') OR (type = 'index' AND sql IS NOT NULL) "
+                 "OR (type = 'table' AND "
+                 "name IN ('kv', 'kv_meta') AND sql NOT IN ('" kKvTable "', '" kMetaTable "'))",
+                 extras))
+    return false;
   if (extras != "0") {
     lastCode_ = SQLITE_CORRUPT;
-    lastError_ = "the file holds triggers or views: not a store";
+    lastError_ = "the file holds tables, triggers or views the store does not make: not a store";
     return false;
   }
   return createSchema() && execWaitingForLocks("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL");

@@ -108,6 +108,20 @@ std::vector<Damage> damages() {
          bytes[18] = 3;
          writeBytes(f, bytes);
        }},
+      // A kv table of another shape that refuses every write the store makes.
+      {"checkConstraint",
+       [](const fs::path& f) {
+         execSql(f,
+                 "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL CHECK(kind > 5), value) "
+                 "WITHOUT ROWID;");
+       }},
+      // An index of its own on kv, whose expression fails on every write.
+      {"expressionIndex",
+       [](const fs::path& f) {
+         execSql(f,
+                 "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+                 "CREATE INDEX huge ON kv(length(zeroblob(1500000000)));");
+       }},
       // A trigger that would run forever on the first set.
       {"trigger",
        [](const fs::path& f) {
