@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "bench/desktop/showcase_scene.h"
@@ -47,6 +48,14 @@ double residentMegabytes() {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
   return 0.0;
+}
+
+// CPU seconds used by every thread of the process so far: unlike frame rates, it hardly changes when other
+// programs compete for the machine, so it compares two builds fairly.
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 double median(std::vector<double> v) {
@@ -113,17 +122,23 @@ int main(int argc, char** argv) {
     std::vector<double> perSecond, frameMs;
     const auto end = last + std::chrono::duration<double>(args.seconds + 1.0);  // the first second warms up
     bool warm = false;
+    double cpuAtWarm = 0.0;
+    int measured = 0;
     while (Clock::now() < end && !engine.quitRequested()) {
       auto now = Clock::now();
       double dt = std::chrono::duration<double>(now - last).count();
       last = now;
       engine.frame(dt);
       auto after = Clock::now();
-      if (warm) frameMs.push_back(std::chrono::duration<double, std::milli>(after - now).count());
+      if (warm) {
+        frameMs.push_back(std::chrono::duration<double, std::milli>(after - now).count());
+        ++measured;
+      }
       ++framesInWindow;
       double window = std::chrono::duration<double>(after - windowStart).count();
       if (window >= 1.0) {
         if (warm) perSecond.push_back(framesInWindow / window);
+        if (!warm) cpuAtWarm = cpuSeconds();
         warm = true;
         framesInWindow = 0;
         windowStart = after;
@@ -131,9 +146,11 @@ int main(int argc, char** argv) {
     }
     auto* render = engine.system<qv::RenderSystem>();
     auto* gl = render ? dynamic_cast<qv::GlRenderBackend*>(&render->backend()) : nullptr;
-    std::printf("scene=%s size=%dx%d first_frame_s=%.3f fps_median=%.1f fps_min=%.1f frame_ms_median=%.2f rss_mb=%.1f",
+    double cpuMs = measured ? (cpuSeconds() - cpuAtWarm) * 1000.0 / measured : 0.0;
+    std::printf("scene=%s size=%dx%d first_frame_s=%.3f fps_median=%.1f fps_min=%.1f frame_ms_median=%.2f "
+                "cpu_ms_per_frame=%.2f rss_mb=%.1f",
                 args.scene.c_str(), args.width, args.height, firstFrame, median(perSecond),
-                perSecond.empty() ? 0.0 : *std::min_element(perSecond.begin(), perSecond.end()), median(frameMs),
+                perSecond.empty() ? 0.0 : *std::min_element(perSecond.begin(), perSecond.end()), median(frameMs), cpuMs,
                 residentMegabytes());
     if (gl)
       std::printf(" draw_calls=%zu triangles=%zu ui_draws=%zu gl_errors=%zu", gl->lastFrame().scene.drawCalls,

@@ -9,10 +9,14 @@
 
 namespace qv {
 
-std::unique_ptr<CanvasRenderer> CanvasRenderer::create(std::string& error) {
+std::unique_ptr<CanvasRenderer> CanvasRenderer::create(GLuint plain, std::string& error) {
   std::unique_ptr<CanvasRenderer> r(new CanvasRenderer());
-  r->program_ = GlProgram::build("canvas", gl_shaders::kCanvasVertex, gl_shaders::kCanvasFragment, error);
-  if (!r->program_) return nullptr;
+  r->plain_ = plain;
+  r->textured_ = GlProgram::build("canvas", gl_shaders::kCanvasVertex, gl_shaders::kCanvasFragment, error,
+                                  "#define TEXTURED\n");
+  if (!r->textured_) return nullptr;
+  r->flat_ = GlProgram::build("flat canvas", gl_shaders::kCanvasVertex, gl_shaders::kCanvasFragment, error);
+  if (!r->flat_) return nullptr;
   glGenVertexArrays(1, &r->vao_);
   glGenBuffers(1, &r->vbo_);
   glGenBuffers(1, &r->ibo_);
@@ -39,11 +43,18 @@ void CanvasRenderer::bindVertices(size_t firstVertex) {
                         reinterpret_cast<void*>(base + offsetof(ImDrawVert, col)));
 }
 
+void CanvasRenderer::useProgram(GlProgram& p, const glm::mat4& projection) {
+  if (current_ == &p) return;
+  p.use();
+  p.set("uProjection", projection);
+  p.set("uTexture", 0);
+  current_ = &p;
+}
+
 void CanvasRenderer::drawOverlay(const ImDrawList& list, glm::ivec2 size) {
   if (list.CmdBuffer.empty() || list.VtxBuffer.empty()) return;
-  program_->use();
   // Pixels with y down to clip space.
-  program_->set("uProjection", glm::ortho(0.0f, static_cast<float>(size.x), static_cast<float>(size.y), 0.0f));
+  projection_ = glm::ortho(0.0f, static_cast<float>(size.x), static_cast<float>(size.y), 0.0f);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   draw(list, true, size);
@@ -51,8 +62,7 @@ void CanvasRenderer::drawOverlay(const ImDrawList& list, glm::ivec2 size) {
 
 void CanvasRenderer::drawInWorld(const ImDrawList& list, const glm::mat4& transform) {
   if (list.CmdBuffer.empty() || list.VtxBuffer.empty()) return;
-  program_->use();
-  program_->set("uProjection", transform);
+  projection_ = transform;
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   draw(list, false, {0, 0});
@@ -63,7 +73,7 @@ void CanvasRenderer::draw(const ImDrawList& list, bool scissor, glm::ivec2 size)
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
   if (scissor) glEnable(GL_SCISSOR_TEST);
-  program_->set("uTexture", 0);
+  current_ = nullptr;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -86,7 +96,9 @@ void CanvasRenderer::draw(const ImDrawList& list, bool scissor, glm::ivec2 size)
       bindVertices(cmd.VtxOffset);
       boundOffset = cmd.VtxOffset;
     }
-    glBindTexture(GL_TEXTURE_2D, fromImTexture(cmd.TextureId));
+    GLuint texture = fromImTexture(cmd.TextureId);
+    useProgram(texture == plain_ ? *flat_ : *textured_, projection_);
+    if (texture != plain_) glBindTexture(GL_TEXTURE_2D, texture);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), GL_UNSIGNED_SHORT,
                    reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)));
     ++drawCalls_;

@@ -18,7 +18,8 @@ inline GLuint fromImTexture(ImTextureID id) { return static_cast<GLuint>(reinter
 
 class CanvasRenderer {
  public:
-  static std::unique_ptr<CanvasRenderer> create(std::string& error);
+  // Commands carrying `plain` are drawn in their vertex colours without sampling any texture.
+  static std::unique_ptr<CanvasRenderer> create(GLuint plain, std::string& error);
   ~CanvasRenderer();
   CanvasRenderer(const CanvasRenderer&) = delete;
   CanvasRenderer& operator=(const CanvasRenderer&) = delete;
@@ -35,7 +36,12 @@ class CanvasRenderer {
   void draw(const ImDrawList& list, bool scissor, glm::ivec2 size);
   void bindVertices(size_t firstVertex);
 
-  std::unique_ptr<GlProgram> program_;
+  void useProgram(GlProgram& p, const glm::mat4& projection);
+
+  std::unique_ptr<GlProgram> textured_, flat_;
+  GlProgram* current_ = nullptr;
+  glm::mat4 projection_{1.0f};
+  GLuint plain_ = 0;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   size_t drawCalls_ = 0;
 };

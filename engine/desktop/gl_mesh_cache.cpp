@@ -115,10 +115,10 @@ const GlMesh* GlMeshCache::get(const std::shared_ptr<Mesh>& mesh) {
   return e.gl.drawable ? &e.gl : nullptr;
 }
 
-const GlMesh* GlMeshCache::deformed(const Renderer& owner, const std::shared_ptr<Mesh>& mesh,
-                                    const DeformedVertices& v) {
+const GlMesh* GlMeshCache::deformed(const Renderer& owner, const std::shared_ptr<Mesh>& mesh, uint64_t pose,
+                                    const std::function<void(DeformedVertices&)>& bake) {
   const GlMesh* base = get(mesh);
-  if (!base || v.positions.size() != mesh->vertexCount()) return nullptr;
+  if (!base) return nullptr;
   DeformedEntry& e = deformed_[&owner];
   bool relink = e.mesh.expired() || e.mesh.lock() != mesh || e.meshRevision != mesh->revision() || !e.gl.vao;
   if (relink) {
@@ -134,10 +134,16 @@ const GlMesh* GlMeshCache::deformed(const Renderer& owner, const std::shared_ptr
     glBindVertexArray(e.gl.vao);
     bindLayout(e.gl.surface, e.gl.details);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.gl.indices);
+    e.filled = false;
   }
   glBindVertexArray(0);
-  interleave(v.positions, v.normals.empty() ? mesh->normals() : v.normals, scratch_);
+  if (e.filled && e.pose == pose) return &e.gl;
+  bake(baked_);
+  if (baked_.positions.size() != mesh->vertexCount()) return nullptr;
+  interleave(baked_.positions, baked_.normals.empty() ? mesh->normals() : baked_.normals, scratch_);
   fill(GL_ARRAY_BUFFER, e.gl.surface, scratch_, GL_STREAM_DRAW);
+  e.pose = pose;
+  e.filled = true;
   return &e.gl;
 }
 

@@ -3,6 +3,7 @@
 // to the mesh's shared uvs, colours and indices. Sprites and particles stream quads through one buffer.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -11,12 +12,12 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/color.h"
+#include "engine/render/mesh_deformer.h"
 
 namespace qv {
 
 class Mesh;
 class Renderer;
-struct DeformedVertices;
 
 struct GlMesh {
   GLuint vao = 0;
@@ -44,8 +45,10 @@ class GlMeshCache {
 
   // Null when the mesh has nothing drawable.
   const GlMesh* get(const std::shared_ptr<Mesh>& mesh);
-  // The renderer's deformed copy of `mesh`.
-  const GlMesh* deformed(const Renderer& owner, const std::shared_ptr<Mesh>& mesh, const DeformedVertices& v);
+  // The renderer's deformed copy of `mesh`. `pose` sums up what the deformation depends on (weights, bone
+  // matrices): while it stays the same the last upload is drawn again and `bake` is not called.
+  const GlMesh* deformed(const Renderer& owner, const std::shared_ptr<Mesh>& mesh, uint64_t pose,
+                         const std::function<void(DeformedVertices&)>& bake);
   // Uploads streamed triangles and binds their vertex array; draw with glDrawArrays(GL_TRIANGLES, 0, n).
   void stream(const std::vector<StreamVertex>& vertices);
 
@@ -61,6 +64,8 @@ class GlMeshCache {
   struct DeformedEntry {
     std::weak_ptr<const Mesh> mesh;
     uint64_t meshRevision = 0;
+    uint64_t pose = 0;
+    bool filled = false;
     GlMesh gl;
   };
   void upload(const Mesh& m, GlMesh& gl);
@@ -72,6 +77,7 @@ class GlMeshCache {
   GLuint streamVao_ = 0, streamVbo_ = 0;
   size_t streamCapacity_ = 0;
   std::vector<glm::vec3> scratch_;
+  DeformedVertices baked_;
 };
 
 }  // namespace qv

@@ -25,17 +25,12 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::shared_ptr<const F
   b->measurer_ = std::move(measurer);
   b->atlas_ = std::make_unique<GlyphAtlas>(
       std::shared_ptr<const TrueTypeFont>(b->measurer_, &b->measurer_->font()), 2048);
-  b->text_ = std::make_unique<TextPainter>(*b->atlas_, *b->measurer_);
   b->textures_ = std::make_unique<GlTextureCache>();
   b->meshes_ = std::make_unique<GlMeshCache>();
   b->scene_ = GlSceneRenderer::create(*b->textures_, *b->meshes_, error);
   if (!b->scene_) return nullptr;
-  b->canvas_ = CanvasRenderer::create(error);
+  b->canvas_ = CanvasRenderer::create(b->textures_->white(), error);
   if (!b->canvas_) return nullptr;
-  GlRenderBackend* self = b.get();
-  DrawTextureLookup lookup = [self](std::string_view name) { return self->lookup(name); };
-  b->uiDrawer_ = std::make_unique<UiDrawer>(*b->text_, lookup);
-  b->guiDrawer_ = std::make_unique<GuiDrawer>(*b->text_, lookup);
   // The glyph atlas is coverage only; swizzled so that sampling it gives white with that coverage as alpha.
   glGenTextures(1, &b->atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, b->atlasTexture_);
@@ -51,6 +46,11 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::shared_ptr<const F
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, b->atlas_->pixels().data());
   b->atlas_->takeDirty();
+  b->text_ = std::make_unique<TextPainter>(*b->atlas_, *b->measurer_, toImTexture(b->atlasTexture_));
+  GlRenderBackend* self = b.get();
+  DrawTextureLookup lookup = [self](std::string_view name) { return self->lookup(name); };
+  b->uiDrawer_ = std::make_unique<UiDrawer>(*b->text_, lookup);
+  b->guiDrawer_ = std::make_unique<GuiDrawer>(*b->text_, lookup);
   return b;
 }
 
@@ -85,8 +85,20 @@ void GlRenderBackend::beginFrame(const RenderSystem& system) {
   glViewport(0, 0, screen_.x, screen_.y);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  // When the first camera to draw on the screen covers it and clears it, it does the clearing: doing it twice
+  // costs a frame's worth of memory writes.
+  const Camera* first = nullptr;
+  for (const Camera* c : system.camerasInDrawOrder())
+    if (!c->targetTexture()) {
+      first = c;
+      break;
+    }
+  bool cleared = first && first->rect() == ViewportRect{} &&
+                 (first->clearFlags() == CameraClear::Skybox || first->clearFlags() == CameraClear::SolidColor);
+  if (!cleared) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
   readFramebuffer_ = 0;
   readSize_ = screen_;
   cameraDrew_ = false;
@@ -133,10 +145,14 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
     return glm::distance(eye, a->worldBounds().center) < glm::distance(eye, b->worldBounds().center);
   });
   for (auto it = list.begin(); it != list.end(); ++it) {
-    if (it == firstBlended && camera.clearFlags() == CameraClear::Skybox) drawSkyBehind(system);
+    if (it == firstBlended) {
+      if (camera.clearFlags() == CameraClear::Skybox) drawSkyBehind(system);
+      glFlush();  // a software driver starts drawing what it has while the rest is still being sent
+    }
     scene_->draw(**it);
   }
   if (firstBlended == list.end() && camera.clearFlags() == CameraClear::Skybox) drawSkyBehind(system);
+  glFlush();
   if (const auto& target = camera.targetTexture()) target->countFrame();
   if (!fb) cameraDrew_ = true;
   readFramebuffer_ = fb;
@@ -183,7 +199,7 @@ void GlRenderBackend::drawWorldCanvases(const RenderSystem& system) {
   if (!cam) return;
   for (const UiDrawBatch& batch : lastUi_.batches) {
     if (!batch.world || batch.items.empty()) continue;
-    world_.begin({1e6f, 1e6f}, toImTexture(atlasTexture_), atlas_->whiteUv());
+    world_.begin({1e6f, 1e6f}, toImTexture(textures_->white()), atlas_->whiteUv());
     uiDrawer_->drawWorld(batch, world_.list());
     uploadAtlas();
     glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, -1.0f, 1.0f));
@@ -196,7 +212,7 @@ void GlRenderBackend::drawOverlay(const RenderSystem& system) {
   auto* gui = engine.system<Gui>();
   glm::vec2 size(screen_);
   double seconds = engine.time().realtimeSinceStartup;
-  overlay_.begin(size, toImTexture(atlasTexture_), atlas_->whiteUv());
+  overlay_.begin(size, toImTexture(textures_->white()), atlas_->whiteUv());
   uiDrawer_->draw(lastUi_, overlay_.list(), size, seconds);
   if (gui) guiDrawer_->draw(gui->drawList(), overlay_.list(), size, seconds);
   uploadAtlas();

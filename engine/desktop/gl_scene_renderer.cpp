@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/desktop/gl_shaders.h"
@@ -21,6 +22,7 @@ namespace qv {
 namespace {
 
 constexpr int kCullBack = 0, kCullFront = 1, kCullOff = 2;
+constexpr size_t kMax = static_cast<size_t>(gl_shaders::kMaxLights);
 
 std::shared_ptr<Texture> makeSoftDot() {
   constexpr int kSide = 64;
@@ -45,6 +47,23 @@ const Material& fallbackMaterial() {
   return plain;
 }
 
+// A variant's key: feature bits, then the numbers of directional and of point and spot lights it lights.
+unsigned keyOf(unsigned features, size_t directional, size_t positional) {
+  return features | static_cast<unsigned>(std::min(directional, kMax)) << 8 |
+         static_cast<unsigned>(std::min(positional, kMax)) << 12;
+}
+
+std::string definesFor(unsigned key) {
+  std::string d;
+  if (key & 1) d += "#define TEX\n";
+  if (key & 2) d += "#define LIT\n";
+  if (key & 8) d += "#define BUMP\n";
+  if (key & 16) d += "#define OUTLINE\n";
+  d += "#define DIRS " + std::to_string((key >> 8) & 0xF) + "\n";
+  d += "#define POSITIONALS " + std::to_string((key >> 12) & 0xF) + "\n";
+  return d;
+}
+
 }  // namespace
 
 struct GlSceneRenderer::Look {
@@ -52,34 +71,58 @@ struct GlSceneRenderer::Look {
   Color color{1.0f};
   glm::vec4 st{1, 1, 0, 0};
   glm::mat2 rotation{1.0f};
-  bool lit = true, blended = false;
+  bool textured = false, lit = true, blended = false;
   int cull = kCullBack;
   float rim = 0.0f, outline = 0.0f;
+  bool outlineAsked = false;  // the material sets its own width
   Color outlineColor{0.0f};
 };
 
 std::unique_ptr<GlSceneRenderer> GlSceneRenderer::create(GlTextureCache& textures, GlMeshCache& meshes,
                                                          std::string& error) {
   std::unique_ptr<GlSceneRenderer> r(new GlSceneRenderer(textures, meshes));
-  struct Variant {
-    std::unique_ptr<GlProgram>* slot;
-    const char* name;
-    const char* defines;
-  };
-  for (Variant v : {Variant{&r->unlit_, "unlit", ""}, Variant{&r->toon_, "toon", "#define LIT\n"},
-                    Variant{&r->bumped_, "toon with a normal map", "#define LIT\n#define BUMP\n"},
-                    Variant{&r->outline_, "outline", "#define OUTLINE\n"}}) {
-    *v.slot = GlProgram::build(v.name, gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, error, v.defines);
-    if (!*v.slot) return nullptr;
-    (*v.slot)->use();
-    (*v.slot)->set("uMainTex", 0);
-    (*v.slot)->set("uBumpMap", 1);
-  }
+  // The variants nearly every scene draws with, built now so the first frames do not stall on them.
+  for (unsigned f : {keyOf(kTex, 0, 0), keyOf(kLit, 1, 0), keyOf(kLit | kTex, 1, 0), keyOf(kOutline, 0, 0)})
+    if (!r->variant(f)) {
+      error = r->buildError_;
+      return nullptr;
+    }
   r->sky_ = GlProgram::build("sky", gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, error);
   if (!r->sky_) return nullptr;
   glGenVertexArrays(1, &r->skyVao_);
   r->softDot_ = makeSoftDot();
   return r;
+}
+
+GlProgram* GlSceneRenderer::variant(unsigned features) {
+  auto it = variants_.find(features);
+  if (it != variants_.end()) return it->second.program.get();
+  std::string error;
+  auto p = GlProgram::build("scene", gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, error, definesFor(features));
+  if (!p) {
+    buildError_ = error;
+    return nullptr;
+  }
+  p->use();
+  p->set("uMainTex", 0);
+  p->set("uBumpMap", 1);
+  current_ = p.get();
+  GlProgram* raw = p.get();
+  variants_[features].program = std::move(p);
+  stats_.programs = variants_.size();
+  return raw;
+}
+
+void GlSceneRenderer::resetStats() {
+  stats_ = {};
+  stats_.programs = variants_.size();
+  current_ = nullptr;
+}
+
+void GlSceneRenderer::use(GlProgram& p) {
+  if (current_ == &p) return;
+  p.use();
+  current_ = &p;
 }
 
 void GlSceneRenderer::drawSky(Color horizon, Color top, bool behind) {
@@ -101,12 +144,14 @@ void GlSceneRenderer::drawSky(Color horizon, Color top, bool behind) {
 }
 
 void GlSceneRenderer::beginPass(const RenderSystem& system, const Camera& camera, glm::ivec2 viewport) {
+  ++pass_;
   current_ = nullptr;
   viewProj_ = camera.viewProjection();
   eye_ = camera.transform().position();
   right_ = camera.transform().right();
   up_ = camera.transform().up();
   viewport_ = glm::max(glm::vec2(viewport), glm::vec2(1.0f));
+  ambient_ = glm::vec3(system.settings().ambientColor);
   // Frustum planes from the clip matrix (Gribb and Hartmann), for culling whole renderers.
   glm::mat4 m = glm::transpose(viewProj_);
   planes_[0] = m[3] + m[0];
@@ -116,44 +161,85 @@ void GlSceneRenderer::beginPass(const RenderSystem& system, const Camera& camera
   planes_[4] = m[3] + m[2];
   planes_[5] = m[3] - m[2];
   for (auto& p : planes_) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
-
-  std::vector<Light*> lights = system.activeLights();
-  std::stable_sort(lights.begin(), lights.end(), [](const Light* a, const Light* b) {
-    return (a->type() == LightType::Directional) > (b->type() == LightType::Directional);
-  });
-  int n = std::min<int>(static_cast<int>(lights.size()), gl_shaders::kMaxLights);
-  glm::vec4 pos[gl_shaders::kMaxLights], dir[gl_shaders::kMaxLights], col[gl_shaders::kMaxLights];
-  glm::vec2 cone[gl_shaders::kMaxLights];
-  for (int i = 0; i < n; ++i) {
-    const Light& l = *lights[static_cast<size_t>(i)];
-    float type = l.type() == LightType::Directional ? 0.0f : l.type() == LightType::Point ? 1.0f : 2.0f;
-    pos[i] = glm::vec4(l.position(), type);
-    dir[i] = glm::vec4(l.direction(), l.range());
-    col[i] = glm::vec4(glm::vec3(l.color()) * l.intensity(), 0.0f);
-    float half = glm::radians(l.spotAngle() * 0.5f);
-    cone[i] = {std::cos(half), std::cos(half * 0.8f)};
-  }
-  for (GlProgram* p : {unlit_.get(), toon_.get(), bumped_.get(), outline_.get()}) {
-    use(*p);
-    p->set("uViewProj", viewProj_);
-    p->set("uEye", eye_);
-    p->set("uViewport", viewport_);
-    p->set("uAmbient", glm::vec3(system.settings().ambientColor));
-    p->set("uLightCount", n);
-    if (n > 0) {
-      glUniform4fv(p->location("uLightPos"), n, &pos[0].x);
-      glUniform4fv(p->location("uLightDir"), n, &dir[0].x);
-      glUniform4fv(p->location("uLightColor"), n, &col[0].x);
-      glUniform2fv(p->location("uLightCone"), n, &cone[0].x);
-    }
-  }
+  directional_.clear();
+  positional_.clear();
+  for (const Light* l : system.activeLights())
+    (l->type() == LightType::Directional ? directional_ : positional_).push_back(l);
+  if (directional_.size() > kMax) directional_.resize(kMax);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);  // our meshes wind clockwise on screen
 }
 
+void GlSceneRenderer::uploadPass(GlProgram& p) {
+  p.set("uViewProj", viewProj_);
+  p.set("uEye", eye_);
+  p.set("uViewport", viewport_);
+  p.set("uAmbient", ambient_);
+  glm::vec4 dir[kMax], col[kMax];
+  size_t n = directional_.size();
+  for (size_t i = 0; i < n; ++i) {
+    dir[i] = glm::vec4(directional_[i]->direction(), 0.0f);
+    col[i] = glm::vec4(glm::vec3(directional_[i]->color()) * directional_[i]->intensity(), 0.0f);
+  }
+  if (n > 0) {
+    glUniform4fv(p.location("uDir"), static_cast<GLsizei>(n), &dir[0].x);
+    glUniform4fv(p.location("uDirColor"), static_cast<GLsizei>(n), &col[0].x);
+  }
+}
+
+void GlSceneRenderer::uploadPositional(GlProgram& p, const std::vector<const Light*>& lights) {
+  glm::vec4 pos[kMax], dir[kMax], col[kMax];
+  glm::vec2 cone[kMax];
+  size_t n = std::min(lights.size(), kMax);
+  for (size_t i = 0; i < n; ++i) {
+    const Light& l = *lights[i];
+    pos[i] = glm::vec4(l.position(), l.type() == LightType::Spot ? 2.0f : 1.0f);
+    dir[i] = glm::vec4(l.direction(), 1.0f / (l.range() * l.range()));
+    col[i] = glm::vec4(glm::vec3(l.color()) * l.intensity(), 0.0f);
+    // The cone's 0..1 ramp from the rim to 80% of its half angle, as cos(angle) * scale + offset.
+    float half = glm::radians(l.spotAngle() * 0.5f);
+    float outer = std::cos(half), inner = std::cos(half * 0.8f);
+    float scale = 1.0f / std::max(inner - outer, 1e-4f);
+    cone[i] = {scale, -outer * scale};
+  }
+  if (n == 0) return;
+  glUniform4fv(p.location("uPos"), static_cast<GLsizei>(n), &pos[0].x);
+  glUniform4fv(p.location("uPosDir"), static_cast<GLsizei>(n), &dir[0].x);
+  glUniform4fv(p.location("uPosColor"), static_cast<GLsizei>(n), &col[0].x);
+  glUniform2fv(p.location("uPosCone"), static_cast<GLsizei>(n), &cone[0].x);
+}
+
+GlProgram& GlSceneRenderer::prepare(unsigned features, const std::vector<const Light*>& positional) {
+  bool lit = features & (kLit | kBump);
+  unsigned key = keyOf(features, lit ? directional_.size() : 0, lit ? positional.size() : 0);
+  GlProgram* p = variant(key);
+  if (!p) p = variant(key = keyOf(features & kTex, 0, 0));  // one that will not build: drawn unlit, not lost
+  if (!p) p = variants_.begin()->second.program.get();
+  Variant& v = variants_[key];
+  use(*p);
+  if (v.pass != pass_) {
+    uploadPass(*p);
+    v.pass = pass_;
+  }
+  // The lights in reach differ from one object to the next; there are few of them.
+  if (lit && !positional.empty()) uploadPositional(*p, positional);
+  return *p;
+}
+
+std::vector<const Light*> GlSceneRenderer::lightsReaching(const Renderer& r) const {
+  std::vector<const Light*> out;
+  if (positional_.empty()) return out;
+  Bounds b = r.worldBounds();
+  float radius = glm::length(b.extents);
+  for (const Light* l : positional_)
+    if (glm::distance(l->position(), b.center) < l->range() + radius) out.push_back(l);
+  return out;
+}
+
 GlSceneRenderer::Look GlSceneRenderer::lookOf(const Material& m, const PropertyBlock& block) const {
   Look k;
+  k.textured = m.mainTexture() != nullptr;
   k.texture = textures_.get(m.mainTexture());
   if (const auto& bump = m.texture("_BumpMap")) k.bump = textures_.get(bump);
   k.color = block.resolvedColor(m, Material::kColor);
@@ -167,6 +253,7 @@ GlSceneRenderer::Look GlSceneRenderer::lookOf(const Material& m, const PropertyB
     k.rim = block.resolvedFloat(m, "_Rim", 0.22f);
     // About a pixel and a half at 720 lines, growing with the window so it keeps its look.
     k.outline = block.resolvedFloat(m, "_OutlineWidth", 1.4f) * std::clamp(viewport_.y / 720.0f, 0.6f, 2.5f);
+    k.outlineAsked = m.hasFloat("_OutlineWidth") || block.getFloat("_OutlineWidth").has_value();
     Color base = k.color;
     if (const auto& t = m.mainTexture()) base *= t->averageColor();
     // A deeper shade of the surface's own colour: softer than black lines.
@@ -198,32 +285,52 @@ void GlSceneRenderer::setCull(int mode, bool mirrored) {
   glCullFace(back ? GL_BACK : GL_FRONT);
 }
 
-void GlSceneRenderer::use(GlProgram& p) {
-  if (current_ == &p) return;
-  p.use();
-  current_ = &p;
+uint64_t GlSceneRenderer::poseOf(const SkinnedMeshRenderer& r) {
+  // What a skinned mesh's deformation depends on: its weights and, with bones, where they are relative to it.
+  uint64_t h = r.weightsRevision() * 0x9E3779B97F4A7C15ull;
+  if (r.sharedMesh() && r.sharedMesh()->skinned())
+    for (const glm::mat4& m : r.boneMatrices())
+      for (int c = 0; c < 4; ++c)
+        for (int k = 0; k < 4; ++k) {
+          uint32_t bits;
+          std::memcpy(&bits, &m[c][k], sizeof bits);
+          h = (h ^ bits) * 0x100000001B3ull;
+        }
+  return h;
 }
 
-GlProgram& GlSceneRenderer::programFor(const Look& k) {
-  if (!k.lit) return *unlit_;
-  return k.bump ? *bumped_ : *toon_;
+float GlSceneRenderer::bandSharpness(const Renderer& r) const {
+  // N.L runs from 1 to 0 across about a radius of a rounded object: over that many pixels on screen.
+  Bounds b = r.worldBounds();
+  float radius = std::max(glm::length(b.extents), 1e-4f);
+  glm::vec4 c = viewProj_ * glm::vec4(b.center, 1.0f);
+  float depth = std::max(c.w, 1e-3f);
+  float pixels = radius * viewProj_[1][1] * viewport_.y * 0.5f / depth;
+  return std::clamp(pixels / 1.5f, 4.0f, 400.0f);
 }
 
-void GlSceneRenderer::apply(const Look& k, const glm::mat4& model, bool mirrored) {
-  GlProgram& p = programFor(k);
-  use(p);
+GlProgram& GlSceneRenderer::apply(const Look& k, const glm::mat4& model, bool mirrored,
+                                  const std::vector<const Light*>& positional) {
+  unsigned features = (k.textured ? kTex : 0u) | (k.lit ? kLit : 0u) | (k.lit && k.bump ? kBump : 0u);
+  GlProgram& p = prepare(features, k.lit ? positional : noLights_);
   p.set("uModel", model);
   p.set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(model))));
   p.set("uColor", glm::vec4(k.color));
   p.set("uUvST", k.st);
   p.set("uUvRotation", k.rotation);
-  if (k.lit) p.set("uRim", k.rim);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, k.bump ? k.bump : textures_.flatNormal());
-  glActiveTexture(GL_TEXTURE0);
+  if (k.lit) {
+    p.set("uRim", k.rim);
+    p.set("uBandSharpness", sharpness_);
+  }
+  if (k.bump) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, k.bump);
+    glActiveTexture(GL_TEXTURE0);
+  }
   glBindTexture(GL_TEXTURE_2D, k.texture);
   setBlend(k.blended);
   setCull(k.cull, mirrored);
+  return p;
 }
 
 bool GlSceneRenderer::outsideView(const Renderer& r) const {
@@ -257,8 +364,7 @@ void GlSceneRenderer::draw(const Renderer& r) {
     case RendererKind::SkinnedMesh: {
       const auto& sr = static_cast<const SkinnedMeshRenderer&>(r);
       if (!sr.sharedMesh()) return;
-      sr.bakeMesh(baked_);
-      const GlMesh* gl = meshes_.deformed(r, sr.sharedMesh(), baked_);
+      const GlMesh* gl = meshes_.deformed(r, sr.sharedMesh(), poseOf(sr), [&sr](DeformedVertices& v) { sr.bakeMesh(v); });
       if (!gl) return;
       std::vector<uint32_t> starts, counts;
       for (const SubMesh& s : sr.sharedMesh()->subMeshes()) {
@@ -274,24 +380,32 @@ void GlSceneRenderer::draw(const Renderer& r) {
 void GlSceneRenderer::drawMesh(const Renderer& r, const GlMesh& gl, const std::vector<uint32_t>& starts,
                                const std::vector<uint32_t>& counts) {
   glm::mat4 model = r.transform().localToWorld();
+  glm::mat3 normals = glm::mat3(glm::transpose(glm::inverse(model)));
   bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+  std::vector<const Light*> reaching = lightsReaching(r);
+  sharpness_ = bandSharpness(r);
+  // Flat things (floors, rugs, walls, cards) show no silhouette worth a line, and their hulls are the largest
+  // on screen: by default only solid shapes are outlined.
+  glm::vec3 size = r.localBounds().size() * glm::abs(glm::vec3(glm::length(model[0]), glm::length(model[1]),
+                                                                 glm::length(model[2])));
+  bool solid = std::min({size.x, size.y, size.z}) > 0.05f * std::max({size.x, size.y, size.z});
   glBindVertexArray(gl.vao);
   for (size_t i = 0; i < starts.size(); ++i) {
     const Material* m = r.materialCount() == 0 ? &fallbackMaterial() : r.sharedMaterial(i).get();
     if (!m || counts[i] == 0) continue;  // a sub-mesh without a material is not drawn
     Look k = lookOf(*m, r.propertyBlock());
-    apply(k, model, mirrored);
+    apply(k, model, mirrored, reaching);
     auto* offset = reinterpret_cast<void*>(static_cast<uintptr_t>(starts[i]) * sizeof(uint32_t));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(counts[i]), GL_UNSIGNED_INT, offset);
     ++stats_.drawCalls;
     stats_.triangles += counts[i] / 3;
-    if (k.outline > 0.0f && k.outlineColor.a > 0.0f) {
+    if (k.outline > 0.0f && k.outlineColor.a > 0.0f && (solid || k.outlineAsked)) {
       // The inverted hull: back faces pushed out, so a rim of them shows around the silhouette.
-      use(*outline_);
-      outline_->set("uModel", model);
-      outline_->set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(model))));
-      outline_->set("uOutlineWidth", k.outline);
-      outline_->set("uOutlineColor", glm::vec4(k.outlineColor));
+      GlProgram& o = prepare(kOutline, noLights_);
+      o.set("uModel", model);
+      o.set("uNormalMatrix", normals);
+      o.set("uOutlineWidth", k.outline);
+      o.set("uOutlineColor", glm::vec4(k.outlineColor));
       setCull(kCullFront, mirrored);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(counts[i]), GL_UNSIGNED_INT, offset);
       ++stats_.drawCalls;
@@ -305,6 +419,7 @@ void GlSceneRenderer::drawSprite(const Renderer& r) {
   if (!sr.sprite()) return;
   const Material& m = sr.sharedMaterial() ? *sr.sharedMaterial() : fallbackMaterial();
   Look k;
+  k.textured = sr.sprite()->texture != nullptr;
   k.texture = textures_.get(sr.sprite()->texture);
   k.color = sr.color() * r.propertyBlock().resolvedColor(m, Material::kColor);
   k.lit = false;
@@ -315,7 +430,7 @@ void GlSceneRenderer::drawSprite(const Renderer& r) {
   quads_.clear();
   for (int i : {0, 2, 1, 0, 3, 2})
     quads_.push_back({c[static_cast<size_t>(i)].position, {0, 0, -1}, c[static_cast<size_t>(i)].uv, Rgba8(255)});
-  apply(k, model, false);
+  apply(k, model, false, noLights_);
   meshes_.stream(quads_);
   glDrawArrays(GL_TRIANGLES, 0, 6);
   glBindVertexArray(0);
@@ -329,20 +444,22 @@ void GlSceneRenderer::drawParticles(const Renderer& r) {
   const Material& m = e.sharedMaterial() ? *e.sharedMaterial() : fallbackMaterial();
   Look k = lookOf(m, r.propertyBlock());
   if (!m.mainTexture()) k.texture = textures_.get(softDot_);
+  k.textured = true;
   k.lit = false;
   k.blended = true;
   k.cull = kCullOff;
   k.outline = 0.0f;
   static constexpr glm::vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   quads_.clear();
+  const glm::vec3 facing = -glm::cross(right_, up_);
   for (const Particle& p : e.particles()) {
     glm::vec3 c = e.worldPosition(p);
     glm::vec3 dx = right_ * (p.size * 0.5f), dy = up_ * (p.size * 0.5f);
     glm::vec3 corner[4] = {c - dx - dy, c + dx - dy, c + dx + dy, c - dx + dy};
     Rgba8 col = toRgba8(p.color);
-    for (int i : {0, 2, 1, 0, 3, 2}) quads_.push_back({corner[i], -glm::cross(right_, up_), kUv[i], col});
+    for (int i : {0, 2, 1, 0, 3, 2}) quads_.push_back({corner[i], facing, kUv[i], col});
   }
-  apply(k, glm::mat4(1.0f), false);
+  apply(k, glm::mat4(1.0f), false, noLights_);
   meshes_.stream(quads_);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads_.size()));
   glBindVertexArray(0);

@@ -2,9 +2,14 @@
 // outline, or unlit), skinned meshes deformed on the CPU, sprites and particles, following the shading rules
 // every render backend shares (engine/render/render_backend.h).
 //
+// Each surface is drawn with the shader variant it needs (texture or not, lit or not, point and spot lights
+// in reach or not, normal map or not): on a software rasteriser unused shader work still costs every pixel.
+// Variants are built on first use; the common ones at start.
+//
 // Material properties read here besides the shared ones: "_BumpMap" (normal map), "_TextureRotation",
 // "_OutlineWidth" (pixels at 720 lines; 0 turns the outline off), "_OutlineColor", "_Rim" (rim strength).
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,14 +25,16 @@
 namespace qv {
 
 class Camera;
+class Light;
 class Material;
 class PropertyBlock;
 class RenderSystem;
 class Renderer;
+class SkinnedMeshRenderer;
 class Texture;
 
 struct SceneStats {
-  size_t drawCalls = 0, triangles = 0, culled = 0;
+  size_t drawCalls = 0, triangles = 0, culled = 0, programs = 0;
 };
 
 class GlSceneRenderer {
@@ -39,43 +46,58 @@ class GlSceneRenderer {
   // Sets up the camera's matrices and the scene's lights for the draws that follow.
   void beginPass(const RenderSystem& system, const Camera& camera, glm::ivec2 viewport);
   void draw(const Renderer& r);
-  const glm::mat4& viewProjection() const { return viewProj_; }
 
   const SceneStats& stats() const { return stats_; }
   // At the start of a frame: counters to zero, and no program assumed bound (others drew in between).
-  void resetStats() {
-    stats_ = {};
-    current_ = nullptr;
-  }
+  void resetStats();
 
  private:
+  enum Feature : unsigned { kTex = 1, kLit = 2, kBump = 8, kOutline = 16 };
+  struct Variant {
+    std::unique_ptr<GlProgram> program;
+    uint64_t pass = 0;  // the pass whose camera and lights it holds
+  };
+  struct Look;        // a material resolved for one draw
+  struct PassLights;  // this pass's lights in the form the shaders take
+
   GlSceneRenderer(GlTextureCache& t, GlMeshCache& m) : textures_(t), meshes_(m) {}
-  struct Look;  // a material resolved for one draw
+  GlProgram* variant(unsigned key);
+  GlProgram& prepare(unsigned features, const std::vector<const Light*>& positional);
+  void uploadPass(GlProgram& p);
+  void uploadPositional(GlProgram& p, const std::vector<const Light*>& positional);
+  std::vector<const Light*> lightsReaching(const Renderer& r) const;
   Look lookOf(const Material& m, const PropertyBlock& block) const;
-  GlProgram& programFor(const Look& look);
-  void use(GlProgram& p);
-  void apply(const Look& look, const glm::mat4& model, bool mirrored);
-  void drawMesh(const Renderer& r, const GlMesh& gl, const std::vector<uint32_t>& subStarts,
-                const std::vector<uint32_t>& subCounts);
+  GlProgram& apply(const Look& look, const glm::mat4& model, bool mirrored, const std::vector<const Light*>& positional);
+  void drawMesh(const Renderer& r, const GlMesh& gl, const std::vector<uint32_t>& starts,
+                const std::vector<uint32_t>& counts);
   void drawSprite(const Renderer& r);
   void drawParticles(const Renderer& r);
   bool outsideView(const Renderer& r) const;
+  float bandSharpness(const Renderer& r) const;
+  static uint64_t poseOf(const SkinnedMeshRenderer& r);
+  void use(GlProgram& p);
   void setBlend(bool blended);
   void setCull(int mode, bool mirrored);
 
   GlTextureCache& textures_;
   GlMeshCache& meshes_;
-  // One program per kind of surface: branches in one big shader cost every pixel on a software rasteriser.
-  std::unique_ptr<GlProgram> unlit_, toon_, bumped_, outline_, sky_;
+  std::map<unsigned, Variant> variants_;
+  std::unique_ptr<GlProgram> sky_;
+  std::string buildError_;
   GlProgram* current_ = nullptr;
   GLuint skyVao_ = 0;
   std::shared_ptr<Texture> softDot_;  // particles without a texture are soft round dots, not squares
+  // This pass.
+  uint64_t pass_ = 0;
   glm::mat4 viewProj_{1.0f};
   glm::vec3 eye_{0.0f}, right_{1, 0, 0}, up_{0, 1, 0};
   glm::vec4 planes_[6];
   glm::vec2 viewport_{1.0f};
-  DeformedVertices baked_;
+  glm::vec3 ambient_{0.0f};
+  float sharpness_ = 40.0f;
+  std::vector<const Light*> directional_, positional_;
   std::vector<StreamVertex> quads_;
+  std::vector<const Light*> noLights_;
   SceneStats stats_;
 };
 

@@ -4,10 +4,16 @@
 
 namespace qv::gl_shaders {
 
-// The lighting is split between the stages. Per vertex: each light's N.L and its falloff, the rim factor, and
-// the sum of the lights past the fourth (smoothly, without bands). Per pixel: the toon bands of the first four
-// lights from their interpolated N.L, so the band edges stay crisp while a pixel costs a few vector operations
-// (a software rasteriser spends most of a frame in the fragment stage). The BUMP variant lights per pixel.
+// One source, built in variants (see GlSceneRenderer): TEX samples the main texture; LIT adds the toon
+// lighting of DIRS directional lights and POSITIONALS point and spot lights (numbers fixed per variant, so the
+// loops unroll); BUMP lights everything per pixel through a normal map; OUTLINE draws the inverted hull in
+// one colour. A software rasteriser spends most of a frame in the
+// fragment stage and runs both sides of every branch there, so what a surface does not need is compiled out.
+//
+// Directional lights: N.L per vertex (it only changes with the normal), the toon bands per pixel from the
+// interpolated value, so band edges stay crisp for a few vector operations a pixel. Point and spot lights
+// change across a flat wall, so they are lit per pixel (four at most; the rest, and directional lights past
+// the fourth, are summed smoothly per vertex). No discard anywhere: it would turn off early depth testing.
 const char* const kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,38 +25,32 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform mat2 uUvRotation;
 uniform vec4 uUvST;
+uniform vec4 uColor;
 uniform float uOutlineWidth;  // pixels
 uniform vec2 uViewport;       // pixels
 uniform vec3 uEye;
 uniform float uRim;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];     // xyz position, w type: 0 directional, 1 point, 2 spot
-uniform vec4 uLightDir[8];     // xyz direction it shines along, w range
-uniform vec4 uLightColor[8];   // rgb colour times intensity
-uniform vec2 uLightCone[8];    // cos of the outer and inner half angles
+uniform vec3 uAmbient;
+uniform vec4 uDir[8];          // the direction each directional light shines along
+uniform vec4 uDirColor[8];     // rgb colour times intensity
+uniform vec4 uPos[8];          // xyz position, w type: 1 point, 2 spot
+uniform vec4 uPosDir[8];       // xyz direction a spot shines along, w 1 / range squared
+uniform vec4 uPosColor[8];
+uniform vec2 uPosCone[8];      // the spot's cone as scale and offset of cos(angle): 0 at the rim, 1 inside
 
+// Few varyings: a software rasteriser interpolates every one of them at every pixel.
 out vec3 vWorld;
-out vec3 vNormal;
+out vec4 vNormalRim;  // the normal, and the rim light's strength
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vNdl;     // N.L of the first four lights
-out vec4 vFalloff; // and how much of each reaches the vertex
-out vec3 vExtra;   // the other lights, already summed
-out float vRim;
+out vec4 vTint;       // the material's colour times the vertex colour
+out vec4 vNdl;        // N.L of the first four directional lights
+out vec3 vLight;      // the ambient plus the lights summed per vertex
 
 float falloff(int i, vec3 p) {
-  float type = uLightPos[i].w;
-  if (type < 0.5) return 1.0;
-  vec3 d = p - uLightPos[i].xyz;
-  float dist = length(d);
-  float t = min(dist / uLightDir[i].w, 1.0);
-  float f = (1.0 - t * t);
-  f *= f;
-  if (type > 1.5) {
-    float c = dot(d / max(dist, 1e-6), uLightDir[i].xyz);
-    float outer = uLightCone[i].x, inner = uLightCone[i].y;
-    f *= clamp((c - outer) / max(inner - outer, 1e-4), 0.0, 1.0);
-  }
+  vec3 d = p - uPos[i].xyz;
+  float t2 = min(dot(d, d) * uPosDir[i].w, 1.0);
+  float f = (1.0 - t2) * (1.0 - t2);
+  if (uPos[i].w > 1.5) f *= clamp(dot(normalize(d), uPosDir[i].xyz) * uPosCone[i].x + uPosCone[i].y, 0.0, 1.0);
   return f;
 }
 
@@ -67,51 +67,49 @@ void main() {
 #endif
   gl_Position = clip;
   vWorld = world.xyz;
-  vNormal = n;
   vUv = (uUvRotation * (aUv - vec2(0.5)) + vec2(0.5)) * uUvST.xy + uUvST.zw;
-  vColor = aColor;
+  vTint = uColor * aColor;
   vNdl = vec4(-1.0);
-  vFalloff = vec4(0.0);
-  vExtra = vec3(0.0);
-  vRim = 0.0;
-#ifdef LIT
-  for (int i = 0; i < 8; ++i) {
-    if (i >= uLightCount) break;
-    vec3 toLight = uLightPos[i].w < 0.5 ? -uLightDir[i].xyz : uLightPos[i].xyz - world.xyz;
-    float ndl = dot(n, normalize(toLight));
-    float f = falloff(i, world.xyz);
-    if (i < 4) {
-      vNdl[i] = ndl;
-      vFalloff[i] = f;
-    } else {
-      vExtra += uLightColor[i].rgb * f * clamp(ndl * 2.0, 0.0, 1.0);
-    }
+  vLight = uAmbient;
+  float rim = 0.0;
+#if defined(LIT) && !defined(BUMP)
+  for (int i = 0; i < DIRS; ++i) {
+    float ndl = dot(n, -uDir[i].xyz);
+    if (i < 4) vNdl[i] = ndl;
+    else vLight += uDirColor[i].rgb * 0.65 * clamp(ndl * 2.0, 0.0, 1.0);
   }
-  vRim = smoothstep(0.6, 1.0, 1.0 - max(dot(n, normalize(uEye - world.xyz)), 0.0)) * uRim;
+  for (int i = 4; i < POSITIONALS; ++i) {
+    float ndl = dot(n, normalize(uPos[i].xyz - world.xyz));
+    vLight += uPosColor[i].rgb * falloff(i, world.xyz) * 0.65 * clamp(ndl * 2.0, 0.0, 1.0);
+  }
 #endif
+#ifdef LIT
+  rim = smoothstep(0.6, 1.0, 1.0 - max(dot(n, normalize(uEye - world.xyz)), 0.0)) * uRim;
+#endif
+  vNormalRim = vec4(n, rim);
 }
 )";
 
-// Variants: OUTLINE (one colour), LIT (toon bands, rim) and BUMP (LIT with a normal map); none is unlit.
-// No discard anywhere: it would turn off early depth testing, which software rasterisers lean on.
 const char* const kSceneFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
+in vec4 vNormalRim;
 in vec2 vUv;
-in vec4 vColor;
+in vec4 vTint;
 in vec4 vNdl;
-in vec4 vFalloff;
-in vec3 vExtra;
-in float vRim;
+in vec3 vLight;
 
 uniform sampler2D uMainTex;
 uniform sampler2D uBumpMap;
-uniform vec4 uColor;
 uniform vec4 uOutlineColor;
-uniform vec3 uAmbient;
-uniform vec4 uLightPos[8];
-uniform vec4 uLightDir[8];
-uniform vec4 uLightColor[8];
+// How steep the band edges are (1 / their width in N.L): about a pixel wide for an object of the size it has
+// on screen. A per-pixel derivative would be exact but costs as much as a texture sample on a software GPU.
+uniform float uBandSharpness;
+uniform vec4 uDir[8];
+uniform vec4 uDirColor[8];
+uniform vec4 uPos[8];
+uniform vec4 uPosDir[8];
+uniform vec4 uPosColor[8];
+uniform vec2 uPosCone[8];
 
 layout(location = 0) out vec4 fragColor;
 
@@ -130,30 +128,53 @@ vec3 bumped(vec3 n, vec3 p, vec2 uv) {
 }
 #endif
 
+#ifdef LIT
+// Two toon bands over the ambient, as the headless raster has them: 0.65 above N.L 0.4, 0.3 above 0. The
+// edges are ramps 1 / `sharp` wide, about a pixel; clamped ramps cost less than smoothstep. No divisions or
+// square roots per pixel where a multiply will do: they are the slow instructions of a software rasteriser.
+float band(float ndl, float sharp) {
+  return 0.3 * clamp(ndl * sharp + 0.5, 0.0, 1.0) + 0.35 * clamp((ndl - 0.4) * sharp + 0.5, 0.0, 1.0);
+}
+
+// A point or spot light at this pixel: its band times its falloff.
+float positional(int i, vec3 n, vec3 p) {
+  vec3 d = uPos[i].xyz - p;
+  float d2 = max(dot(d, d), 1e-12);
+  vec3 l = d * inversesqrt(d2);
+  float t2 = min(d2 * uPosDir[i].w, 1.0);
+  float f = (1.0 - t2) * (1.0 - t2);
+  if (uPos[i].w > 1.5) f *= clamp(dot(-l, uPosDir[i].xyz) * uPosCone[i].x + uPosCone[i].y, 0.0, 1.0);
+  return band(dot(n, l), 30.0) * f;
+}
+#endif
+
 void main() {
 #ifdef OUTLINE
   fragColor = uOutlineColor;
 #else
-  vec4 base = uColor * vColor * texture(uMainTex, vUv);
-#ifdef LIT
-  vec4 ndl = vNdl;
-#ifdef BUMP
-  vec3 n = bumped(normalize(gl_FrontFacing ? vNormal : -vNormal), vWorld, vUv);
-  for (int i = 0; i < 4; ++i) {
-    vec3 toLight = uLightPos[i].w < 0.5 ? -uLightDir[i].xyz : uLightPos[i].xyz - vWorld;
-    ndl[i] = vFalloff[i] > 0.0 ? dot(n, normalize(toLight)) : -1.0;
-  }
+#ifdef TEX
+  vec4 base = vTint * texture(uMainTex, vUv);
 #else
-  if (!gl_FrontFacing) ndl = -ndl;
+  vec4 base = vTint;
 #endif
-  // Two toon bands over the ambient (full above 0.4, 0.55 above 0), with edges one pixel soft.
-  vec4 w = max(fwidth(ndl), vec4(1e-3));
-  vec4 band = 0.55 * smoothstep(-w, w, ndl) + 0.45 * smoothstep(0.4 - w, 0.4 + w, ndl);
-  vec4 k = band * vFalloff;
-  vec3 light = uAmbient + vExtra + uLightColor[0].rgb * k.x + uLightColor[1].rgb * k.y + uLightColor[2].rgb * k.z +
-               uLightColor[3].rgb * k.w;
+#ifdef LIT
+  vec3 light = vLight;
+#ifdef BUMP
+  vec3 n = bumped(normalize(gl_FrontFacing ? vNormalRim.xyz : -vNormalRim.xyz), vWorld, vUv);
+  for (int i = 0; i < DIRS; ++i) light += uDirColor[i].rgb * band(dot(n, -uDir[i].xyz), 30.0);
+  for (int i = 0; i < POSITIONALS; ++i) light += uPosColor[i].rgb * positional(i, n, vWorld);
+#else
+#if DIRS > 0
+  vec4 ndl = gl_FrontFacing ? vNdl : -vNdl;
+  for (int i = 0; i < DIRS && i < 4; ++i) light += uDirColor[i].rgb * band(ndl[i], uBandSharpness);
+#endif
+#if POSITIONALS > 0
+  vec3 n = normalize(gl_FrontFacing ? vNormalRim.xyz : -vNormalRim.xyz);
+  for (int i = 0; i < POSITIONALS && i < 4; ++i) light += uPosColor[i].rgb * positional(i, n, vWorld);
+#endif
+#endif
   light = min(light, vec3(1.5));
-  fragColor = vec4(base.rgb * light + vec3(1.0, 0.96, 0.98) * vRim * base.a, base.a);
+  fragColor = vec4(base.rgb * light + vec3(1.0, 0.96, 0.98) * vNormalRim.w * base.a, base.a);
 #else
   fragColor = base;
 #endif
@@ -195,12 +216,19 @@ void main() {
 }
 )";
 
+// TEXTURED for pictures and glyphs; without it, plain shapes in their vertex colours.
 const char* const kCanvasFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTexture, vUv); }
+void main() {
+#ifdef TEXTURED
+  fragColor = vColor * texture(uTexture, vUv);
+#else
+  fragColor = vColor;
+#endif
+}
 )";
 
 }  // namespace qv::gl_shaders

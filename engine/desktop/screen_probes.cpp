@@ -76,12 +76,17 @@ std::optional<ScreenProbe> imageProbe(const UiDrawItem& it, const std::vector<Co
   return std::nullopt;
 }
 
-std::optional<ScreenProbe> textProbe(const UiDrawItem& it, glm::ivec2 screen) {
+std::optional<ScreenProbe> textProbe(const UiDrawItem& it, const std::vector<Cover>& covers, glm::ivec2 screen) {
   if (it.lines.empty() || it.colour.a < 0.9f || it.fontSize < 8) return std::nullopt;
   const UiTextLine& l = it.lines.front();
   UiArea box{l.topLeft.x, l.topLeft.y - it.fontSize * 1.2f, l.width, it.fontSize * 1.2f};
   box = box.intersect(it.clip).intersect({0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)});
   if (box.width < 4 || box.height < 4) return std::nullopt;
+  // Anything drawn over the text (a dimming overlay, a popup) changes its colour: no probe then.
+  for (const Cover& c : covers) {
+    UiArea over = c.area.intersect(box);
+    if (over.width > 0 && over.height > 0) return std::nullopt;
+  }
   ScreenProbe probe;
   probe.kind = ScreenProbe::Kind::Ink;
   probe.element = it.source ? it.source->name() : "?";
@@ -104,7 +109,7 @@ std::vector<ScreenProbe> ScreenProbes::plan(const UiDrawList& ui, const GuiDrawL
       if (items[i].kind == UiDrawKind::Image)
         p = imageProbe(items[i], coversAfter(ui, gui, b, i, static_cast<float>(screen.y)), textures, screen);
       else if (items[i].kind == UiDrawKind::Text)
-        p = textProbe(items[i], screen);
+        p = textProbe(items[i], coversAfter(ui, gui, b, i, static_cast<float>(screen.y)), screen);
       if (p) out.push_back(std::move(*p));
     }
   }

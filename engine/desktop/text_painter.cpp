@@ -15,6 +15,7 @@ float TextPainter::line(ImDrawList& list, std::string_view text, glm::vec2 topLe
   const float extra = bold ? FontMeasurer::boldExtra(pixelSize) : 0.0f;
   const float baseline = topLeft.y + measurer_.baseline(pixelSize);
   float pen = topLeft.x;
+  list.PushTextureID(atlasId_);
   char32_t cp;
   for (size_t pos = 0; pos < text.size();) {
     pos = utf8::decode(text, pos, cp);
@@ -40,6 +41,7 @@ float TextPainter::line(ImDrawList& list, std::string_view text, glm::vec2 topLe
     }
     pen += advance;
   }
+  list.PopTextureID();
   return pen;
 }
 

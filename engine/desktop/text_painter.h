@@ -13,19 +13,22 @@ namespace qv {
 
 class TextPainter {
  public:
-  TextPainter(GlyphAtlas& atlas, const FontMeasurer& measurer) : atlas_(atlas), measurer_(measurer) {}
+  // `atlasId` is the texture id the glyph quads carry.
+  TextPainter(GlyphAtlas& atlas, const FontMeasurer& measurer, ImTextureID atlasId)
+      : atlas_(atlas), measurer_(measurer), atlasId_(atlasId) {}
 
-  // One line with its top-left corner at `topLeft` (pixels, y down). The list's current texture must be the
-  // atlas. Returns the pen's x at the end.
+  // One line with its top-left corner at `topLeft` (pixels, y down). Returns the pen's x at the end.
   float line(ImDrawList& list, std::string_view text, glm::vec2 topLeft, float pixelSize, bool bold, bool italic,
              ImU32 colour) const;
 
   GlyphAtlas& atlas() const { return atlas_; }
   const FontMeasurer& measurer() const { return measurer_; }
+  ImTextureID atlasId() const { return atlasId_; }
 
  private:
   GlyphAtlas& atlas_;
   const FontMeasurer& measurer_;
+  ImTextureID atlasId_;
 };
 
 }  // namespace qv

@@ -24,7 +24,9 @@ struct Drawing {
   }();
   FontMeasurer measurer{font};
   GlyphAtlas atlas{font, 512};
-  TextPainter text{atlas, measurer};
+  const ImTextureID atlasId = reinterpret_cast<ImTextureID>(uintptr_t{1});
+  const ImTextureID plainId = reinterpret_cast<ImTextureID>(uintptr_t{2});
+  TextPainter text{atlas, measurer, atlasId};
   std::shared_ptr<Texture> panel = [] {
     Image img(2, 2, {255, 255, 255, 255});
     img.setPixel(0, 0, {0, 0, 255, 255});  // bottom-left blue, the rest white
@@ -36,10 +38,9 @@ struct Drawing {
   UiDrawer ui{text, lookup};
   GuiDrawer gui{text, lookup};
   CanvasList canvas;
-  const ImTextureID atlasId = reinterpret_cast<ImTextureID>(uintptr_t{1});
 
   ImDrawList& draw(const UiDrawList& list, double seconds = 0.0) {
-    canvas.begin(kScreen, atlasId, atlas.whiteUv());
+    canvas.begin(kScreen, plainId, atlas.whiteUv());
     ui.draw(list, canvas.list(), kScreen, seconds);
     return canvas.list();
   }
@@ -116,7 +117,7 @@ TEST(UiDrawer, UnknownTexturesAndOffScreenMasksFallBackQuietly) {
   UiDrawItem hidden = image({0, 0, 50, 50});
   hidden.clip = {500, 500, 10, 10};
   ImDrawList& l = d.draw(oneBatch({missing, hidden}));
-  for (const ImDrawCmd& c : l.CmdBuffer) EXPECT_EQ(c.TextureId, d.atlasId);
+  for (const ImDrawCmd& c : l.CmdBuffer) EXPECT_EQ(c.TextureId, d.plainId);
   EXPECT_FALSE(l.VtxBuffer.empty());
 }
 
@@ -158,6 +159,10 @@ TEST(UiDrawer, TextPutsOneQuadPerVisibleGlyphInsideItsLine) {
   t.lines.push_back({"Hi ЖЯ", {30, 200}, d.measurer.width("Hi ЖЯ", 20, false)});
   ImDrawList& l = d.draw(oneBatch({t}));
   EXPECT_EQ(l.VtxBuffer.size(), 4u * 4);  // the space draws nothing
+  size_t glyphIndices = 0;
+  for (const ImDrawCmd& c : l.CmdBuffer)
+    if (c.TextureId == d.atlasId) glyphIndices += c.ElemCount;
+  EXPECT_EQ(glyphIndices, 4u * 6) << "glyphs carry the atlas, shapes the plain id";
   auto [lo, hi] = extent(l);
   EXPECT_GE(lo.x, 30);
   EXPECT_LE(hi.x, 30 + t.lines[0].width + 1);
@@ -186,7 +191,7 @@ TEST(GuiDrawer, DrawsCommandsInGuiPixelsWithTheirClip) {
   box.clip = {0, 0, 50, 300};
   box.cornerRadius = 8;
   g.commands.push_back(box);
-  d.canvas.begin(kScreen, d.atlasId, d.atlas.whiteUv());
+  d.canvas.begin(kScreen, d.plainId, d.atlas.whiteUv());
   d.gui.draw(g, d.canvas.list(), kScreen, 0);
   const ImDrawList& l = d.canvas.list();
   auto [lo, hi] = extent(l);

@@ -1,0 +1,351 @@
+// The desktop renderer drawing for real in a window (run under Xvfb): each feature the render model offers is
+// drawn in a small scene and checked at its pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/desktop/gl_render_backend.h"
+#include "engine/desktop/sdl_platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/primitives.h"
+#include "engine/render/render_system.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/runtime/desktop_session.h"
+#include "engine/runtime/launcher.h"
+#include "engine/runtime/standard_systems.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "tests/support/test_world.h"
+
+namespace qv {
+namespace {
+
+constexpr int kW = 320, kH = 240;
+
+// One window and engine for the whole suite: opening a GL context and building shaders takes a while.
+class GlRender : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new test::TempDir();
+    LaunchOptions opt;
+    opt.width = kW;
+    opt.height = kH;
+    opt.dataDir = dir_->path().string();
+    std::string error;
+    std::optional<DesktopSession> s = openDesktop(opt, dir_->path(), error);
+    ASSERT_TRUE(s) << error;
+    session_ = new DesktopSession(std::move(*s));
+    store_ = Store::inMemory().release();
+    engine_ = new Engine(*session_->platform, *store_);
+    engine_->log().setConsole(false);
+    installStandardSystems(*engine_, std::move(session_->backends));
+    session_->attach(*engine_);
+  }
+  static void TearDownTestSuite() {
+    delete engine_;
+    delete store_;
+    delete session_;
+    delete dir_;
+  }
+
+  Engine& engine() { return *engine_; }
+  RenderSystem& render() { return *engine_->system<RenderSystem>(); }
+  GlRenderBackend& gl() { return dynamic_cast<GlRenderBackend&>(render().backend()); }
+  SdlPlatform& platform() { return static_cast<SdlPlatform&>(*session_->platform); }
+
+  // Loads a scene with a camera at the origin looking along +z over a solid background.
+  Scene& load(const std::string& name, const std::function<void(Scene&)>& build, Color background = {0, 0, 0, 1}) {
+    engine_->registerScene(name, [build, background](Scene& s) {
+      GameObject& eye = s.create("Camera");
+      eye.setTag(Camera::kMainCameraTag);
+      auto& cam = eye.add<Camera>();
+      cam.setClearFlags(CameraClear::SolidColor);
+      cam.setBackgroundColor(background);
+      build(s);
+    });
+    engine_->loadSceneNow(name);
+    frames(2);
+    return *engine_->scene();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->frame(1.0 / 60.0);
+  }
+  // The picture as it stands now (drawn again, before it is shown).
+  Image screen() {
+    render().drawFrame();
+    return render().readPixels({0, 0, kW, kH});
+  }
+
+  static inline test::TempDir* dir_ = nullptr;
+  static inline DesktopSession* session_ = nullptr;
+  static inline Store* store_ = nullptr;
+  static inline Engine* engine_ = nullptr;
+};
+
+GameObject& quadAt(Scene& s, const char* name, glm::vec3 at, std::shared_ptr<Material> m, glm::vec3 scale = glm::vec3(1)) {
+  GameObject& o = s.create(name);
+  o.transform().setLocalPosition(at);
+  o.transform().setLocalScale(scale);
+  o.add<MeshRenderer>(primitives::quad(1.0f), std::move(m));
+  return o;
+}
+
+std::shared_ptr<Material> unlit(Color c) {
+  auto m = Material::create("unlit", ShaderKind::Unlit);
+  m->setColor(c);
+  return m;
+}
+
+bool near(Rgba8 a, Rgba8 b, int tol = 12) {
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(int(a[i]) - int(b[i])) > tol) return false;
+  return true;
+}
+
+TEST_F(GlRender, UnlitColourSkyAndScreenSize) {
+  load("unlit", [](Scene& s) { quadAt(s, "Red", {0, 0, 3}, unlit({1, 0, 0, 1})); });
+  Image img = screen();
+  EXPECT_EQ(img.width(), kW);
+  EXPECT_TRUE(near(img.pixel(kW / 2, kH / 2), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(img.pixel(2, 2), {0, 0, 0, 255}));
+  EXPECT_EQ(engine().input().screenSize(), glm::ivec2(kW, kH));
+  EXPECT_EQ(gl().glErrorsSeen(), 0u);
+}
+
+TEST_F(GlRender, SkyboxCameraClearsToTheGradient) {
+  load("sky", [](Scene& s) { s.find("Camera")->get<Camera>()->setClearFlags(CameraClear::Skybox); });
+  Image img = screen();
+  const RenderSettings& rs = render().settings();
+  EXPECT_TRUE(near(img.pixel(kW / 2, kH - 1), toRgba8(rs.skyTop), 6));
+  EXPECT_TRUE(near(img.pixel(kW / 2, 0), toRgba8(rs.skyHorizon), 6));
+}
+
+TEST_F(GlRender, ToonLightingIsBrighterFacingTheLightAndHasAnOutline) {
+  load("toon", [](Scene& s) {
+    GameObject& ball = s.create("Ball");
+    ball.transform().setLocalPosition({0, 0, 3});
+    auto m = Material::create("ball");
+    m->setColor({0.8f, 0.8f, 0.8f, 1});
+    ball.add<MeshRenderer>(primitives::sphere(0.5f, 48, 32), m);
+    GameObject& sun = s.create("Sun");
+    sun.transform().lookAt({1, 0, 0});  // shines towards +x: the ball's left side (-x) is lit
+    sun.add<Light>(LightType::Directional);
+  }, {1, 1, 1, 1});
+  Image img = screen();
+  // The ball spans about a fifth of the width around the centre.
+  Rgba8 lit = img.pixel(kW / 2 - 18, kH / 2), dark = img.pixel(kW / 2 + 18, kH / 2);
+  EXPECT_GT(int(lit.r), int(dark.r) + 40);
+  // Left to right through the middle: the white background, then the darker outline before the ball.
+  int x = 0;
+  while (x < kW / 2 && img.pixel(x, kH / 2).r > 250) ++x;
+  ASSERT_LT(x, kW / 2);
+  EXPECT_LT(int(img.pixel(x, kH / 2).r), int(lit.r)) << "the silhouette starts with a line darker than the surface";
+}
+
+TEST_F(GlRender, PointAndSpotLightsReachOnlyWhereTheyShine) {
+  load("lamps", [](Scene& s) {
+    auto m = Material::create("wall");
+    m->setFloat("_OutlineWidth", 0.0f);
+    quadAt(s, "Wall", {0, 0, 3}, m, {4, 3, 1});
+    GameObject& lamp = s.create("Lamp");
+    lamp.transform().setLocalPosition({-1.0f, 0, 2.5f});
+    auto& p = lamp.add<Light>(LightType::Point);
+    p.setColor({1, 0, 0, 1});
+    p.setRange(1.0f);
+    GameObject& spot = s.create("Spot");
+    spot.transform().setLocalPosition({1.0f, 0, 1.0f});
+    spot.transform().lookAt({1.0f, 0, 3.0f});
+    auto& sp = spot.add<Light>(LightType::Spot);
+    sp.setColor({0, 0, 1, 1});
+    sp.setSpotAngle(20.0f);
+    sp.setRange(5.0f);
+  });
+  Image img = screen();
+  Rgba8 left = img.pixel(kW / 2 - 54, kH / 2), right = img.pixel(kW / 2 + 54, kH / 2), middle = img.pixel(kW / 2, kH / 2);
+  EXPECT_GT(int(left.r), int(middle.r) + 30);
+  EXPECT_GT(int(right.b), int(middle.b) + 30);
+  EXPECT_LT(int(left.b), int(right.b));
+}
+
+TEST_F(GlRender, CameraDrawsIntoARenderTextureThatAMaterialShowsAndReadsBack) {
+  auto picture = RenderTexture::create("mirror", 400, 300);
+  Image seen;
+  load("mirror", [&](Scene& s) {
+    // A second camera far away looks at a green quad; the main camera sees a plane showing its picture.
+    GameObject& eye = s.create("MirrorCamera");
+    eye.transform().setLocalPosition({100, 0, 0});
+    auto& cam = eye.add<Camera>();
+    cam.setTargetTexture(picture);
+    cam.setClearFlags(CameraClear::SolidColor);
+    cam.setBackgroundColor({0, 1, 0, 1});
+    cam.setDepth(-1);
+    cam.setOnRendered([&seen](Camera&, RenderSystem& rs) { seen = rs.readPixels({0, 0, 400, 300}); });
+    auto glass = Material::create("glass", ShaderKind::Unlit);
+    glass->setMainTexture(picture);
+    quadAt(s, "Glass", {0, 0, 3}, glass);
+  });
+  uint64_t before = picture->framesDrawn();
+  Image img = screen();
+  EXPECT_GT(picture->framesDrawn(), before);
+  EXPECT_TRUE(near(img.pixel(kW / 2, kH / 2), {0, 255, 0, 255}));
+  ASSERT_EQ(seen.width(), 400);
+  EXPECT_TRUE(near(seen.pixel(200, 150), {0, 255, 0, 255})) << "read inside the hook: that camera's picture";
+}
+
+TEST_F(GlRender, TextureRotationScaleAndOffsetMoveThePicture) {
+  Image halves(2, 1);
+  halves.setPixel(0, 0, {255, 0, 0, 255});
+  halves.setPixel(1, 0, {0, 0, 255, 255});
+  auto tex = std::make_shared<Texture>("halves", halves);
+  tex->setFilter(TextureFilter::Point);
+  tex->setWrap(TextureWrap::Clamp);
+  auto m = unlit({1, 1, 1, 1});
+  m->setMainTexture(tex);
+  load("rotation", [&](Scene& s) { quadAt(s, "Pic", {0, 0, 2}, m, {2, 2, 1}); });
+  Image a = screen();
+  EXPECT_TRUE(near(a.pixel(kW / 2 - 30, kH / 2), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(a.pixel(kW / 2 + 30, kH / 2), {0, 0, 255, 255}));
+  glm::mat4 half = glm::mat4(glm::mat2(-1, 0, 0, -1));  // a half turn about the middle swaps the halves
+  m->setMatrix("_TextureRotation", half);
+  Image b = screen();
+  EXPECT_TRUE(near(b.pixel(kW / 2 - 30, kH / 2), {0, 0, 255, 255}));
+  m->setMatrix("_TextureRotation", glm::mat4(1.0f));
+  m->setMainTextureScale({0.5f, 1});  // only the red half, stretched
+  Image c = screen();
+  EXPECT_TRUE(near(c.pixel(kW / 2 + 30, kH / 2), {255, 0, 0, 255}));
+}
+
+TEST_F(GlRender, BlendShapesMoveTheDrawnSurface) {
+  std::shared_ptr<Mesh> mesh = primitives::quad(1.0f);
+  std::vector<glm::vec3> up(mesh->vertexCount(), glm::vec3(0, 0.8f, 0));
+  mesh->addBlendShape("Up", up);
+  SkinnedMeshRenderer* skin = nullptr;
+  load("blend", [&](Scene& s) {
+    GameObject& o = s.create("Skin");
+    o.transform().setLocalPosition({0, 0, 2});
+    skin = &o.add<SkinnedMeshRenderer>(mesh, unlit({1, 1, 0, 1}));
+  });
+  glm::ivec2 probe(kW / 2, kH / 2 + 70);  // above the quad at rest
+  EXPECT_TRUE(near(screen().pixel(probe.x, probe.y), {0, 0, 0, 255}));
+  skin->setBlendShapeWeight(size_t{0}, 100.0f);
+  EXPECT_TRUE(near(screen().pixel(probe.x, probe.y), {255, 255, 0, 255}));
+}
+
+TEST_F(GlRender, MirroredObjectsStayVisible) {
+  load("mirrored", [](Scene& s) {
+    auto m = Material::create("toon");
+    quadAt(s, "Flipped", {0, 0, 3}, m, {-1, 1, 1});  // as a camera picture flipped for the front camera
+    s.create("Sun").add<Light>(LightType::Directional).setIntensity(0.0f);
+  });
+  EXPECT_FALSE(near(screen().pixel(kW / 2, kH / 2), {0, 0, 0, 255}));
+}
+
+TEST_F(GlRender, SpritesBlendByAlphaAndParticlesFollowTheirEmission) {
+  Image dot(8, 8, {255, 255, 255, 0});
+  for (int y = 2; y < 6; ++y)
+    for (int x = 2; x < 6; ++x) dot.setPixel(x, y, {255, 0, 255, 255});
+  ParticleEmitter* emitter = nullptr;
+  load("sprites", [&](Scene& s) {
+    GameObject& sp = s.create("Sprite");
+    sp.transform().setLocalPosition({-0.6f, 0, 2});
+    sp.add<SpriteRenderer>(Sprite::fromTexture(std::make_shared<Texture>("dot", dot), 8.0f));
+    GameObject& e = s.create("Particles");
+    e.transform().setLocalPosition({0.6f, 0, 2});
+    ParticleSettings ps;
+    ps.startSpeed = {0, 0};
+    ps.startSize = {0.6f, 0.6f};
+    ps.startColor = ps.startColorMax = {0, 1, 1, 1};
+    ps.rateOverTime = 200;
+    ps.shape = EmitterShape::Point;
+    emitter = &e.add<ParticleEmitter>(ps);
+  }, {0.2f, 0.2f, 0.2f, 1});
+  frames(5);
+  Image img = screen();
+  glm::ivec2 sprite(kW / 2 - 58, kH / 2);
+  EXPECT_TRUE(near(img.pixel(sprite.x, sprite.y), {255, 0, 255, 255}));
+  EXPECT_TRUE(near(img.pixel(sprite.x - 45, sprite.y + 45), {51, 51, 51, 255})) << "transparent corner";
+  EXPECT_GT(img.pixel(kW / 2 + 58, kH / 2).g, 120) << "particles drawn";
+  emitter->setEmission(false);
+  emitter->clear();
+  frames(1);
+  EXPECT_TRUE(near(screen().pixel(kW / 2 + 58, kH / 2), {51, 51, 51, 255}));
+}
+
+TEST_F(GlRender, UiOverTheSceneAndTextInk) {
+  load("ui", [](Scene& s) {
+    quadAt(s, "Red", {0, 0, 3}, unlit({1, 0, 0, 1}), {5, 5, 1});
+    GameObject& canvas = s.create("Canvas");
+    auto& c = canvas.add<Canvas>();
+    c.scaleMode = CanvasScaleMode::ConstantPixelSize;
+    GameObject& panel = s.create("Panel", &canvas);
+    panel.add<UiRect>().place({0, 0}, {20, 20}, {100, 60});  // pivot centre: 20..120 x -10..50... placed by pivot
+    panel.get<UiRect>()->pivot = {0, 0};
+    panel.add<UiImage>("", glm::vec4(0, 0, 1, 1));
+    GameObject& text = s.create("Label", &canvas);
+    text.add<UiRect>().place({0, 1}, {10, -10}, {200, 40});
+    text.get<UiRect>()->pivot = {0, 1};
+    auto& t = text.add<UiText>("Hello Жя字", 24);
+    t.colour = {1, 1, 1, 1};
+  });
+  Image img = screen();
+  EXPECT_TRUE(near(img.pixel(60, 40), {0, 0, 255, 255}));
+  EXPECT_TRUE(near(img.pixel(200, 120), {255, 0, 0, 255}));
+  int white = 0;
+  for (int y = kH - 50; y < kH - 10; ++y)
+    for (int x = 10; x < 210; ++x) white += near(img.pixel(x, y), {255, 255, 255, 255}, 40);
+  EXPECT_GT(white, 40) << "the text's glyphs";
+}
+
+TEST_F(GlRender, CapturesAndReadBacksOfAnyRectangle) {
+  load("capture", [](Scene& s) { quadAt(s, "Red", {0, 0, 3}, unlit({1, 0, 0, 1}), {10, 10, 1}); });
+  std::filesystem::path file = dir_->path() / "shot.png";
+  render().requestCapture(file);
+  frames(1);
+  Image shot;
+  ASSERT_TRUE(shot.loadPng(file));
+  EXPECT_EQ(shot.width(), kW);
+  EXPECT_EQ(shot.height(), kH);
+  EXPECT_TRUE(near(shot.pixel(5, 5), {255, 0, 0, 255}));
+  EXPECT_TRUE(engine().log().contains("screen captured to"));
+  render().drawFrame();
+  Image part = render().readPixels({kW - 10, -10, 20, 20});  // half outside the screen
+  EXPECT_TRUE(near(part.pixel(5, 15), {255, 0, 0, 255}));
+  EXPECT_EQ(part.pixel(15, 15), Rgba8(0, 0, 0, 255));
+  EXPECT_EQ(part.pixel(5, 5), Rgba8(0, 0, 0, 255));
+  render().requestCapture("/proc/no-such-folder/x.png");
+  frames(1);
+  EXPECT_TRUE(engine().log().contains("failed"));
+}
+
+TEST_F(GlRender, TheWindowResizesAndGoesFullscreen) {
+  load("resize", [](Scene&) {});
+  SDL_SetWindowSize(platform().window().handle(), 400, 300);
+  for (int i = 0; i < 20 && engine().input().screenSize() != glm::ivec2(400, 300); ++i) {
+    SDL_Delay(20);
+    frames(1);
+  }
+  EXPECT_EQ(engine().input().screenSize(), glm::ivec2(400, 300));
+  SDL_Event f11{};
+  f11.type = SDL_KEYDOWN;
+  f11.key.keysym.sym = SDLK_F11;
+  SDL_PushEvent(&f11);
+  frames(1);
+  EXPECT_TRUE(platform().window().fullscreen());
+  platform().window().setFullscreen(false);
+  SDL_SetWindowSize(platform().window().handle(), kW, kH);
+  for (int i = 0; i < 20 && engine().input().screenSize() != glm::ivec2(kW, kH); ++i) {
+    SDL_Delay(20);
+    frames(1);
+  }
+  EXPECT_EQ(gl().glErrorsSeen(), 0u);
+}
+
+}  // namespace
+}  // namespace qv
