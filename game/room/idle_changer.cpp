@@ -51,7 +51,7 @@ void IdleChanger::update() {
   if (Paneles.empty()) return;
   if (!wide_->Interface.TiendaVisible && !panelOpen(0) && !panelOpen(1) && in.pointerPressed()) tap();
   idleTimer();
-  if (in.keyPressed(kBackKey) && anim) anim->setBool(kBack, true);
+  if (in.keyPressed(kBackKey)) step(kBack);
   settleParameter(kNext);
   settleParameter(kBack);
 }
@@ -84,10 +84,20 @@ void IdleChanger::idleTimer() {
   if (n >= 3) say(Frases[static_cast<size_t>(random().range(1, n - 1))]);
 }
 
-// "Next" and "Back" stay set until the base layer shows a state other than the one remembered.
+// The state is remembered as the parameter is set. Remembered only when a parameter was last cleared, it
+// goes stale as soon as a played-once state settles by itself (the greeting into the idle), and a fresh "Next"
+// would be cleared before the state machine had seen it.
+void IdleChanger::step(std::string_view parameter) {
+  if (!anim) return;
+  previousState = anim->currentState(0);
+  anim->setBool(parameter, true);
+}
+
+// "Next" and "Back" stay set until the base layer shows a state other than the one remembered. A fade counts
+// as its destination: left set until the fade ends, the parameter would walk one more pose from there.
 void IdleChanger::settleParameter(std::string_view parameter) {
   if (!anim || !anim->getBool(parameter)) return;
-  currentState = anim->currentState(0);
+  currentState = anim->isInTransition(0) ? anim->nextState(0) : anim->currentState(0);
   if (currentState == previousState) return;
   anim->setBool(parameter, false);
   previousState = currentState;
@@ -95,9 +105,7 @@ void IdleChanger::settleParameter(std::string_view parameter) {
 
 // [SECTION] operations
 
-void IdleChanger::SiguientePose() {
-  if (anim) anim->setBool(kNext, true);
-}
+void IdleChanger::SiguientePose() { step(kNext); }
 
 void IdleChanger::SiguienteAnimacion() {
   say(Beep);

@@ -40,7 +40,7 @@ class IdleChanger : public qv::Behaviour {
   // --- state ---
   qv::Animator* anim = nullptr;
   std::string currentState;   // the base layer's state seen now
-  std::string previousState;  // remembered when "Next" or "Back" was last cleared
+  std::string previousState;  // remembered when "Next" or "Back" was last set or cleared
   int IdxAnim = 1;            // next entry of `animations`
   float tiempo = 0.0f;        // the last idle action or reset (seconds since app start)
   bool Pulsado = false;       // a tap on the 3D view is being held
@@ -59,6 +59,7 @@ class IdleChanger : public qv::Behaviour {
  private:
   void tap();
   void idleTimer();
+  void step(std::string_view parameter);
   void settleParameter(std::string_view parameter);
   void switchTo(std::string_view state);
   void say(const std::shared_ptr<qv::AudioClip>& clip) const;

@@ -12,6 +12,7 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
@@ -25,6 +26,7 @@
 #include "game/room/lip_sync_controller.h"
 #include "game/room/micro_control.h"
 #include "game/room/pointer_listener.h"
+#include "game/room/width_placement.h"
 
 namespace game {
 namespace {
@@ -38,9 +40,11 @@ constexpr glm::vec4 kBerry{0.86f, 0.36f, 0.50f, 1.0f};
 constexpr glm::vec4 kRecording{0.90f, 0.20f, 0.28f, 1.0f};
 constexpr glm::vec4 kPill{1.0f, 1.0f, 1.0f, 0.9f};
 
-// Free places in the buttons' canvas (units of its 800 x 480 reference): the body's buttons stacked at the right
-// edge above the games button, the face's buttons side by side under the status buttons at the bottom left.
-// Both stay clear of the games panel, which opens over the bottom middle, on screens from 4:3 to 2:1.
+// Free places in the buttons' canvas (units of its 800 x 480 reference, matched half way, so the canvas is
+// always 384000 square units): the body's buttons stacked at the right edge above the games button, the
+// face's buttons at the bottom left under the status buttons. The games panel opens over the bottom middle,
+// its left edge 595 units from the right: from 807 units of width it clears the face buttons side by side;
+// narrower canvases are at least 476 units tall, with room to stack them.
 struct Slot {
   glm::vec2 anchor, position;
 };
@@ -48,8 +52,11 @@ constexpr glm::vec2 kButtonSize{124.0f, 50.0f};
 constexpr glm::vec2 kSmallButtonSize{92.0f, 50.0f};
 constexpr Slot kPoseSlot{{1, 0}, {-80, 274}};
 constexpr Slot kMotionSlot{{1, 0}, {-80, 216}};
-constexpr Slot kFaceSlot{{0, 0}, {58, 42}};
-constexpr Slot kTalkSlot{{0, 0}, {158, 42}};
+constexpr float kSideBySideFrom = 807.0f;
+constexpr Slot kFaceSlot{{0, 0}, {58, 36}}, kFaceStacked{{0, 0}, {58, 94}};
+constexpr Slot kTalkSlot{{0, 0}, {158, 36}}, kTalkStacked{{0, 0}, {58, 36}};
+// The recording indicator, at the top centre under the name and coin panels.
+constexpr Slot kIndicatorSlot{{0.5f, 1}, {0, -84}};
 
 qv::GameObject* findAny(qv::Scene& s, const char* name) { return s.findIncludingInactive(name); }
 
@@ -128,19 +135,29 @@ qv::UiText& caption(qv::Scene& s, const std::string& name, qv::GameObject& paren
   return t;
 }
 
-void button(qv::Scene& s, qv::GameObject& canvas, const std::string& name, Slot slot, glm::vec2 size,
-            const std::string& words, glm::vec4 colour, std::function<void()> handler) {
+qv::GameObject& button(qv::Scene& s, qv::GameObject& canvas, const std::string& name, Slot slot, glm::vec2 size,
+                       const std::string& words, glm::vec4 colour, std::function<void()> handler) {
   qv::GameObject& o = element(s, name, canvas, slot.anchor, slot.position, size);
   o.add<qv::UiImage>("", colour).frame = "rounded";
   o.add<qv::UiButton>().onClick.add(std::move(handler));
   o.add<PointerListener>();
   caption(s, name + "Sombra", o, {1.5f, -1.5f}, size, words, 21, {0, 0, 0, 0.18f});
   caption(s, name + "Texto", o, {0, 0}, size, words, 21, glm::vec4(1.0f));
+  return o;
+}
+
+// Side by side on wide canvases, stacked on narrow ones.
+void placeByWidth(qv::GameObject& o, qv::GameObject& canvas, Slot wide, Slot narrow) {
+  auto& p = o.add<WidthPlacement>();
+  p.canvas = qv::Ref<qv::Canvas>(canvas.get<qv::Canvas>());
+  p.wideFrom = kSideBySideFrom;
+  p.wide = {wide.anchor, wide.position};
+  p.narrow = {narrow.anchor, narrow.position};
 }
 
 // A pill at the top centre: a red dot and "Listening...", shown while she records.
 qv::GameObject& indicator(qv::Scene& s, qv::GameObject& canvas) {
-  qv::GameObject& pill = element(s, "GrabandoImg", canvas, {0.5f, 1}, {0, -34}, {196, 44});
+  qv::GameObject& pill = element(s, "GrabandoImg", canvas, kIndicatorSlot.anchor, kIndicatorSlot.position, {196, 44});
   auto& back = pill.add<qv::UiImage>("", kPill);
   back.frame = "rounded";
   back.raycastTarget = false;
@@ -163,14 +180,17 @@ void buttons(qv::Scene& s, qv::GameObject& canvas, MicroControl* micro) {
   button(s, canvas, "PulsaBotonAnima", kMotionSlot, kButtonSize, "Moves", kSun, [ctl] {
     if (ctl) ctl->PulsaBotonAnima();
   });
-  button(s, canvas, "PulsaBotonGestos", kFaceSlot, kSmallButtonSize, "Faces", kRose, [ctl] {
+  qv::GameObject& faces = button(s, canvas, "PulsaBotonGestos", kFaceSlot, kSmallButtonSize, "Faces", kRose, [ctl] {
     if (ctl) ctl->PulsaBotonGestos();
   });
+  placeByWidth(faces, canvas, kFaceSlot, kFaceStacked);
   // The talk button: the room's close-up, then the recording.
-  button(s, canvas, "PulsaBotonHabla", kTalkSlot, kSmallButtonSize, "Talk", kBerry, [ctl, talk] {
-    if (ctl) ctl->PulsaBotonHabla();
-    if (talk) talk->Graba();
-  });
+  qv::GameObject& talkButton = button(s, canvas, "PulsaBotonHabla", kTalkSlot, kSmallButtonSize, "Talk", kBerry,
+                                      [ctl, talk] {
+                                        if (ctl) ctl->PulsaBotonHabla();
+                                        if (talk) talk->Graba();
+                                      });
+  placeByWidth(talkButton, canvas, kTalkSlot, kTalkStacked);
 }
 
 }  // namespace
