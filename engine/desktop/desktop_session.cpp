@@ -70,8 +70,13 @@ void attach(Engine& engine, SdlPlatform& platform) {
     if (auto* gui = engine.system<Gui>()) gui->setMeasurer(measurer);
   }
   installRenderer(engine, platform, measurer);
-  if (!engine.system<CameraSystem>())
-    engine.addSystem(std::make_unique<CameraSystem>(engine, std::make_unique<V4l2CameraBackend>()));
+  if (!engine.system<CameraSystem>()) {
+    auto& cameras = engine.addSystem(std::make_unique<CameraSystem>(engine, std::make_unique<V4l2CameraBackend>()));
+    std::vector<CameraDevice> found = cameras.devices();
+    std::string names;
+    for (const CameraDevice& d : found) names += (names.empty() ? "" : ", ") + d.name;
+    engine.log().line(found.empty() ? std::string("camera: no video capture devices") : "camera: " + names);
+  }
   applyFrameSettings(engine, platform);
 }
 

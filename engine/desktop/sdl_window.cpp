@@ -71,6 +71,8 @@ SdlWindow::~SdlWindow() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // The window goes last (the engine's audio devices have closed by then): SDL's own helpers go with it.
+  if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 glm::ivec2 SdlWindow::drawableSize() const {

@@ -303,6 +303,25 @@ TEST_F(GlRender, UiOverTheSceneAndTextInk) {
   EXPECT_GT(white, 40) << "the text's glyphs";
 }
 
+TEST_F(GlRender, WorldCanvasesStandInTheSceneBehindWhatIsInFront) {
+  load("world-ui", [](Scene& s) {
+    GameObject& canvas = s.create("Label");
+    canvas.transform().setLocalPosition({0, 0, 3});
+    canvas.transform().setLocalScale(glm::vec3(0.01f));  // 200 x 100 units: 2 x 1 in the world
+    auto& c = canvas.add<Canvas>();
+    c.renderMode = CanvasRenderMode::World;
+    canvas.add<UiRect>().sizeDelta = {200, 100};
+    GameObject& panel = s.create("Panel", &canvas);
+    panel.add<UiRect>().stretch();
+    panel.add<UiImage>("", glm::vec4(0, 1, 0, 1));
+    quadAt(s, "InFront", {0.5f, 0, 2}, unlit({0, 0, 1, 1}), {0.5f, 0.5f, 1});
+  });
+  Image img = screen();
+  EXPECT_TRUE(near(img.pixel(kW / 2 - 60, kH / 2), {0, 255, 0, 255})) << "the panel, in the world";
+  EXPECT_TRUE(near(img.pixel(kW / 2 + 52, kH / 2), {0, 0, 255, 255})) << "hidden by the quad in front";
+  EXPECT_TRUE(near(img.pixel(kW / 2, kH - 5), {0, 0, 0, 255})) << "no bigger than its rectangle";
+}
+
 TEST_F(GlRender, CapturesAndReadBacksOfAnyRectangle) {
   load("capture", [](Scene& s) { quadAt(s, "Red", {0, 0, 3}, unlit({1, 0, 0, 1}), {10, 10, 1}); });
   std::filesystem::path file = dir_->path() / "shot.png";
