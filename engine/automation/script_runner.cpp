@@ -12,6 +12,8 @@ namespace qv {
 
 namespace {
 
+constexpr double kMaxSeconds = 86400.0;  // a day of virtual time: waits beyond it are typing mistakes
+
 std::string trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return "";
@@ -192,7 +194,8 @@ bool ScriptRunner::dispatch(const std::string& verb, const Args& a, const std::s
   }
   if (verb == "wait") {
     double s;
-    if (a.size() < 1 || !parseNumber(a[0], s) || s < 0) return fail("usage: wait SECONDS");
+    if (a.size() < 1 || !parseNumber(a[0], s) || !(s >= 0 && s <= kMaxSeconds))
+      return fail("usage: wait SECONDS (0 to 86400)");
     frames(static_cast<int>(std::lround(s / step_)));
     return true;
   }
@@ -218,7 +221,8 @@ bool ScriptRunner::dispatch(const std::string& verb, const Args& a, const std::s
     bool hold = verb == "hold";
     if (!need(hold ? 2 : 1, hold ? "hold OBJECT SECONDS" : "tap OBJECT")) return false;
     double seconds = 0;
-    if (hold && (!parseNumber(a[1], seconds) || seconds < 0)) return fail("usage: hold OBJECT SECONDS");
+    if (hold && (!parseNumber(a[1], seconds) || !(seconds >= 0 && seconds <= kMaxSeconds)))
+      return fail("usage: hold OBJECT SECONDS (0 to 86400)");
     GameObject* o = object(a[0], true);
     return o && tapAt(*o, seconds);
   }

@@ -130,6 +130,13 @@ bool Image::decodePng(const std::vector<uint8_t>& bytes, std::string* error) {
     setError(error, "PNG size out of range");
     return false;
   }
+  // zlib inflates at most about 1032 to 1, and every row holds a filter byte and at least one bit a pixel:
+  // a header claiming more than the data can hold would only make stb allocate for nothing.
+  const uint64_t leastRaw = static_cast<uint64_t>(h) * (1 + (static_cast<uint64_t>(w) + 7) / 8);
+  if (leastRaw > 1032 * static_cast<uint64_t>(bytes.size()) + 1024) {
+    setError(error, "not a readable PNG: its size is more than its data can hold");
+    return false;
+  }
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
   if (!data) {
     const char* reason = stbi_failure_reason();  // stb leaves it unset for some failures

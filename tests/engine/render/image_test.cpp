@@ -170,6 +170,18 @@ TEST(Image, ChunksThatClaimMoreThanTheFileAreRefused) {
     EXPECT_NE(error.find("not a readable PNG"), std::string::npos) << error;
     EXPECT_EQ(img.width(), 1);
   }
+  // A header claiming 16384 x 16384 over a few bytes of data: refused before anything is allocated for it.
+  std::vector<uint8_t> huge = good;
+  for (size_t at : {size_t{16}, size_t{20}}) {  // IHDR width, then height, big-endian
+    huge[at] = 0;
+    huge[at + 1] = 0;
+    huge[at + 2] = 0x40;
+    huge[at + 3] = 0;
+  }
+  std::string why;
+  Image big(1, 1, Rgba8{0, 0, 255, 255});
+  EXPECT_FALSE(big.decodePng(huge, &why));
+  EXPECT_NE(why.find("more than its data can hold"), std::string::npos) << why;
   std::vector<uint8_t> noEnd(good.begin(), good.end() - 12);  // IEND cut off
   Image img;
   EXPECT_FALSE(img.decodePng(noEnd));
