@@ -57,6 +57,14 @@ void MicroControl::update() {
   if (t > kStopAfter) stopTalkBack();
 }
 
+// Leaving the room mid talk-back: the microphone must not stay open in the next scene, and the next room must
+// not find the start time of a talk-back whose room has gone (it would stop it at once and unmute the music).
+void MicroControl::onDestroy() {
+  if (!Grabando) return;
+  if (qv::Microphone* mic = microphone()) mic->end(std::string(kDevice));
+  shared_->Tiempo = 0.0f;
+}
+
 // [SECTION] one talk-back
 
 void MicroControl::Graba() {

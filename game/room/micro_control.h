@@ -40,6 +40,7 @@ class MicroControl : public qv::Behaviour {
   void awake() override;
   void start() override;
   void update() override;
+  void onDestroy() override;
 
   // Class-wide: when the current recording began; 0 when none.
   float Tiempo() const { return shared_->Tiempo; }

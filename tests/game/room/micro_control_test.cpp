@@ -1,6 +1,7 @@
 // The talk-back in the real room with the fake microphone: the timeline of one press (quiet playback, full
 // volume after 3 s, the talking face after 4 s, the stop and the room's sounds after 7 s, the camera back at
 // 8 s), a second press ignored, the music's mute kept, and no microphone of that name.
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,9 +10,13 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
 #include "game/room/interface.h"
 #include "game/room/micro_control.h"
 #include "game/scenes/heroine_controls.h"
+#include "game/scenes/room_scene.h"
+#include "game/state/class_wide.h"
 #include "tests/game/room/heroine_fixture.h"
 
 namespace game::test {
@@ -140,6 +145,78 @@ TEST_F(TalkBackTest, TheIdleTimerStartsTheSameTalkingFaceWithoutRecording) {
   EXPECT_EQ(room.faces, 16);
   EXPECT_FALSE(micro().Grabando);
   EXPECT_FALSE(room.mic()->isRecording("Built-in Microphone"));
+}
+
+TEST_F(TalkBackTest, LeavingTheRoomMidTalkBackClosesTheMicrophoneAndTheNextRoomStartsQuiet) {
+  room.world.step();
+  press();
+  room.world.run(2.0);
+  room.world.load("cocina");
+  EXPECT_FALSE(room.mic()->isRecording("Built-in Microphone"));
+  EXPECT_EQ(ClassWide::of(room.world.w.engine).MicroControl.Tiempo, 0.0f);
+  room.world.enterRoom();
+  room.world.run(1.0);
+  EXPECT_FALSE(room.world.get<MicroControl>("microgameobject").Grabando);
+  EXPECT_TRUE(room.source("MusicaFondo").mute()) << "no stale talk-back unmutes the room's music";
+}
+
+// [SECTION] what the player hears
+
+// The room in a world whose sound output is rendered frame by frame, with a microphone hearing a 200 Hz hum.
+struct ListeningRoom {
+  ListeningRoom() {
+    qv::Engine& e = w.engine;
+    e.addSystem(std::make_unique<qv::UiSystem>(e));
+    e.addSystem(std::make_unique<qv::PhysicsSystem>(e));
+    e.addSystem(std::make_unique<qv::AnimationSystem>(e));
+    e.addSystem(std::make_unique<qv::RenderSystem>(e));
+    auto backend = std::make_unique<qv::HeadlessAudioBackend>(qv::HeadlessAudioConfig{.renderEachFrame = true});
+    output = backend.get();
+    e.addSystem(std::make_unique<qv::AudioSystem>(e, std::move(backend)));
+    e.addSystem(std::make_unique<qv::Microphone>(
+        e, std::make_unique<qv::HeadlessMicrophoneBackend>(std::vector<qv::FakeMicrophone>{
+               {"Built-in Microphone", qv::MicFeed::tone(200.0, 0.5f)}})));
+    ClassWide::of(e);
+    w.load("ActionCheck", buildActionCheck);
+    w.engine.scene()->find("nirelle")->get<qv::AudioSource>()->setMute(true);  // her greeting
+    w.step();
+  }
+  // Channel 0 of what was heard between two times after the press.
+  std::vector<float> heard(double from, double to) const {
+    const auto& all = output->recorded();
+    const int rate = output->format().sampleRate, channels = output->format().channels;
+    std::vector<float> out;
+    for (auto i = static_cast<size_t>(from * rate); i < static_cast<size_t>(to * rate); ++i)
+      if (i * channels < all.size()) out.push_back(all[i * channels]);
+    return out;
+  }
+  static float rms(const std::vector<float>& v) {
+    double sum = 0;
+    for (float x : v) sum += double(x) * x;
+    return v.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / v.size()));
+  }
+  // The main frequency, from the sign changes.
+  float frequency(const std::vector<float>& v) const {
+    int changes = 0;
+    for (size_t i = 1; i < v.size(); ++i) changes += (v[i - 1] < 0) != (v[i] < 0);
+    return changes / 2.0f / (static_cast<float>(v.size()) / output->format().sampleRate);
+  }
+
+  qv::test::TestWorld w;
+  qv::HeadlessAudioBackend* output = nullptr;
+};
+
+TEST(TalkBackVoice, SheAnswersWithTheRecordingAFifthHigherOnceThePlaybackHasLappedTheMicrophone) {
+  ListeningRoom room;
+  room.w.engine.scene()->find("microgameobject")->send("Graba");
+  room.output->clearRecorded();
+  room.w.run(7.0);
+  // The sped-up playback runs ahead of the microphone into the empty clip, and is quiet besides.
+  EXPECT_LT(ListeningRoom::rms(room.heard(0.2, 3.2)), 0.01f);
+  // After 3.3 s it has lapped the microphone and plays the first five seconds of the recording.
+  std::vector<float> answer = room.heard(3.5, 6.5);
+  EXPECT_GT(ListeningRoom::rms(answer), 0.2f);
+  EXPECT_NEAR(room.frequency(answer), 200.0f * kTalkBackPitch, 6.0f);
 }
 
 // [SECTION] no microphone of that name
