@@ -108,6 +108,11 @@ int main(int argc, char** argv) {
     session->attach(engine);
     engine.registerScene(qv::showcase::kSceneName, qv::showcase::build);
     game::registerScenes(engine);
+    if (const char* f = std::getenv("QV_BENCH_FLUSH")) {  // "draws,triangles": for tuning the flush rhythm
+      auto* r = engine.system<qv::RenderSystem>();
+      if (auto* g = r ? dynamic_cast<qv::GlRenderBackend*>(&r->backend()) : nullptr)
+        g->setFlushEvery(std::atoi(f), std::atoi(std::strchr(f, ',') ? std::strchr(f, ',') + 1 : f));
+    }
     if (!engine.loadSceneNow(args.scene)) {
       std::cerr << "desktop-bench: no scene " << args.scene << "\n";
       return 1;

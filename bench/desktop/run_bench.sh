@@ -12,13 +12,8 @@ for _ in $(seq "$runs"); do
   echo "$line"
   lines+=("$line")
 done
-printf '%s\n' "${lines[@]}" | awk '
-  { for (i = 1; i <= NF; i++) { split($i, kv, "="); if (kv[2] ~ /^[0-9.]+$/) { v[kv[1]] = v[kv[1]] " " kv[2] } } }
-  END {
-    printf "medians over %d runs:", NR
-    n = split("first_frame_s fps_median frame_ms_median rss_mb", keys, " ")
-    for (k = 1; k <= n; k++) {
-      m = split(v[keys[k]], xs, " "); asort(xs); printf " %s=%s", keys[k], xs[int((m + 1) / 2)]
-    }
-    printf "\n"
-  }'
+# The median of each figure across the runs (sort -n per key; no gawk needed).
+median() { printf '%s\n' "${lines[@]}" | grep -o "$1=[0-9.]*" | cut -d= -f2 | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+echo "medians over $runs runs: first_frame_s=$(median first_frame_s) fps_median=$(median fps_median)" \
+     "frame_ms_median=$(median frame_ms_median) cpu_ms_per_frame=$(median cpu_ms_per_frame) rss_mb=$(median rss_mb)" \
+     "load_average=$(cut -d' ' -f1 /proc/loadavg)"

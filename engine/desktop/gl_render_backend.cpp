@@ -80,6 +80,7 @@ void GlRenderBackend::beginFrame(const RenderSystem& system) {
   meshes_->collect(system.renderers());
   atlas_->beginFrame();
   scene_->resetStats();
+  flushedAt_ = {};
   canvas_->resetStats();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screen_.x, screen_.y);
@@ -145,11 +146,9 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
     return glm::distance(eye, a->worldBounds().center) < glm::distance(eye, b->worldBounds().center);
   });
   for (auto it = list.begin(); it != list.end(); ++it) {
-    if (it == firstBlended) {
-      if (camera.clearFlags() == CameraClear::Skybox) drawSkyBehind(system);
-      glFlush();  // a software driver starts drawing what it has while the rest is still being sent
-    }
+    if (it == firstBlended && camera.clearFlags() == CameraClear::Skybox) drawSkyBehind(system);
     scene_->draw(**it);
+    flushNowAndThen();
   }
   if (firstBlended == list.end() && camera.clearFlags() == CameraClear::Skybox) drawSkyBehind(system);
   glFlush();
@@ -158,6 +157,18 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
   readFramebuffer_ = fb;
   readSize_ = size;
   checkErrors("drawing a camera");
+}
+
+void GlRenderBackend::flushNowAndThen() {
+  // A software driver (llvmpipe) draws a batch of commands only once it is flushed, and meanwhile this thread
+  // prepares the next: flushing every few draws keeps both busy instead of one waiting for the other. It
+  // took the room from about 39 to about 60 frames a second on two raster threads; a GPU does not mind.
+  const SceneStats& now = scene_->stats();
+  if (now.drawCalls - flushedAt_.drawCalls < static_cast<size_t>(flushDraws_) &&
+      now.triangles - flushedAt_.triangles < static_cast<size_t>(flushTriangles_))
+    return;
+  glFlush();
+  flushedAt_ = now;
 }
 
 void GlRenderBackend::drawSkyBehind(const RenderSystem& system) {

@@ -55,6 +55,11 @@ class GlRenderBackend : public RenderBackend {
   // Writes "<capture>.probes" next to every capture (the windowed smoke test's pixel probes).
   void setWriteProbes(bool on) { writeProbes_ = on; }
   const GlFrameStats& lastFrame() const { return last_; }
+  // How much is sent between flushes (see flushNowAndThen).
+  void setFlushEvery(int draws, int triangles) {
+    flushDraws_ = std::max(draws, 1);
+    flushTriangles_ = std::max(triangles, 1);
+  }
   size_t glErrorsSeen() const { return glErrors_; }
 
  private:
@@ -63,6 +68,7 @@ class GlRenderBackend : public RenderBackend {
   void uploadAtlas();
   void drawOverlay(const RenderSystem& system);
   void drawSkyBehind(const RenderSystem& system);
+  void flushNowAndThen();
   void drawWorldCanvases(const RenderSystem& system);
   void checkErrors(const char* where);
   void say(const std::string& line) const;
@@ -89,6 +95,8 @@ class GlRenderBackend : public RenderBackend {
   UiDrawList lastUi_;
   GuiDrawList lastGui_;
   GlFrameStats last_;
+  SceneStats flushedAt_;
+  int flushDraws_ = 8, flushTriangles_ = 2000;
   size_t glErrors_ = 0;
   std::vector<std::string> missingTextures_;
 };
