@@ -110,9 +110,10 @@ void heroine(qv::Scene& s) {
 MicroControl* talkBack(qv::Scene& s) {
   qv::GameObject* o = findAny(s, "microgameobject");
   if (!o) o = &s.create("microgameobject");
-  auto& src = o->add<qv::AudioSource>();
-  src.setLoop(true);
-  src.setPitch(kTalkBackPitch);
+  auto* src = o->get<qv::AudioSource>();
+  if (!src) src = &o->add<qv::AudioSource>();
+  src->setLoop(true);
+  src->setPitch(kTalkBackPitch);
   return &o->add<MicroControl>();
 }
 
