@@ -56,6 +56,53 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::shared_ptr<const F
 
 GlRenderBackend::~GlRenderBackend() {
   if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+  setMultisample(0);
+}
+
+void GlRenderBackend::setMultisample(int samples) {
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  msaa_ = std::clamp(samples, 0, static_cast<int>(most));
+  if (msaa_ == 0 && msaaFramebuffer_) {
+    glDeleteFramebuffers(1, &msaaFramebuffer_);
+    glDeleteRenderbuffers(1, &msaaColor_);
+    glDeleteRenderbuffers(1, &msaaDepth_);
+    msaaFramebuffer_ = msaaColor_ = msaaDepth_ = 0;
+  }
+  msaaSize_ = {0, 0};
+}
+
+GLuint GlRenderBackend::screenTarget() {
+  if (msaa_ == 0) return 0;
+  if (!msaaFramebuffer_) {
+    glGenFramebuffers(1, &msaaFramebuffer_);
+    glGenRenderbuffers(1, &msaaColor_);
+    glGenRenderbuffers(1, &msaaDepth_);
+  }
+  if (msaaSize_ != screen_) {
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa_, GL_RGBA8, screen_.x, screen_.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa_, GL_DEPTH24_STENCIL8, screen_.x, screen_.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      say("renderer: smoothing with " + std::to_string(msaa_) + " samples is not available; edges stay sharp");
+      setMultisample(0);
+      return 0;
+    }
+    msaaSize_ = screen_;
+  }
+  return msaaFramebuffer_;
+}
+
+void GlRenderBackend::resolve() {
+  if (!msaaFramebuffer_ || msaa_ == 0) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFramebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, screen_.x, screen_.y, 0, 0, screen_.x, screen_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderBackend::say(const std::string& line) const {
@@ -82,7 +129,7 @@ void GlRenderBackend::beginFrame(const RenderSystem& system) {
   scene_->resetStats();
   flushedAt_ = {};
   canvas_->resetStats();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, screenTarget());
   glViewport(0, 0, screen_.x, screen_.y);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -108,7 +155,7 @@ void GlRenderBackend::beginFrame(const RenderSystem& system) {
 }
 
 void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camera) {
-  GLuint fb = 0;
+  GLuint fb = screenTarget();
   glm::ivec2 size = screen_;
   if (const auto& target = camera.targetTexture()) {
     const GlTextureCache::Target& t = textures_->target(target);
@@ -153,7 +200,7 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
   if (firstBlended == list.end() && camera.clearFlags() == CameraClear::Skybox) drawSkyBehind(system);
   glFlush();
   if (const auto& target = camera.targetTexture()) target->countFrame();
-  if (!fb) cameraDrew_ = true;
+  else cameraDrew_ = true;
   readFramebuffer_ = fb;
   readSize_ = size;
   checkErrors("drawing a camera");
@@ -176,17 +223,18 @@ void GlRenderBackend::drawSkyBehind(const RenderSystem& system) {
 }
 
 void GlRenderBackend::endFrame(const RenderSystem& system) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, screenTarget());
   glViewport(0, 0, screen_.x, screen_.y);
-  readFramebuffer_ = 0;
-  readSize_ = screen_;
   auto* ui = system.engine().system<UiSystem>();
   lastUi_ = ui ? ui->drawList() : UiDrawList{};
   if (!cameraDrew_) {
     // A scene of UI only: a soft sky behind it rather than black.
     scene_->drawSky(system.settings().skyHorizon, system.settings().skyTop);
   }
-  drawWorldCanvases(system);
+  drawWorldCanvases(system);  // depth-tested against the scene, so before the resolve
+  resolve();
+  readFramebuffer_ = 0;
+  readSize_ = screen_;
   drawOverlay(system);
   last_.scene = scene_->stats();
   last_.canvasDraws = canvas_->drawCalls();
@@ -239,12 +287,18 @@ Image GlRenderBackend::readPixels(const PixelRect& rect) {
   int x1 = std::min(rect.x + rect.width, readSize_.x), y1 = std::min(rect.y + rect.height, readSize_.y);
   if (x1 <= x0 || y1 <= y0) return out;
   Image part(x1 - x0, y1 - y0);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
+  GLuint from = readFramebuffer_;
+  if (from != 0 && from == msaaFramebuffer_) {
+    resolve();  // samples cannot be read back; their average can
+    from = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x0, y0, part.width(), part.height(), GL_RGBA, GL_UNSIGNED_BYTE, part.mutablePixels().data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   // The window has no alpha channel; what was read there is opaque.
-  if (readFramebuffer_ == 0) part.makeOpaque();
+  if (from == 0) part.makeOpaque();
   out.blit(part, x0 - rect.x, y0 - rect.y);
   checkErrors("reading pixels");
   return out;

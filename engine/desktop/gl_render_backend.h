@@ -52,6 +52,10 @@ class GlRenderBackend : public RenderBackend {
   void setLog(LogFn log) { log_ = std::move(log); }
   // How UI and GUI texture names become textures. Unknown names draw the plain colour.
   void setTextureLookup(TextureByName lookup) { byName_ = std::move(lookup); }
+  // Smooths the 3D edges with this many samples a pixel (0: none), clamped to what the driver offers. The UI
+  // is drawn after the resolve, at one sample: its edges are smoothed already.
+  void setMultisample(int samples);
+  int multisample() const { return msaa_; }
   // Writes "<capture>.probes" next to every capture (the windowed smoke test's pixel probes).
   void setWriteProbes(bool on) { writeProbes_ = on; }
   const GlFrameStats& lastFrame() const { return last_; }
@@ -69,6 +73,8 @@ class GlRenderBackend : public RenderBackend {
   void drawOverlay(const RenderSystem& system);
   void drawSkyBehind(const RenderSystem& system);
   void flushNowAndThen();
+  GLuint screenTarget();  // where cameras that draw on the screen draw
+  void resolve();
   void drawWorldCanvases(const RenderSystem& system);
   void checkErrors(const char* where);
   void say(const std::string& line) const;
@@ -94,6 +100,9 @@ class GlRenderBackend : public RenderBackend {
   bool writeProbes_ = false;
   UiDrawList lastUi_;
   GuiDrawList lastGui_;
+  int msaa_ = 0;
+  GLuint msaaFramebuffer_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  glm::ivec2 msaaSize_{0};
   GlFrameStats last_;
   SceneStats flushedAt_;
   int flushDraws_ = 8, flushTriangles_ = 2000;

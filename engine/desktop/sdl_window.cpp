@@ -100,6 +100,12 @@ bool SdlWindow::setVsync(bool on) {
 
 void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
 
+bool SdlWindow::softwareRenderer() const {
+  for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+    if (glDescription_.find(name) != std::string::npos) return true;
+  return false;
+}
+
 std::string SdlWindow::videoDriver() const {
   const char* d = SDL_GetCurrentVideoDriver();
   return d ? d : "?";

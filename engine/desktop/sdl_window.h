@@ -36,6 +36,8 @@ class SdlWindow {
   void swap();
   // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe": what the driver says it is.
   std::string glDescription() const { return glDescription_; }
+  // The driver draws on the CPU (llvmpipe, softpipe): costly effects are better left out.
+  bool softwareRenderer() const;
   std::string videoDriver() const;
 
  private:

@@ -343,6 +343,31 @@ TEST_F(GlRender, CapturesAndReadBacksOfAnyRectangle) {
   EXPECT_TRUE(engine().log().contains("failed"));
 }
 
+TEST_F(GlRender, MultisampledEdgesAreSmoothAndStillReadBack) {
+  gl().setMultisample(4);
+  load("msaa", [](Scene& s) {
+    GameObject& o = quadAt(s, "Tilted", {0, 0, 3}, unlit({1, 1, 1, 1}));
+    o.transform().setLocalEulerAngles({0, 0, 20});
+  });
+  Image img = screen();
+  // Along a tilted edge some pixels are neither the quad's white nor the black background.
+  int between = 0;
+  for (int x = 0; x < kW; ++x) {
+    Rgba8 p = img.pixel(x, kH / 2 + 30);
+    between += p.r > 20 && p.r < 235;
+  }
+  gl().setMultisample(0);
+  EXPECT_GT(between, 0);
+  Image sharp = screen();
+  int sharpBetween = 0;
+  for (int x = 0; x < kW; ++x) {
+    Rgba8 p = sharp.pixel(x, kH / 2 + 30);
+    sharpBetween += p.r > 20 && p.r < 235;
+  }
+  EXPECT_EQ(sharpBetween, 0);
+  EXPECT_EQ(gl().glErrorsSeen(), 0u);
+}
+
 TEST_F(GlRender, TheWindowResizesAndGoesFullscreen) {
   load("resize", [](Scene&) {});
   SDL_SetWindowSize(platform().window().handle(), 400, 300);
