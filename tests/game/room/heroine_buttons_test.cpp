@@ -108,8 +108,11 @@ TEST_P(HeroineButtonLayoutTest, OnScreenAndClearOfTheOtherButtonsAndTheOpenGames
     EXPECT_LE(a.xMax(), static_cast<float>(screen.x)) << mine;
     EXPECT_LE(a.yMax(), static_cast<float>(screen.y)) << mine;
     for (const char* theirs : kTheirs) EXPECT_EQ(overlap(mine, theirs), 0.0f) << mine << " on " << theirs;
-    for (const char* other : kMine)
-      if (other != mine) EXPECT_EQ(overlap(mine, other), 0.0f) << mine << " on " << other;
+    for (const char* other : kMine) {
+      if (other != mine) {
+        EXPECT_EQ(overlap(mine, other), 0.0f) << mine << " on " << other;
+      }
+    }
   }
   for (const char* theirs : kTheirs) EXPECT_EQ(overlap("GrabandoImg", theirs), 0.0f) << "the indicator on " << theirs;
 }
