@@ -52,9 +52,13 @@ void installRenderer(Engine& engine, SdlPlatform& platform, std::shared_ptr<cons
   gl->setLog([&engine](std::string_view l) { engine.log().line(l); });
   const char* probes = std::getenv("QV_SCREENSHOT_PROBES");
   gl->setWriteProbes(probes && *probes == '1');
-  // Smooth 3D edges on a real GPU; a software rasteriser would spend its frame rate on them.
+  // Smooth 3D edges and outlines on a real GPU; a software rasteriser would spend its frame rate on them (the
+  // rim light keeps the toon look there, and materials that ask for an outline still get one).
+  const bool software = platform.window().softwareRenderer();
   std::string msaa = engine.settings().get("msaa", "auto");
-  gl->setMultisample(msaa == "auto" ? (platform.window().softwareRenderer() ? 0 : 4) : std::atoi(msaa.c_str()));
+  gl->setMultisample(msaa == "auto" ? (software ? 0 : 4) : std::atoi(msaa.c_str()));
+  std::string outlines = engine.settings().get("outlines", "auto");
+  gl->setOutlines(outlines == "auto" ? !software : outlines == "on");
   render->setBackend(std::move(gl));
   engine.log().line("desktop: " + platform.window().glDescription() + ", video " + platform.window().videoDriver());
 }

@@ -56,6 +56,9 @@ class GlRenderBackend : public RenderBackend {
   // is drawn after the resolve, at one sample: its edges are smoothed already.
   void setMultisample(int samples);
   int multisample() const { return msaa_; }
+  // Outlines on every solid toon surface, or only where a material sets "_OutlineWidth". They cost about a
+  // fifth of a frame on a software rasteriser.
+  void setOutlines(bool everywhere) { scene_->setOutlines(everywhere); }
   // Writes "<capture>.probes" next to every capture (the windowed smoke test's pixel probes).
   void setWriteProbes(bool on) { writeProbes_ = on; }
   const GlFrameStats& lastFrame() const { return last_; }

@@ -399,7 +399,7 @@ void GlSceneRenderer::drawMesh(const Renderer& r, const GlMesh& gl, const std::v
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(counts[i]), GL_UNSIGNED_INT, offset);
     ++stats_.drawCalls;
     stats_.triangles += counts[i] / 3;
-    if (k.outline > 0.0f && k.outlineColor.a > 0.0f && (solid || k.outlineAsked)) {
+    if (k.outline > 0.0f && k.outlineColor.a > 0.0f && ((solid && outlinesEverywhere_) || k.outlineAsked)) {
       // The inverted hull: back faces pushed out, so a rim of them shows around the silhouette.
       GlProgram& o = prepare(kOutline, noLights_);
       o.set("uModel", model);

@@ -47,6 +47,10 @@ class GlSceneRenderer {
   void beginPass(const RenderSystem& system, const Camera& camera, glm::ivec2 viewport);
   void draw(const Renderer& r);
 
+  // Outlines for every solid toon surface (true) or only where a material asks for one with "_OutlineWidth".
+  void setOutlines(bool everywhere) { outlinesEverywhere_ = everywhere; }
+  bool outlines() const { return outlinesEverywhere_; }
+
   const SceneStats& stats() const { return stats_; }
   // At the start of a frame: counters to zero, and no program assumed bound (others drew in between).
   void resetStats();
@@ -95,6 +99,7 @@ class GlSceneRenderer {
   glm::vec2 viewport_{1.0f};
   glm::vec3 ambient_{0.0f};
   float sharpness_ = 40.0f;
+  bool outlinesEverywhere_ = true;
   std::vector<const Light*> directional_, positional_;
   std::vector<StreamVertex> quads_;
   std::vector<const Light*> noLights_;

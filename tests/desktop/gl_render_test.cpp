@@ -127,26 +127,32 @@ TEST_F(GlRender, SkyboxCameraClearsToTheGradient) {
   EXPECT_TRUE(near(img.pixel(kW / 2, 0), toRgba8(rs.skyHorizon), 6));
 }
 
-TEST_F(GlRender, ToonLightingIsBrighterFacingTheLightAndHasAnOutline) {
-  load("toon", [](Scene& s) {
+TEST_F(GlRender, ToonLightingIsBrighterFacingTheLightAndOutlinesFollowTheSetting) {
+  std::shared_ptr<Material> m = Material::create("ball");
+  m->setColor({0.8f, 0.8f, 0.8f, 1});
+  load("toon", [&m](Scene& s) {
     GameObject& ball = s.create("Ball");
     ball.transform().setLocalPosition({0, 0, 3});
-    auto m = Material::create("ball");
-    m->setColor({0.8f, 0.8f, 0.8f, 1});
     ball.add<MeshRenderer>(primitives::sphere(0.5f, 48, 32), m);
     GameObject& sun = s.create("Sun");
     sun.transform().lookAt({1, 0, 0});  // shines towards +x: the ball's left side (-x) is lit
     sun.add<Light>(LightType::Directional);
   }, {1, 1, 1, 1});
+  // Left to right through the middle: the white background, then the first pixel of the ball or its line.
+  auto edge = [](const Image& img) {
+    int x = 0;
+    while (x < kW / 2 && img.pixel(x, kH / 2).r > 250) ++x;
+    return img.pixel(x, kH / 2);
+  };
+  gl().setOutlines(true);
   Image img = screen();
-  // The ball spans about a fifth of the width around the centre.
   Rgba8 lit = img.pixel(kW / 2 - 18, kH / 2), dark = img.pixel(kW / 2 + 18, kH / 2);
   EXPECT_GT(int(lit.r), int(dark.r) + 40);
-  // Left to right through the middle: the white background, then the darker outline before the ball.
-  int x = 0;
-  while (x < kW / 2 && img.pixel(x, kH / 2).r > 250) ++x;
-  ASSERT_LT(x, kW / 2);
-  EXPECT_LT(int(img.pixel(x, kH / 2).r), int(lit.r)) << "the silhouette starts with a line darker than the surface";
+  EXPECT_LT(int(edge(img).r), int(lit.r) - 60) << "the silhouette starts with a line darker than the surface";
+  gl().setOutlines(false);
+  EXPECT_GT(int(edge(screen()).r), int(lit.r) - 60) << "no line when outlines are off";
+  m->setFloat("_OutlineWidth", 2.0f);  // a material that asks for one gets it anyway
+  EXPECT_LT(int(edge(screen()).r), int(lit.r) - 60);
 }
 
 TEST_F(GlRender, PointAndSpotLightsReachOnlyWhereTheyShine) {
