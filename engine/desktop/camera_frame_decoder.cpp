@@ -99,10 +99,15 @@ std::vector<uint8_t> CameraFrameDecoder::withHuffmanTables(std::span<const uint8
   return out;
 }
 
-bool CameraFrameDecoder::mjpeg(std::span<const uint8_t> data, Image& out) {
+bool CameraFrameDecoder::mjpeg(std::span<const uint8_t> data, Image& out, int streamWidth, int streamHeight) {
   if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8) return false;
   std::vector<uint8_t> fixed = withHuffmanTables(data);
   int w = 0, h = 0, channels = 0;
+  if (fixed.size() > static_cast<size_t>(INT32_MAX) ||
+      !stbi_info_from_memory(fixed.data(), static_cast<int>(fixed.size()), &w, &h, &channels) || w <= 0 || h <= 0 ||
+      w > kMaxCameraSide || h > kMaxCameraSide)
+    return false;
+  if (streamWidth > 0 && streamHeight > 0 && (w != streamWidth || h != streamHeight)) return false;
   unsigned char* px = stbi_load_from_memory(fixed.data(), static_cast<int>(fixed.size()), &w, &h, &channels, 4);
   if (!px) return false;
   bool ok = w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide;

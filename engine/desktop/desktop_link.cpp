@@ -12,7 +12,6 @@ DesktopLink::DesktopLink(Engine& engine, SdlPlatform& platform) : platform_(plat
 
 DesktopLink::~DesktopLink() {
   platform_.setLog({});
-  platform_.setBeforePresent({});
 }
 
 }  // namespace qv

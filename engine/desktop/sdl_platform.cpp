@@ -66,7 +66,6 @@ PlatformEvents SdlPlatform::pollInput(Input& input) {
 }
 
 void SdlPlatform::present() {
-  if (beforePresent_) beforePresent_();
   window_->swap();
   pacer_.frameShown();
 }

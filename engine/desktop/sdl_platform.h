@@ -60,8 +60,6 @@ class SdlPlatform : public Platform {
   // Lines from the platform and from SDL itself. Earlier lines are kept and handed over when it is set.
   void setLog(LogFn log);
   void log(std::string_view line);
-  // Runs just before the frame is shown: the last drawing (UI, screenshots) of the desktop's systems.
-  void setBeforePresent(std::function<void()> f) { beforePresent_ = std::move(f); }
 
  private:
   static void sdlLogLine(void* self, int category, SDL_LogPriority priority, const char* message);
@@ -73,7 +71,6 @@ class SdlPlatform : public Platform {
   DesktopServices services_;
   FramePacer pacer_;
   std::deque<std::function<void(Input&)>> injected_;
-  std::function<void()> beforePresent_;
   LogFn log_;
   std::vector<std::string> early_;
   uint64_t startCounter_ = 0;

@@ -179,7 +179,7 @@ void V4l2CameraBackend::close(const std::string& device) {
 bool V4l2CameraBackend::decode(const Stream& s, const Buffer& b, size_t used, Image& frame) const {
   std::span<const uint8_t> data(static_cast<const uint8_t*>(b.start), std::min(used, b.length));
   if (s.pixelFormat == V4L2_PIX_FMT_YUYV) return CameraFrameDecoder::yuyv(data, s.format.width, s.format.height, frame);
-  return CameraFrameDecoder::mjpeg(data, frame);
+  return CameraFrameDecoder::mjpeg(data, frame, static_cast<int>(s.format.width), static_cast<int>(s.format.height));
 }
 
 bool V4l2CameraBackend::latestFrame(const std::string& device, double, Image& frame) {
