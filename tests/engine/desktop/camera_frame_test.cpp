@@ -72,6 +72,25 @@ TEST(CameraFrameDecoder, MotionJpegWithOrWithoutItsHuffmanTables) {
   EXPECT_EQ(untouched.width(), 1);
 }
 
+// A frame's header is outside input: a size other than the stream's, or beyond what a camera sends, is refused
+// before decoding.
+TEST(CameraFrameDecoder, MotionJpegOfTheWrongSizeIsRefusedBeforeDecoding) {
+  std::vector<uint8_t> frame = jpegOf(Image(32, 16, {40, 160, 220, 255}));
+  Image out(1, 1);
+  EXPECT_TRUE(CameraFrameDecoder::mjpeg(frame, out, 32, 16));
+  Image untouched(1, 1);
+  EXPECT_FALSE(CameraFrameDecoder::mjpeg(frame, untouched, 640, 480));
+  // Claim 16384 x 16384 in the frame's SOF0 header (height, then width, big-endian).
+  std::vector<uint8_t> huge = frame;
+  for (size_t i = 2; i + 8 < huge.size(); ++i)
+    if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+      huge[i + 5] = 0x40, huge[i + 6] = 0x00, huge[i + 7] = 0x40, huge[i + 8] = 0x00;
+      break;
+    }
+  EXPECT_FALSE(CameraFrameDecoder::mjpeg(huge, untouched));
+  EXPECT_EQ(untouched.width(), 1);
+}
+
 TEST(V4l2CameraBackend, NoVideoDevicesIsAnEmptyList) {
   test::TempDir dir;
   V4l2CameraBackend backend(dir.path());
