@@ -14,6 +14,8 @@
 #include "engine/runtime/desktop_session.h"
 #include "engine/runtime/standard_systems.h"
 #include "engine/store/store.h"
+#include "engine/video/camera_system.h"
+#include "engine/video/fake_camera_backend.h"
 
 #ifndef QV_VERSION
 #define QV_VERSION "0.0.0"
@@ -57,8 +59,15 @@ int runOn(const LaunchConfig& config, const LaunchOptions& opt, Platform& platfo
   if (auto* headless = dynamic_cast<HeadlessPlatform*>(&platform))
     headless->setLog([&engine](std::string_view l) { engine.log().line(l); });
   engine.settings().set("server", opt.server);
+  engine.settings().set("vsync", opt.vsync);
+  engine.settings().set("maxFps", std::to_string(opt.maxFps));
+  engine.settings().set("msaa", opt.msaa);
+  engine.settings().set("outlines", opt.outlines);
   installStandardSystems(engine, std::move(backends));
   if (attach) attach(engine);
+  // The desktop brings the machine's cameras; everything else gets the generated ones.
+  if (!engine.system<CameraSystem>())
+    engine.addSystem(std::make_unique<CameraSystem>(engine, std::make_unique<FakeCameraBackend>()));
   if (config.prepare) config.prepare(engine, opt);
   if (config.registerScenes) config.registerScenes(engine);
 
@@ -115,6 +124,12 @@ int launch(int argc, char** argv, const LaunchConfig& config) {
   app.add_option("--server", opt.server, "Chat server base address, ending in /");
   app.add_option("--seed", opt.seed, "Seed of the random source")->each([&opt](const std::string&) { opt.seeded = true; });
   app.add_option("--frames", opt.frames, "Headless play without a script: stop after N frames");
+  app.add_option("--vsync", opt.vsync, "Wait for the display's refresh: on or off")->check(CLI::IsMember({"on", "off"}));
+  app.add_option("--max-fps", opt.maxFps, "Cap the frame rate (0: none)")->check(CLI::Range(0.0, 1000.0));
+  app.add_option("--msaa", opt.msaa, "Multisampling: auto, 0, 2, 4 or 8")
+      ->check(CLI::IsMember({"auto", "0", "2", "4", "8"}));
+  app.add_option("--outlines", opt.outlines, "Toon outlines: auto, on or off")
+      ->check(CLI::IsMember({"auto", "on", "off"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -20,6 +20,11 @@ struct LaunchOptions {
   uint32_t seed = 0;
   bool seeded = false;
   int frames = -1;       // headless play without a script: stop after this many frames (-1: until quit)
+  // Window settings, read when the desktop attaches.
+  std::string vsync = "on";      // on | off
+  double maxFps = 0;             // 0: no cap beyond vsync
+  std::string msaa = "auto";     // auto | 0 | 2 | 4 | 8
+  std::string outlines = "auto"; // auto | on | off
 };
 
 struct LaunchConfig {
