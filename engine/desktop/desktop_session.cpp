@@ -59,6 +59,8 @@ void installRenderer(Engine& engine, SdlPlatform& platform, std::shared_ptr<cons
   gl->setMultisample(msaa == "auto" ? (software ? 0 : 4) : std::atoi(msaa.c_str()));
   std::string outlines = engine.settings().get("outlines", "auto");
   gl->setOutlines(outlines == "auto" ? !software : outlines == "on");
+  // UI images and GUI textures are drawn from the texture library the game hands the render system.
+  gl->setTextureLookup([render](std::string_view name) { return render->textureByName(name); });
   render->setBackend(std::move(gl));
   engine.log().line("desktop: " + platform.window().glDescription() + ", video " + platform.window().videoDriver());
 }

@@ -7,6 +7,7 @@
 // readPixels() during the frame (an end-of-frame routine grabbing the screen) draws the frame at once if it
 // has not been drawn yet, so the picture holds the frame's state at that moment.
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,8 @@
 #include "engine/render/render_backend.h"
 
 namespace qv {
+
+class Texture;
 
 class Camera;
 class Engine;
@@ -72,6 +75,12 @@ class RenderSystem : public System {
   // --- pictures ---
   // A PNG of the screen written at the end of this frame. A relative path is taken from the data folder.
   void requestCapture(std::filesystem::path path);
+
+  // --- textures by name (UI images and GUI textures name theirs) ---
+  using TextureLibrary = std::function<std::shared_ptr<Texture>(std::string_view name)>;
+  // The game's texture library answers names; null when it has no such texture.
+  void setTextureLibrary(TextureLibrary library) { library_ = std::move(library); }
+  std::shared_ptr<Texture> textureByName(std::string_view name) const { return library_ ? library_(name) : nullptr; }
   size_t pendingCaptures() const { return captures_.size(); }
   // The screen (or, inside a camera's rendered hook, that camera's picture) from the bottom-left.
   Image readPixels(const PixelRect& rect);
@@ -106,6 +115,7 @@ class RenderSystem : public System {
   uint64_t framesDrawn_ = 0;
   uint64_t drawnInFrame_ = UINT64_MAX;  // the engine frame last drawn
   bool drawing_ = false;
+  TextureLibrary library_;
 };
 
 }  // namespace qv
