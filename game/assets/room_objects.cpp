@@ -127,7 +127,7 @@ std::array<qv::GameObject*, 5> buildRoomObjects(qv::Scene& s, qv::GameObject* pa
   auto petals = toonMaterial("MacetaPetalos", rgb(255, 255, 255));
   auto yolk = toonMaterial("MacetaCentro", rgb(255, 208, 80));
   return {
-      &object(s, n[0], parent, teddy(), {fur, pads, dark, bow}, {-1.0f, 0.0f, -1.05f}, -25.0f),
+      &object(s, n[0], parent, teddy(), {fur, pads, dark, bow}, {0.95f, 0.0f, -1.1f}, 20.0f),
       &object(s, n[1], parent, flowerPot(), {pot, green, petals, yolk}, {1.4f, 0.0f, -1.2f}, -10.0f),
       &object(s, n[2], parent, blocks(),
               {toonMaterial("CuboMenta", rgb(140, 214, 190)), toonMaterial("CuboLimon", rgb(255, 220, 110)),
@@ -138,7 +138,7 @@ std::array<qv::GameObject*, 5> buildRoomObjects(qv::Scene& s, qv::GameObject* pa
                toonMaterial("PelotaBlanca", rgb(255, 255, 255))},
               {-0.55f, 0.0f, -0.7f}, 30.0f),
       &object(s, n[4], parent, cushion(), {toonMaterial("CojinLila", rgb(196, 170, 240)), toonMaterial("CojinBoton", rgb(255, 240, 250))},
-              {0.95f, 0.0f, -1.15f}, 0.0f),
+              {-1.0f, 0.0f, -1.1f}, 0.0f),
   };
 }
 

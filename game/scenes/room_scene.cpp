@@ -38,8 +38,10 @@
 #include "game/room/botonvibra.h"
 #include "game/room/controlboton.h"
 #include "game/room/interface.h"
+#include "game/room/interface_estilo.h"
 #include "game/room/pointer_listener.h"
 #include "game/scenes/heroine_controls.h"
+#include "game/scenes/styling_controls.h"
 
 namespace game {
 namespace {
@@ -331,7 +333,7 @@ void buildActionCheck(qv::Scene& s) {
   ctl.Adios = sounds.adios();
   ctl.Relax = sounds.relax();
   ctl.Heroina = qv::ObjectRef(&her);
-  ctl.Estilo = std::make_unique<RoomStyling>();
+  ctl.Estilo = std::make_unique<InterfaceEstilo::Enlace>();
   qv::Ref<Interface> ref(&ctl);
 
   ButtonsCanvas buttons = buttonsCanvas(s, ctl, ref);
@@ -342,6 +344,7 @@ void buildActionCheck(qv::Scene& s) {
   ctl.TiendaVis = qv::ObjectRef(panels.shop);
   ctl.Loading = qv::ObjectRef(panels.loading);
   addHeroineControls(s);
+  addStylingControls(s);
 }
 
 }  // namespace game

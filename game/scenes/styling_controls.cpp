@@ -1,0 +1,348 @@
+// The heroine's styling in the room.
+//
+// [SECTION] look: colours and places
+// [SECTION] the room's sets, objects and companions
+// [SECTION] the styling controller and its lists
+// [SECTION] retained-UI helpers
+// [SECTION] the style buttons
+// [SECTION] the colour and style panels
+#include "game/scenes/styling_controls.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/core/scene.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "game/assets/companion_figures.h"
+#include "game/assets/heroine_model.h"
+#include "game/assets/heroine_wear.h"
+#include "game/assets/palette.h"
+#include "game/assets/room_objects.h"
+#include "game/assets/room_settings.h"
+#include "game/assets/textures.h"
+#include "game/room/interface.h"
+#include "game/room/interface_estilo.h"
+#include "game/room/pointer_listener.h"
+
+namespace game {
+namespace {
+
+// [SECTION] look: colours and places
+
+constexpr glm::vec4 kRose{0.96f, 0.55f, 0.68f, 1.0f};
+constexpr glm::vec4 kPeach{0.98f, 0.68f, 0.50f, 1.0f};
+constexpr glm::vec4 kSky{0.52f, 0.72f, 0.96f, 1.0f};
+constexpr glm::vec4 kMint{0.45f, 0.80f, 0.70f, 1.0f};
+constexpr glm::vec4 kLilac{0.70f, 0.60f, 0.92f, 1.0f};
+
+// Places in the buttons' canvas (800 x 480 reference matched half way, so from 716 x 537 units at 4:3 to
+// 924 x 416 at 20:9). The style buttons stand in a narrow column between the status buttons' value labels
+// (which reach 200 units from the left, and 214 while a new value pops them up) and the heroine's face,
+// and end above the games panel's top edge, which on screens narrower than 16:10 reaches under the column.
+// At 4:3 the column covers the tips of her long hair. The panels open over the status buttons and their
+// labels, which they hide while open.
+constexpr float kColumnX = 240.0f;
+constexpr glm::vec2 kColumnButton{50.0f, 38.0f};
+constexpr float kColumnTop = -76.0f, kColumnStep = -44.0f;
+constexpr glm::vec2 kPanelAt{107.0f, -58.0f};  // the panels' top centre, from the top-left corner
+constexpr float kPanelWidth = 190.0f;
+constexpr glm::vec2 kSwatch{40.0f, 40.0f};
+
+// The ordinary room's wall in the room's world: sized so that the painted background, twice as wide as it
+// is high, fills the view at every screen shape from 4:3 to 20:9.
+constexpr glm::vec3 kWallAt{0.0f, 1.2f, -1.4f};
+constexpr glm::vec3 kWallSize{6.4f, 3.2f, 1.0f};
+constexpr glm::vec2 kFloorTiles{5.0f, 3.5f};
+// The room's own pieces that make up its ordinary set, and the framed window that the painted backgrounds
+// replace with one of their own (indoors) or with open sky.
+const char* const kRoomPieces[] = {"Pared", "Suelo", "Alfombra"};
+const char* const kWindowPieces[] = {"MarcoVentana", "Ventana", "CruzVentanaV", "CruzVentanaH"};
+
+qv::GameObject* below(qv::GameObject& root, std::string_view name) {
+  if (root.name() == name) return &root;
+  for (qv::Transform* c : root.transform().children())
+    if (qv::GameObject* o = below(c->gameObject(), name)) return o;
+  return nullptr;
+}
+
+qv::ObjectRef refBelow(qv::GameObject* root, std::string_view name) {
+  return qv::ObjectRef(root ? below(*root, name) : nullptr);
+}
+
+template <size_t N>
+InterfaceEstilo::ObjectList listBelow(qv::GameObject* root, const std::array<std::string_view, N>& names) {
+  InterfaceEstilo::ObjectList out;
+  for (std::string_view n : names) out.push_back(refBelow(root, n));
+  return out;
+}
+
+// [SECTION] the room's sets, objects and companions
+
+struct RoomSet {
+  qv::GameObject* set = nullptr;
+  std::shared_ptr<qv::Material> background, floor;
+  InterfaceEstilo::ObjectList objects;
+};
+
+// Gathers the room's wall, floor and rug under one set, which the background switch hides for the special
+// settings, and gives the wall and the floor the textured materials the background switch changes.
+RoomSet ordinaryRoom(qv::Scene& s) {
+  Textures& t = Textures::of(s.engine());
+  RoomSet r;
+  r.set = &s.create("Habitacion");
+  for (const char* name : kRoomPieces)
+    if (qv::GameObject* o = s.findIncludingInactive(name)) o->transform().setParent(&r.set->transform());
+  for (const char* name : kWindowPieces)
+    if (qv::GameObject* o = s.findIncludingInactive(name)) o->setActive(false);
+  r.background = unlitMaterial("Fondo", qv::colors::white, t.background(0));
+  r.floor = toonMaterial("Suelo", qv::colors::white, t.floor(0));
+  r.floor->setTexture("_BumpMap", t.floorNormal(0));
+  r.floor->setMainTextureScale(kFloorTiles);
+  if (qv::GameObject* wall = below(*r.set, "Pared")) {
+    wall->transform().setPosition(kWallAt);
+    wall->transform().setLocalScale(kWallSize);
+    if (auto* mr = wall->get<qv::MeshRenderer>()) mr->setSharedMaterial(r.background);
+  }
+  if (qv::GameObject* floor = below(*r.set, "Suelo"))
+    if (auto* mr = floor->get<qv::MeshRenderer>()) mr->setSharedMaterial(r.floor);
+  for (qv::GameObject* o : buildRoomObjects(s, r.set)) r.objects.emplace_back(o);
+  return r;
+}
+
+// The dragon and the kitten, hidden until placed, at her right hand (world -x: the camera looks back along -z),
+// across from the totoro the room already has at her left.
+void companions(qv::Scene& s) {
+  qv::GameObject& dragon = buildDragon(s);
+  dragon.transform().setPosition({-0.6f, 0.0f, 0.3f});
+  dragon.transform().setLocalEulerAngles({0.0f, 20.0f, 0.0f});
+  dragon.setActive(false);
+  qv::GameObject& cat = buildGatito(s);
+  cat.transform().setPosition({-1.0f, 0.0f, -0.45f});
+  cat.transform().setLocalEulerAngles({0.0f, 25.0f, 0.0f});
+  cat.setActive(false);
+}
+
+// [SECTION] the styling controller and its lists
+
+template <class F>
+InterfaceEstilo::TextureList textures(size_t count, F make) {
+  InterfaceEstilo::TextureList out;
+  for (size_t i = 0; i < count; ++i) out.push_back(make(static_cast<int>(i)));
+  return out;
+}
+
+void heroineLooks(InterfaceEstilo& e, qv::Scene& s, qv::GameObject* her) {
+  Textures& t = Textures::of(s.engine());
+  HeroineMaterials m = her ? heroineMaterials(*her) : HeroineMaterials{};
+  e.Pelo = m.hair;
+  e.ColorPelo = textures(Palette::hairColours().size(), [&](int i) { return t.hair(i); });
+  e.OjoIzq = m.leftEye;
+  e.OjoDer = m.rightEye;
+  e.ColorIzq = textures(Palette::eyeColours().size(), [&](int i) { return t.eye(i, true); });
+  e.ColorDer = textures(Palette::eyeColours().size(), [&](int i) { return t.eye(i, false); });
+  e.Pelucas = listBelow(her, HeroineNames::kHairPieces);
+  e.Flequillos = listBelow(her, HeroineNames::kFringes);
+  e.Piel = m.skin;
+  e.Rostro = m.face;
+  e.Cejas = m.brows;
+  size_t tones = Palette::skinTones().size();
+  e.TexturasPiel = textures(tones, [&](int i) { return t.skin(i); });
+  e.TexturasRostro = textures(tones, [&](int i) { return t.face(i); });
+  e.TexturasCejas = textures(tones, [&](int i) { return t.brows(i); });
+  e.Ropa = m.dress;
+  e.TexturasRopa = textures(Palette::dressColours().size(), [&](int i) { return t.dress(i); });
+}
+
+void worn(InterfaceEstilo& e, qv::Scene& s, qv::GameObject* her) {
+  e.Gafas = listBelow(her, WearNames::kGlasses);
+  e.Sombreros = listBelow(her, WearNames::kHats);
+  qv::ObjectRef* singles[] = {&e.Lazo, &e.Falda, &e.Chaquet, &e.Arco, &e.Espada, &e.Espada2, &e.Orejas, &e.Mascara,
+                              &e.MascaraBio};
+  static_assert(std::size(singles) == WearNames::kSingles.size());
+  for (size_t i = 0; i < WearNames::kSingles.size(); ++i) *singles[i] = refBelow(her, WearNames::kSingles[i]);
+  e.totoro = qv::ObjectRef(s.findIncludingInactive("totoro"));
+  e.dragon = qv::ObjectRef(s.findIncludingInactive("dragon"));
+  e.gatito = qv::ObjectRef(s.findIncludingInactive("gatito"));
+}
+
+void backgrounds(InterfaceEstilo& e, qv::Scene& s, const RoomSet& room) {
+  Textures& t = Textures::of(s.engine());
+  size_t n = Palette::backdrops().size();
+  e.Fondo = room.background;
+  e.Suelo = room.floor;
+  e.FondoTxt = textures(n, [&](int i) { return t.background(i); });
+  e.SueloTxt = textures(n, [&](int i) { return t.floor(i); });
+  e.AlfaSuelo = textures(n, [&](int i) { return t.floorNormal(i); });
+  e.PaisajesObj = {qv::ObjectRef(room.set), qv::ObjectRef(&buildForestSetting(s)),
+                   qv::ObjectRef(&buildStarlightSetting(s))};
+  e.Objetos = room.objects;
+}
+
+// [SECTION] retained-UI helpers
+
+qv::GameObject& element(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
+                        glm::vec2 pos, glm::vec2 size) {
+  qv::GameObject& o = s.create(name, &parent);
+  o.add<qv::UiRect>().place(anchor, pos, size).pivot = {0.5f, 0.5f};
+  return o;
+}
+
+qv::UiText& label(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
+                  glm::vec2 size, const std::string& words, int fontSize, glm::vec4 colour) {
+  auto& t = element(s, name, parent, anchor, pos, size).add<qv::UiText>(words, fontSize);
+  t.colour = colour;
+  t.bold = true;
+  t.alignment = qv::TextAnchor::MiddleCenter;
+  t.raycastTarget = false;
+  return t;
+}
+
+qv::GameObject& button(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
+                       glm::vec2 size, const std::string& caption, glm::vec4 colour, int fontSize,
+                       std::function<void()> handler) {
+  qv::GameObject& o = element(s, name, parent, anchor, pos, size);
+  o.add<qv::UiImage>("", colour).frame = "rounded";
+  o.add<qv::UiButton>().onClick.add(std::move(handler));
+  o.add<PointerListener>();
+  if (!caption.empty()) {
+    label(s, name + "Sombra", o, {0.5f, 0.5f}, {1.5f, -1.5f}, size, caption, fontSize, {0, 0, 0, 0.18f});
+    label(s, name + "Texto", o, {0.5f, 0.5f}, {0, 0}, size, caption, fontSize, glm::vec4(1.0f));
+  }
+  return o;
+}
+
+// A full-screen layer inside the buttons' canvas drawn before (negative order) or after it, so that the
+// canvas hides it with everything else when a screenshot is taken.
+qv::GameObject& layer(qv::Scene& s, const std::string& name, qv::GameObject& canvas, int order) {
+  qv::GameObject& o = s.create(name, &canvas);
+  o.add<qv::UiRect>().stretch();
+  auto& c = o.add<qv::Canvas>();
+  c.overrideSorting = true;
+  c.sortOrder = order;
+  return o;
+}
+
+using Handler = std::function<void(InterfaceEstilo&)>;
+
+std::function<void()> on(qv::Ref<InterfaceEstilo> e, Handler h) {
+  return [e, h] {
+    if (e) h(*e.get());
+  };
+}
+
+// [SECTION] the style buttons
+
+// Drawn under the rest of the canvas: the games panel, when it opens over the column, covers it.
+void styleButtons(qv::Scene& s, qv::GameObject& canvas, qv::Ref<InterfaceEstilo> e) {
+  qv::GameObject& column = layer(s, "EstiloBotones", canvas, -1);
+  struct Entry {
+    const char* name;
+    const char* caption;
+    glm::vec4 colour;
+    void (InterfaceEstilo::*press)();
+  };
+  const Entry entries[] = {
+      {"PulsaBotonPelo", "Hair", kRose, &InterfaceEstilo::PulsaBotonPelo},
+      {"PulsaBotonPeloCorto", "Style", kPeach, &InterfaceEstilo::PulsaBotonPeloCorto},
+      {"PulsaBotonOjos", "Eyes", kSky, &InterfaceEstilo::PulsaBotonOjos},
+      {"PulsaBotonPaisaje", "Room", kMint, &InterfaceEstilo::PulsaBotonPaisaje},
+  };
+  for (size_t i = 0; i < std::size(entries); ++i) {
+    const Entry& x = entries[i];
+    float y = kColumnTop + kColumnStep * static_cast<float>(i);
+    button(s, x.name, column, {0, 1}, {kColumnX, y}, kColumnButton, x.caption, x.colour, 14,
+           on(e, [p = x.press](InterfaceEstilo& st) { (st.*p)(); }));
+  }
+}
+
+// [SECTION] the colour and style panels
+
+qv::GameObject& card(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 size,
+                     const std::string& title, qv::Ref<InterfaceEstilo> e) {
+  glm::vec2 centre = kPanelAt - glm::vec2(0.0f, size.y * 0.5f);
+  auto& img = element(s, name, parent, {0, 1}, centre, size).add<qv::UiImage>("", Palette::ui().panel);
+  img.frame = "rounded";
+  qv::GameObject& o = img.gameObject();
+  label(s, name + "Titulo", o, {0.5f, 1}, {0, -20}, {110, 30}, title, 20, Palette::ui().button);
+  qv::ObjectRef self(&o);
+  button(s, name + "Cierra", o, {1, 1}, {-20, -20}, {30, 30}, "x", Palette::ui().button, 18, [e, self] {
+    if (Interface* room = e ? e->gameObject().get<Interface>() : nullptr) room->SuenaBeep();
+    if (qv::GameObject* p = self.get()) p->setActive(false);
+  });
+  o.setActive(false);
+  return o;
+}
+
+qv::GameObject& colourPanel(qv::Scene& s, qv::GameObject& parent, qv::Ref<InterfaceEstilo> e) {
+  qv::GameObject& p = card(s, "PanelColores", parent, {kPanelWidth, 216}, "Hair", e);
+  // One swatch per hair texture the controller holds, showing the texture itself: strands and gloss.
+  const InterfaceEstilo::TextureList& hair = e->ColorPelo;
+  for (size_t i = 0; i < hair.size(); ++i) {
+    int n = static_cast<int>(i);
+    glm::vec2 at{-69.0f + 46.0f * static_cast<float>(i % 4), -58.0f - 46.0f * static_cast<float>(i / 4)};
+    qv::GameObject& swatch = button(s, "CambiaColorPelo" + std::to_string(i), p, {0.5f, 1}, at, kSwatch, "",
+                                    glm::vec4(1.0f), 0, on(e, [n](InterfaceEstilo& st) { st.CambiaColorPelo(n); }));
+    swatch.get<qv::UiImage>()->texture = hair[i]->name();
+  }
+  label(s, "PanelColoresPiel", p, {0.5f, 1}, {0, -144}, {130, 26}, "Skin", 18, Palette::ui().button);
+  int tones = static_cast<int>(Palette::skinTones().size());
+  for (int i = 0; i < tones; ++i) {
+    glm::vec4 c(Palette::skinTone(i).base);
+    button(s, "CambiaPiel" + std::to_string(i), p, {0.5f, 1}, {-46.0f + 46.0f * static_cast<float>(i), -182.0f},
+           kSwatch, "", c, 0, on(e, [i](InterfaceEstilo& st) { st.CambiaPiel(i); }));
+  }
+  return p;
+}
+
+qv::GameObject& stylePanel(qv::Scene& s, qv::GameObject& parent, qv::Ref<InterfaceEstilo> e) {
+  qv::GameObject& p = card(s, "panelPelos", parent, {kPanelWidth, 150}, "Style", e);
+  struct Entry {
+    const char* name;
+    const char* caption;
+    void (InterfaceEstilo::*press)();
+  };
+  const Entry entries[] = {
+      {"BtnPeloCorto", "Short", &InterfaceEstilo::BtnPeloCorto},
+      {"BtnPeloLargo", "Long", &InterfaceEstilo::BtnPeloLargo},
+      {"BtnPeloMedio", "Medium", &InterfaceEstilo::BtnPeloMedio},
+      {"BtnPeloFlequillo", "Fringe", &InterfaceEstilo::BtnPeloFlequillo},
+      {"BtnPeloCasco", "Helmet", &InterfaceEstilo::BtnPeloCasco},
+      {"BtnPeloElfo", "Elf", &InterfaceEstilo::BtnPeloElfo},
+  };
+  const glm::vec4 colours[] = {kRose, kPeach, kLilac, kSky, kMint, Palette::ui().button};
+  for (size_t i = 0; i < std::size(entries); ++i) {
+    glm::vec2 at{-60.0f + 60.0f * static_cast<float>(i % 3), -60.0f - 48.0f * static_cast<float>(i / 3)};
+    button(s, entries[i].name, p, {0.5f, 1}, at, {56, 40}, entries[i].caption, colours[i], 14,
+           on(e, [f = entries[i].press](InterfaceEstilo& st) { (st.*f)(); }));
+  }
+  return p;
+}
+
+}  // namespace
+
+void addStylingControls(qv::Scene& s) {
+  qv::GameObject* room = s.findIncludingInactive("Interface");
+  if (!room) return;
+  qv::GameObject* her = s.findIncludingInactive(HeroineNames::kRoot);
+  RoomSet set = ordinaryRoom(s);
+  companions(s);
+  auto& e = room->add<InterfaceEstilo>();
+  heroineLooks(e, s, her);
+  worn(e, s, her);
+  backgrounds(e, s, set);
+  qv::GameObject* canvas = s.findIncludingInactive("CanvasBotones");
+  if (!canvas) return;
+  qv::Ref<InterfaceEstilo> ref(&e);
+  styleButtons(s, *canvas, ref);
+  qv::GameObject& panels = layer(s, "EstiloPaneles", *canvas, 1);
+  e.PanelColores = qv::ObjectRef(&colourPanel(s, panels, ref));
+  e.panelPelos = qv::ObjectRef(&stylePanel(s, panels, ref));
+}
+
+}  // namespace game
