@@ -1,4 +1,5 @@
 // What the mixer makes of the sources: gain, mute, pitch, looping, one-shots, formats, and the thread hand-over.
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -260,8 +261,13 @@ TEST(AudioMix, DeviceThreadPullsWhileTheGameChangesSources) {
     if (i % 3 == 0) scene.destroy(o);
     a.w.step();
   }
-  // Keep frames coming until the device has had a chance to hear something.
-  for (int i = 0; i < 2000 && loudBlocks.load() == 0; ++i) a.w.step();
+  // Keep frames coming until the device has had a chance to hear something: on a loaded machine the device
+  // thread may not have run at all yet, so wait in real time (up to 10 s), yielding between frames.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (loudBlocks.load() == 0 && std::chrono::steady_clock::now() < until) {
+    a.w.step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   done = true;
   device.join();
   EXPECT_GT(loudBlocks.load(), 0);
