@@ -27,9 +27,12 @@
 #include "game/room/micro_control.h"
 #include "game/room/pointer_listener.h"
 #include "game/room/width_placement.h"
+#include "game/scenes/ui_builders.h"
 
 namespace game {
 namespace {
+
+using ui::element;
 
 // [SECTION] look
 
@@ -79,19 +82,12 @@ void face(qv::GameObject& her, const qv::AnimatorController* controller) {
   f.delayWeight = kFaceFade;
 }
 
-qv::GameObject* below(qv::GameObject& root, std::string_view name) {
-  if (root.name() == name) return &root;
-  for (qv::Transform* c : root.transform().children())
-    if (qv::GameObject* o = below(c->gameObject(), name)) return o;
-  return nullptr;
-}
-
 void lips(qv::GameObject& her) {
   auto& lip = her.add<LipSyncController>();
   lip.targetName = std::string(HeroineNames::kFace);
   qv::ObjectRef* nodes[] = {&lip.nodeA, &lip.nodeI, &lip.nodeU, &lip.nodeE, &lip.nodeO};
   for (size_t i = 0; i < HeroineNames::kVowelNodes.size(); ++i)
-    *nodes[i] = qv::ObjectRef(below(her, HeroineNames::kVowelNodes[i]));
+    *nodes[i] = qv::ObjectRef(ui::findBelow(her, HeroineNames::kVowelNodes[i]));
 }
 
 void heroine(qv::Scene& s) {
@@ -118,13 +114,6 @@ MicroControl* talkBack(qv::Scene& s) {
 }
 
 // [SECTION] the buttons and the recording indicator
-
-qv::GameObject& element(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
-                        glm::vec2 pos, glm::vec2 size) {
-  qv::GameObject& o = s.create(name, &parent);
-  o.add<qv::UiRect>().place(anchor, pos, size).pivot = {0.5f, 0.5f};
-  return o;
-}
 
 qv::UiText& caption(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 offset, glm::vec2 size,
                     const std::string& words, int fontSize, glm::vec4 colour) {

@@ -26,9 +26,12 @@
 #include "game/assets/sounds.h"
 #include "game/room/pointer_listener.h"
 #include "game/state/menuini.h"
+#include "game/scenes/ui_builders.h"
 
 namespace game {
 namespace {
+
+using ui::element;
 
 // [SECTION] look: colours and links
 
@@ -58,14 +61,6 @@ void defaultLinks(qv::Engine& engine) {
 
 // [SECTION] retained-UI helpers
 
-qv::GameObject& element(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
-                        glm::vec2 pos, glm::vec2 size) {
-  qv::GameObject& o = s.create(name, &parent);
-  // `pos` places the element's centre relative to the anchor point.
-  o.add<qv::UiRect>().place(anchor, pos, size).pivot = {0.5f, 0.5f};
-  return o;
-}
-
 qv::GameObject& fill(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec4 colour) {
   qv::GameObject& o = s.create(name, &parent);
   o.add<qv::UiRect>().stretch();
@@ -73,21 +68,9 @@ qv::GameObject& fill(qv::Scene& s, const std::string& name, qv::GameObject& pare
   return o;
 }
 
-qv::UiImage& panel(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
-                   glm::vec2 size, glm::vec4 colour) {
-  auto& img = element(s, name, parent, anchor, pos, size).add<qv::UiImage>("", colour);
-  img.frame = "rounded";
-  return img;
-}
-
 qv::UiText& label(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
                   glm::vec2 size, const std::string& words, int fontSize, glm::vec4 colour, bool bold = false) {
-  auto& t = element(s, name, parent, anchor, pos, size).add<qv::UiText>(words, fontSize);
-  t.colour = colour;
-  t.bold = bold;
-  t.alignment = qv::TextAnchor::MiddleCenter;
-  t.raycastTarget = false;
-  return t;
+  return ui::label(s, name, parent, anchor, pos, size, words, fontSize, colour, bold);  // the title's texts are plain
 }
 
 // A rounded button with a white caption and the press effect; `handler` runs on click.
@@ -116,8 +99,8 @@ qv::UiToggle& toggle(qv::Scene& s, const std::string& name, qv::GameObject& pare
   qv::GameObject& row = element(s, name, parent, {0.5f, 0.5f}, pos, {300, 54});
   row.add<qv::UiImage>("", glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
   auto& t = row.add<qv::UiToggle>();
-  panel(s, name + "Caja", row, {0.0f, 0.5f}, {30, 0}, {46, 46}, kCheckOff).raycastTarget = false;
-  qv::UiImage& check = panel(s, name + "Marca", row, {0.0f, 0.5f}, {30, 0}, {30, 30}, theme().button);
+  ui::rounded(s, name + "Caja", row, {0.0f, 0.5f}, {30, 0}, {46, 46}, kCheckOff).raycastTarget = false;
+  qv::UiImage& check = ui::rounded(s, name + "Marca", row, {0.0f, 0.5f}, {30, 0}, {30, 30}, theme().button);
   check.raycastTarget = false;
   t.graphic = qv::UiLink(&check.gameObject());
   t.refreshGraphic();
@@ -167,9 +150,9 @@ struct TitleCard {
 };
 
 TitleCard card(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
-  qv::GameObject& box = panel(s, "Tarjeta", canvas, {0.5f, 0.5f}, {0, -36}, {360, 204}, theme().panel).gameObject();
+  qv::GameObject& box = ui::rounded(s, "Tarjeta", canvas, {0.5f, 0.5f}, {0, -36}, {360, 204}, theme().panel).gameObject();
   label(s, "Pregunta", box, {0.5f, 1.0f}, {0, -32}, {330, 32}, "What is your name?", 22, theme().text, true);
-  qv::GameObject& field = panel(s, "Nombretx", box, {0.5f, 1.0f}, {0, -84}, {300, 50}, kField).gameObject();
+  qv::GameObject& field = ui::rounded(s, "Nombretx", box, {0.5f, 1.0f}, {0, -84}, {300, 50}, kField).gameObject();
   auto& name = field.add<qv::UiInputField>();
   name.setCharacterLimit(20);
   name.fontSize = 24;
@@ -224,7 +207,7 @@ Options options(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
   });
   // Transparent to begin with: the menu fades it towards its dark colour while it shows.
   qv::GameObject& overlay = fill(s, "PanelOscuro", canvas, glm::vec4(0.0f, 0.0f, 0.0f, 0.0f));
-  qv::GameObject& box = panel(s, "PanelOpciones", canvas, {0.5f, 0.5f}, {0, 0}, {360, 280}, theme().panel).gameObject();
+  qv::GameObject& box = ui::rounded(s, "PanelOpciones", canvas, {0.5f, 0.5f}, {0, 0}, {360, 280}, theme().panel).gameObject();
   label(s, "OpcionesTitulo", box, {0.5f, 1.0f}, {0, -38}, {320, 44}, "Options", 32, theme().button, true);
   qv::UiToggle& sound = toggle(s, "tSonido", box, {0, 34}, "Sound effects");
   qv::UiToggle& music = toggle(s, "tMusica", box, {0, -28}, "Music");
@@ -242,7 +225,7 @@ Options options(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
 
 qv::GameObject& loading(qv::Scene& s, qv::GameObject& canvas) {
   qv::GameObject& veil = fill(s, "Loading", canvas, glm::vec4(0.20f, 0.10f, 0.18f, 0.55f));
-  qv::GameObject& box = panel(s, "LoadingTarjeta", veil, {0.5f, 0.5f}, {0, 0}, {300, 100}, theme().panel).gameObject();
+  qv::GameObject& box = ui::rounded(s, "LoadingTarjeta", veil, {0.5f, 0.5f}, {0, 0}, {300, 100}, theme().panel).gameObject();
   label(s, "LoadingTexto", box, {0.5f, 0.5f}, {0, 0}, {280, 60}, "Loading...", 30, theme().button, true);
   return veil;
 }

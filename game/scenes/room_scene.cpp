@@ -42,9 +42,15 @@
 #include "game/room/pointer_listener.h"
 #include "game/scenes/heroine_controls.h"
 #include "game/scenes/styling_controls.h"
+#include "game/scenes/ui_builders.h"
 
 namespace game {
 namespace {
+
+using ui::button;
+using ui::element;
+using ui::label;
+using ui::rounded;
 
 // [SECTION] look: colours and sounds
 
@@ -129,44 +135,6 @@ void music(qv::Scene& s) {
 }
 
 // [SECTION] retained-UI helpers
-
-qv::GameObject& element(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
-                        glm::vec2 pos, glm::vec2 size) {
-  qv::GameObject& o = s.create(name, &parent);
-  // `pos` places the element's centre relative to the anchor point.
-  o.add<qv::UiRect>().place(anchor, pos, size).pivot = {0.5f, 0.5f};
-  return o;
-}
-
-qv::UiImage& rounded(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
-                     glm::vec2 size, glm::vec4 colour) {
-  auto& img = element(s, name, parent, anchor, pos, size).add<qv::UiImage>("", colour);
-  img.frame = "rounded";
-  return img;
-}
-
-qv::UiText& label(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
-                  glm::vec2 size, const std::string& words, int fontSize, glm::vec4 colour, bool bold = true) {
-  auto& t = element(s, name, parent, anchor, pos, size).add<qv::UiText>(words, fontSize);
-  t.colour = colour;
-  t.bold = bold;
-  t.alignment = qv::TextAnchor::MiddleCenter;
-  t.raycastTarget = false;
-  return t;
-}
-
-template <class F>
-qv::UiButton& button(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
-                     glm::vec2 size, const std::string& caption, glm::vec4 colour, int fontSize, F handler) {
-  qv::GameObject& o = element(s, name, parent, anchor, pos, size);
-  o.add<qv::UiImage>("", colour).frame = "rounded";
-  auto& b = o.add<qv::UiButton>();
-  b.onClick.add(handler);
-  o.add<PointerListener>();
-  label(s, name + "Sombra", o, {0.5f, 0.5f}, {1.5f, -1.5f}, size, caption, fontSize, {0, 0, 0, 0.18f});
-  label(s, name + "Texto", o, {0.5f, 0.5f}, {0, 0}, size, caption, fontSize, glm::vec4(1.0f));
-  return b;
-}
 
 qv::GameObject& veil(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec4 colour) {
   qv::GameObject& o = s.create(name, &parent);

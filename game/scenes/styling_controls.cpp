@@ -29,9 +29,14 @@
 #include "game/room/interface.h"
 #include "game/room/interface_estilo.h"
 #include "game/room/pointer_listener.h"
+#include "game/scenes/ui_builders.h"
 
 namespace game {
 namespace {
+
+using ui::button;
+using ui::element;
+using ui::label;
 
 // [SECTION] look: colours and places
 
@@ -64,15 +69,8 @@ constexpr glm::vec2 kFloorTiles{5.0f, 3.5f};
 const char* const kRoomPieces[] = {"Pared", "Suelo", "Alfombra"};
 const char* const kWindowPieces[] = {"MarcoVentana", "Ventana", "CruzVentanaV", "CruzVentanaH"};
 
-qv::GameObject* below(qv::GameObject& root, std::string_view name) {
-  if (root.name() == name) return &root;
-  for (qv::Transform* c : root.transform().children())
-    if (qv::GameObject* o = below(c->gameObject(), name)) return o;
-  return nullptr;
-}
-
 qv::ObjectRef refBelow(qv::GameObject* root, std::string_view name) {
-  return qv::ObjectRef(root ? below(*root, name) : nullptr);
+  return qv::ObjectRef(root ? ui::findBelow(*root, name) : nullptr);
 }
 
 template <size_t N>
@@ -104,12 +102,12 @@ RoomSet ordinaryRoom(qv::Scene& s) {
   r.floor = toonMaterial("Suelo", qv::colors::white, t.floor(0));
   r.floor->setTexture("_BumpMap", t.floorNormal(0));
   r.floor->setMainTextureScale(kFloorTiles);
-  if (qv::GameObject* wall = below(*r.set, "Pared")) {
+  if (qv::GameObject* wall = ui::findBelow(*r.set, "Pared")) {
     wall->transform().setPosition(kWallAt);
     wall->transform().setLocalScale(kWallSize);
     if (auto* mr = wall->get<qv::MeshRenderer>()) mr->setSharedMaterial(r.background);
   }
-  if (qv::GameObject* floor = below(*r.set, "Suelo"))
+  if (qv::GameObject* floor = ui::findBelow(*r.set, "Suelo"))
     if (auto* mr = floor->get<qv::MeshRenderer>()) mr->setSharedMaterial(r.floor);
   for (qv::GameObject* o : buildRoomObjects(s, r.set)) r.objects.emplace_back(o);
   return r;
@@ -185,37 +183,6 @@ void backgrounds(InterfaceEstilo& e, qv::Scene& s, const RoomSet& room) {
 }
 
 // [SECTION] retained-UI helpers
-
-qv::GameObject& element(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
-                        glm::vec2 pos, glm::vec2 size) {
-  qv::GameObject& o = s.create(name, &parent);
-  o.add<qv::UiRect>().place(anchor, pos, size).pivot = {0.5f, 0.5f};
-  return o;
-}
-
-qv::UiText& label(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
-                  glm::vec2 size, const std::string& words, int fontSize, glm::vec4 colour) {
-  auto& t = element(s, name, parent, anchor, pos, size).add<qv::UiText>(words, fontSize);
-  t.colour = colour;
-  t.bold = true;
-  t.alignment = qv::TextAnchor::MiddleCenter;
-  t.raycastTarget = false;
-  return t;
-}
-
-qv::GameObject& button(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
-                       glm::vec2 size, const std::string& caption, glm::vec4 colour, int fontSize,
-                       std::function<void()> handler) {
-  qv::GameObject& o = element(s, name, parent, anchor, pos, size);
-  o.add<qv::UiImage>("", colour).frame = "rounded";
-  o.add<qv::UiButton>().onClick.add(std::move(handler));
-  o.add<PointerListener>();
-  if (!caption.empty()) {
-    label(s, name + "Sombra", o, {0.5f, 0.5f}, {1.5f, -1.5f}, size, caption, fontSize, {0, 0, 0, 0.18f});
-    label(s, name + "Texto", o, {0.5f, 0.5f}, {0, 0}, size, caption, fontSize, glm::vec4(1.0f));
-  }
-  return o;
-}
 
 // A full-screen layer inside the buttons' canvas drawn before (negative order) or after it, so that the
 // canvas hides it with everything else when a screenshot is taken.
