@@ -17,16 +17,6 @@ namespace game {
 
 namespace {
 
-constexpr qv::Color rgb(int r, int g, int b) { return qv::Color(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); }
-
-glm::mat4 place(glm::vec3 p, glm::vec3 euler = glm::vec3(0.0f), glm::vec3 scale = glm::vec3(1.0f)) {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), p);
-  m = glm::rotate(m, glm::radians(euler.y), {0, 1, 0});
-  m = glm::rotate(m, glm::radians(euler.x), {1, 0, 0});
-  m = glm::rotate(m, glm::radians(euler.z), {0, 0, 1});
-  return glm::scale(m, scale);
-}
-
 // Shiny black eyes with a white glint, looking forward.
 void eyes(MeshBuilder& b, int sub, glm::vec3 centre, float spread, float radius) {
   for (float side : {-1.0f, 1.0f}) {

@@ -16,16 +16,7 @@ namespace game {
 
 namespace {
 
-constexpr qv::Color rgb(int r, int g, int b, int a = 255) { return qv::Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f); }
 constexpr float kPi = 3.14159265358979f;
-
-glm::mat4 place(glm::vec3 p, glm::vec3 euler = glm::vec3(0.0f), glm::vec3 scale = glm::vec3(1.0f)) {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), p);
-  m = glm::rotate(m, glm::radians(euler.y), {0, 1, 0});
-  m = glm::rotate(m, glm::radians(euler.x), {1, 0, 0});
-  m = glm::rotate(m, glm::radians(euler.z), {0, 0, 1});
-  return glm::scale(m, scale);
-}
 
 struct Wear {
   qv::Scene& scene;

@@ -7,11 +7,26 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/color.h"
 #include "engine/render/mesh.h"
 
 namespace game {
+
+// A colour from 0..255 channels, as the models' palettes are written.
+constexpr qv::Color rgb(int r, int g, int b, int a = 255) {
+  return qv::Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+}
+
+// Where a part sits in its model: a position, Euler angles in degrees (y, then x, then z) and a scale.
+inline glm::mat4 place(glm::vec3 p, glm::vec3 euler = glm::vec3(0.0f), glm::vec3 scale = glm::vec3(1.0f)) {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), p);
+  m = glm::rotate(m, glm::radians(euler.y), {0, 1, 0});
+  m = glm::rotate(m, glm::radians(euler.x), {1, 0, 0});
+  m = glm::rotate(m, glm::radians(euler.z), {0, 0, 1});
+  return glm::scale(m, scale);
+}
 
 class MeshBuilder {
  public:
