@@ -15,6 +15,7 @@ Engine::Engine(Platform& platform, Store& store, EngineConfig config)
 }
 
 Engine::~Engine() {
+  mainThread_.clear();
   if (current_) {
     forEachSystem([&](System& s) { s.sceneUnloading(*current_); });
     current_->destroyAll();
@@ -153,6 +154,7 @@ void Engine::frame(double realDelta) {
     return;  // nothing runs while the app is away
   }
   forEachSystem([&](System& s) { s.beginFrame(); });
+  mainThread_.drain();
 
   // 2. start steps of behaviours that came alive since the last frame
   if (current_) current_->startPending();

@@ -1,7 +1,8 @@
 // The engine: clocks, input, randomness, log, store, systems, the scene list and the frame loop.
 //
 // One frame, in this order (docs/architecture.md explains each step):
-//   1. sample input (platform), pause/resume/quit events
+//   1. sample input (platform), pause/resume/quit events, systems' beginFrame, then the work other threads
+//      posted to the main thread (mainThread(): advert callbacks and the like), in posting order
 //   2. start steps of behaviours added since the last frame
 //   3. fixed steps: fixedUpdate of every behaviour, then the systems' fixedStep (physics, contacts, triggers)
 //   4. update of every behaviour
@@ -21,6 +22,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/core/platform.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -57,6 +59,9 @@ class Engine {
   Random& random() { return random_; }
   Input& input() { return input_; }
   Scheduler& scheduler() { return scheduler_; }
+  // Work posted from any thread, run by the frame loop on the main thread (step 1 above); dropped unrun when
+  // the engine goes away, so whoever posts from a thread of its own stops that thread before the engine ends.
+  MainThreadQueue& mainThread() { return mainThread_; }
   Settings& settings() { return settings_; }
   const Settings& settings() const { return settings_; }
   const EngineConfig& config() const { return config_; }
@@ -133,6 +138,7 @@ class Engine {
   Input input_;
   Scheduler scheduler_;
   Settings settings_;
+  MainThreadQueue mainThread_;
   std::vector<std::unique_ptr<System>> systems_;
   struct SceneEntry {
     std::string name;
