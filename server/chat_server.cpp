@@ -1,66 +1,79 @@
-// cpp-httplib around the request handler: thread pool, keep-alive, TCP_NODELAY, one log line a request.
+// The event-driven HTTP core around the request handler: answers that are in memory go out on the
+// event-loop thread at once; requests that must wait for the database go to a small pool through
+// a bounded queue, and get 503 with Retry-After when it is full.
 #include "server/chat_server.h"
 
-#include <httplib.h>
-
-#include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "server/chat_store.h"
+#include "server/http_server.h"
 #include "server/request_handler.h"
 #include "server/request_log.h"
+#include "server/work_pool.h"
 
 namespace qv {
 
 namespace {
 
-std::string_view query_part(std::string_view target) {
+std::pair<std::string_view, std::string_view> split_target(std::string_view target) {
     const auto mark = target.find('?');
-    return mark == std::string_view::npos ? std::string_view{} : target.substr(mark + 1);
+    if (mark == std::string_view::npos) return {target, {}};
+    return {target.substr(0, mark), target.substr(mark + 1)};
 }
 
-void configure(httplib::Server& http, const ServerSettings& s) {
-    const auto threads = std::size_t(s.threads);
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    http.set_tcp_nodelay(true);
-    // httplib's default also sets SO_REUSEPORT, which would let a second server share the port
-    // and split the players between two databases. Only SO_REUSEADDR, for quick restarts.
-    http.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    http.set_keep_alive_max_count(std::size_t(s.keepalive_max_requests));
-    http.set_keep_alive_timeout(s.keepalive_timeout_s);
-    http.set_read_timeout(5, 0);
-    http.set_write_timeout(5, 0);
-    http.set_payload_max_length(64 * 1024);  // requests carry no body
+int event_threads(const ServerSettings& s) {
+    if (s.threads > 0) return s.threads;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return int(std::clamp(cores, 1u, 4u));
+}
+
+HttpLimits limits_of(const ServerSettings& s) {
+    HttpLimits limits;
+    limits.threads = event_threads(s);
+    limits.max_connections = s.max_connections;
+    limits.max_per_address = s.max_connections_per_address;
+    limits.max_requests_per_connection = s.keepalive_max_requests;
+    limits.request_deadline = std::chrono::milliseconds(s.request_timeout_ms);
+    limits.idle_timeout = std::chrono::seconds(s.keepalive_timeout_s);
+    return limits;
 }
 
 }  // namespace
 
 struct ChatServer::Running {
     explicit Running(const ServerSettings& s)
-        : log(s.log_path, s.log_requests), store(s.db_path, s.synchronous_full), handler(s, store, system_now) {}
+        : log(s.log_path, s.log_requests),
+          http(limits_of(s), [this](const HttpRequest& req, const Responder& respond) { serve(req, respond); },
+               [this](const HttpRequest& req, const HttpReply& reply, double micros) {
+                   log.request(req.method, split_target(req.target).first, reply.action, reply.status, micros,
+                               reply.note);
+               }),
+          store(s.db_path, s.synchronous_full),
+          handler(s, store, system_now),
+          pool(s.workers, std::size_t(s.queue_limit)) {}
 
+    // Declared in this order so that it is undone in reverse: the pool's jobs and the store's
+    // writes still hand replies to the HTTP core's loops until they are gone.
     RequestLog log;
+    HttpServer http;
     ChatStore store;
     RequestHandler handler;
-    httplib::Server http;
-    std::thread thread;
-    std::atomic<bool> listen_returned{false};
+    WorkPool pool;
     int port = 0;
 
-    // Every request, whatever its method or path, goes through here.
-    httplib::Server::HandlerResponse serve(const httplib::Request& req, httplib::Response& res) {
-        const auto started = std::chrono::steady_clock::now();
-        HttpReply reply = handler.handle(req.method, req.path, query_part(req.target));
-        res.status = reply.status;
-        for (const auto& [name, value] : reply.headers) res.set_header(name, value);
-        res.set_content(std::move(reply.body), reply.content_type);
-        const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - started;
-        log.request(req.method, req.path, reply.action, reply.status, spent.count(), reply.note);
-        return httplib::Server::HandlerResponse::Handled;
+    void serve(const HttpRequest& req, const Responder& respond) {
+        const auto [path, query] = split_target(req.target);
+        if (auto reply = handler.answer_from_memory(req.method, path, query)) return respond(std::move(*reply));
+        const bool queued = pool.try_submit([this, method = std::string(req.method), target = std::string(req.target),
+                                             respond] {
+            const auto [p, q] = split_target(target);
+            respond(handler.handle(method, p, q));
+        });
+        if (!queued) {
+            HttpReply busy = unavailable_reply("server busy: try again in a moment", 1);
+            busy.note = "queue full";
+            respond(std::move(busy));
+        }
     }
 };
 
@@ -81,25 +94,13 @@ bool ChatServer::start(const ServerSettings& settings, std::string* error) {
     } catch (const std::exception& e) {
         return fail(std::string("cannot start: ") + e.what());  // the log file or the database
     }
-    configure(r->http, settings);
-    Running* raw = r.get();
-    r->http.set_pre_routing_handler([raw](const auto& req, auto& res) { return raw->serve(req, res); });
-    if (settings.port == 0) {
-        r->port = r->http.bind_to_any_port(settings.bind);
-        if (r->port <= 0) return fail("cannot listen on " + settings.bind);
-    } else if (r->http.bind_to_port(settings.bind, settings.port)) {
-        r->port = settings.port;
-    } else {
+    std::string why;
+    if (!r->http.bind(settings.bind, settings.port, &why)) {
+        if (settings.port == 0) return fail("cannot listen on " + settings.bind);
         return fail("cannot listen on " + settings.bind + ":" + std::to_string(settings.port));
     }
-    r->thread = std::thread([raw] {
-        raw->http.listen_after_bind();
-        raw->listen_returned = true;
-    });
-    // httplib's stop() does nothing until the accept loop runs, so a stop() right after start()
-    // would hang: wait for the loop.
-    while (!r->http.is_running() && !r->listen_returned)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    r->port = r->http.port();
+    r->http.start();
     r->log.note("listening on " + settings.bind + ":" + std::to_string(r->port) + ", database " + settings.db_path);
     running_ = std::move(r);
     return true;
@@ -112,7 +113,7 @@ bool ChatServer::running() const { return running_ != nullptr; }
 void ChatServer::stop() {
     if (!running_) return;
     running_->http.stop();
-    if (running_->thread.joinable()) running_->thread.join();
+    running_->pool.stop();
     running_->log.note("stopped");
     running_.reset();  // closing the last connection checkpoints the WAL into the database file
 }

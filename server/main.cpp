@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include "server/chat_server.h"
 
@@ -13,7 +14,15 @@ void add_flags(CLI::App& app, qv::ServerSettings& s) {
     app.add_option("--bind", s.bind, "Address to listen on")->capture_default_str();
     app.add_option("--port", s.port, "Port to listen on; 0 picks a free one")->capture_default_str();
     app.add_option("--db", s.db_path, "SQLite database file (created when missing)")->capture_default_str();
-    app.add_option("--threads", s.threads, "Worker threads; each open connection holds one")->capture_default_str();
+    app.add_option("--threads", s.threads, "Event-loop threads; 0 takes one a core, at most 4")->capture_default_str();
+    app.add_option("--workers", s.workers, "Threads for requests that wait for the database")->capture_default_str();
+    app.add_option("--queue", s.queue_limit, "Requests that may wait for a worker; more get 503")
+        ->capture_default_str();
+    app.add_option("--max-connections", s.max_connections, "Connections open at once")->capture_default_str();
+    app.add_option("--max-per-address", s.max_connections_per_address, "Connections open at once from one address")
+        ->capture_default_str();
+    app.add_option("--request-timeout-ms", s.request_timeout_ms, "Time for a whole request, first byte to last")
+        ->capture_default_str();
     app.add_option("--history", s.history_limit, "Newest messages sent per fetch or poll")->capture_default_str();
     app.add_option("--online-minutes", s.online_minutes, "Minutes a player stays listed after being seen")
         ->capture_default_str();
@@ -28,7 +37,7 @@ void add_flags(CLI::App& app, qv::ServerSettings& s) {
         ->capture_default_str();
     app.add_option("--burst", s.post_burst, "Messages a player may post at once before the rate applies")
         ->capture_default_str();
-    app.add_option("--keepalive-timeout", s.keepalive_timeout_s, "Seconds an idle connection is kept")
+    app.add_option("--keepalive-timeout", s.keepalive_timeout_s, "Seconds a connection is kept between requests")
         ->capture_default_str();
     app.add_option("--keepalive-requests", s.keepalive_max_requests, "Requests served on one connection")
         ->capture_default_str();
@@ -44,6 +53,20 @@ int main(int argc, char** argv) {
     CLI::App app{"quorvain-server: the Quorvain chat and creature server"};
     add_flags(app, settings);
     CLI11_PARSE(app, argc, argv);
+
+    // Every connection is a descriptor: take what the system allows, and keep the cap below it.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+        const auto usable = files.rlim_cur > 128 ? files.rlim_cur - 128 : 1;
+        if (rlim_t(settings.max_connections) > usable) {
+            std::fprintf(stderr, "quorvain-server: at most %llu connections (open file limit)\n",
+                         static_cast<unsigned long long>(usable));
+            settings.max_connections = int(usable);
+        }
+    }
 
     // Blocked before any thread starts, so every thread inherits the mask and only sigwait sees them.
     sigset_t stop_signals;

@@ -151,6 +151,34 @@ HttpReply RequestHandler::handle(std::string_view method, std::string_view path,
     }
 }
 
+std::optional<HttpReply> RequestHandler::answer_from_memory(std::string_view method, std::string_view path,
+                                                           std::string_view raw_query) {
+    if (method != "GET" || (path != chat_path && path != creature_path)) return handle(method, path, raw_query);
+    const Query query(raw_query);
+    if (path != chat_path || query.raw("accion") != "recuperamsg") return std::nullopt;
+    try {
+        read_language(query);
+    } catch (const BadRequest&) {
+        return std::nullopt;  // handle() gives the reason
+    }
+    const auto fecha = query.raw("fecha"), ultid = query.raw("ultid");
+    if (!fecha && !ultid && !query.has("destino")) {
+        std::lock_guard lock(whole_mutex_);
+        if (whole_version_ != store_.messages_version()) return std::nullopt;
+        HttpReply cached = message_list({});
+        cached.shared_body = whole_body_;
+        cached.action = "recuperamsg";
+        return cached;
+    }
+    if (!fecha || !ultid || query.has("destino")) return std::nullopt;
+    const auto time = parse_fecha(*fecha);
+    const auto id = parse_integer(*ultid);
+    if (!time || !id || !store_.is_newest(*id, *time)) return std::nullopt;
+    HttpReply reply = message_list({});
+    reply.action = "recuperamsg";
+    return reply;
+}
+
 HttpReply RequestHandler::dispatch(std::string_view path, const Query& query) {
     const bool chat = path == chat_path;
     if (!chat && path != creature_path) return text_reply(404, "not found");
@@ -254,7 +282,7 @@ HttpReply RequestHandler::whole_public_conversation() {
         std::lock_guard lock(whole_mutex_);
         if (whole_version_ == version) {
             HttpReply cached = message_list({});
-            cached.body = whole_body_;
+            cached.body = *whole_body_;
             return cached;
         }
     }
@@ -262,7 +290,7 @@ HttpReply RequestHandler::whole_public_conversation() {
     std::lock_guard lock(whole_mutex_);
     if (version > whole_version_) {
         whole_version_ = version;
-        whole_body_ = reply.body;
+        whole_body_ = std::make_shared<const std::string>(reply.body);
     }
     return reply;
 }

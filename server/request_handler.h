@@ -4,11 +4,13 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "server/http_reply.h"
 #include "server/message_time.h"
 #include "server/rate_limiter.h"
 #include "server/server_settings.h"
@@ -18,15 +20,6 @@ namespace qv {
 class ChatStore;
 class Query;
 
-struct HttpReply {
-    int status = 200;
-    std::string content_type = "text/plain; charset=utf-8";
-    std::string body;
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::string action = "-";  // for the request log: the action name, never request text
-    std::string note;          // for the request log: why a request failed on our side
-};
-
 class RequestHandler {
 public:
     using Clock = std::function<MicroTime()>;
@@ -35,6 +28,10 @@ public:
 
     // `raw_query` is the target's part after "?", undecoded. Never throws.
     HttpReply handle(std::string_view method, std::string_view path, std::string_view raw_query);
+    // The reply when it can be given from memory without waiting for anything (the answer to most
+    // polls, the cached conversation, refusals); nothing when the request must go to handle().
+    std::optional<HttpReply> answer_from_memory(std::string_view method, std::string_view path,
+                                                std::string_view raw_query);
 
 private:
     HttpReply dispatch(std::string_view path, const Query& query);
@@ -56,7 +53,7 @@ private:
     // once per change of the messages.
     std::mutex whole_mutex_;
     std::int64_t whole_version_ = -1;
-    std::string whole_body_;
+    std::shared_ptr<const std::string> whole_body_;
 };
 
 }  // namespace qv

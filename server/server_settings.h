@@ -10,7 +10,12 @@ struct ServerSettings {
     std::string bind = "127.0.0.1";
     int port = 8787;                    // 0 picks a free port (see ChatServer::port())
     std::string db_path = "quorvain-server.db";
-    int threads = 64;                   // each keep-alive connection holds one pool thread
+    int threads = 0;                    // event-loop threads; 0: one a core, at most 4
+    int workers = 16;                   // threads for requests that wait for the database
+    int queue_limit = 1024;             // requests waiting for a worker; beyond it: 503
+    int max_connections = 20000;        // open at once; beyond it a connection gets 503 and is closed
+    int max_connections_per_address = 256;
+    int request_timeout_ms = 5000;      // for a whole request, first byte to last
 
     int history_limit = 100;            // newest messages per fetch, also the cap of one poll
     int online_minutes = 30;            // a player counts as present this long after being seen
@@ -25,7 +30,7 @@ struct ServerSettings {
     double posts_per_minute = 20;       // per device identifier; 0 turns the limit off
     int post_burst = 5;
 
-    int keepalive_timeout_s = 2;        // short: an idle poller should not hold a thread for long
+    int keepalive_timeout_s = 15;       // idle limit between requests; the game polls every 8 s
     int keepalive_max_requests = 10000;
     bool synchronous_full = false;      // fsync every commit (survives power loss, slower)
 
