@@ -22,8 +22,6 @@
 #include <boost/beast/http/status.hpp>
 #include <boost/beast/http/string_body.hpp>
 
-#include <sys/socket.h>
-
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -44,11 +42,6 @@ namespace {
 constexpr auto sweep_interval = std::chrono::milliseconds(20);
 constexpr auto drain_time = std::chrono::milliseconds(1000);
 constexpr std::size_t read_chunk = 4096;
-
-// Sent to a connection over a cap, without reading its request.
-constexpr std::string_view over_capacity_reply =
-    "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 33\r\n"
-    "Retry-After: 5\r\nConnection: close\r\n\r\nserver busy: too many connections";
 
 std::string_view view(boost::beast::string_view text) { return {text.data(), text.size()}; }
 
@@ -104,13 +97,23 @@ class Connection : public std::enable_shared_from_this<Connection> {
 public:
     enum class State { Idle, Reading, Handling, Writing, Draining, Closed };
 
-    Connection(Shared& shared, Loop& loop, tcp::socket socket, std::string key, std::string peer)
+    // A connection over a cap is `refused`: it gets a 503 without its request being read, and
+    // is not counted against the caps.
+    Connection(Shared& shared, Loop& loop, tcp::socket socket, std::string key, std::string peer, bool refused)
         : shared_(shared), loop_(loop), socket_(std::move(socket)), key_(std::move(key)), peer_(std::move(peer)),
-          buffer_(shared.limits.max_header_bytes + shared.limits.max_body_bytes + read_chunk) {}
+          buffer_(shared.limits.max_header_bytes + shared.limits.max_body_bytes + read_chunk), refused_(refused) {}
 
     void start() {
         boost::system::error_code ignored;
         socket_.set_option(tcp::no_delay(true), ignored);
+        if (refused_) {
+            state_ = State::Handling;
+            keep_alive_ = false;
+            started_ = SteadyClock::now();
+            HttpReply busy = unavailable_reply("server busy: too many connections", 5);
+            busy.note = "connection cap";
+            return write(std::move(busy));
+        }
         // A fresh connection must bring its first request within the request deadline.
         state_ = State::Reading;
         deadline_ = SteadyClock::now() + shared_.limits.request_deadline;
@@ -150,7 +153,7 @@ public:
         state_ = State::Closed;
         boost::system::error_code ignored;
         socket_.close(ignored);
-        shared_.release(key_);
+        if (!refused_) shared_.release(key_);
         loop_.remove(this);  // the caller holds a reference: this object outlives the call
     }
 
@@ -327,6 +330,7 @@ private:
     bool http10_ = false;
     bool head_request_ = false;
     bool in_handler_ = false;
+    bool refused_ = false;
     std::optional<HttpReply> early_reply_;
     std::string method_, target_, head_;
     HttpReply reply_;
@@ -447,26 +451,16 @@ struct HttpServer::Impl {
             if (!over && count >= shared.limits.max_per_address) over = true;
             ++count;
         }
-        if (over) {
-            // Best effort, never blocking: the reply fits in any socket buffer.
-            ::send(socket.native_handle(), over_capacity_reply.data(), over_capacity_reply.size(),
-                   MSG_DONTWAIT | MSG_NOSIGNAL);
-            socket.shutdown(tcp::socket::shutdown_send, ec);
-            socket.close(ec);
-            shared.release(key);
-            return;
-        }
+        if (over) shared.release(key);  // not counted: it only hears the refusal
         asio::post(target.io, [this, &target, socket = std::move(socket), key = std::move(key),
-                               peer = remote.address().to_string()]() mutable {
+                               peer = remote.address().to_string(), over]() mutable {
             auto c = std::make_shared<http_detail::Connection>(shared, target, std::move(socket), std::move(key),
-                                                               std::move(peer));
-            if (target.stopping) {
-                target.add(c);
-                c->close();
-                return;
-            }
+                                                               std::move(peer), over);
             target.add(c);
-            c->start();
+            if (target.stopping)
+                c->close();
+            else
+                c->start();
         });
     }
 };

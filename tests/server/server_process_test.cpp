@@ -78,7 +78,7 @@ std::vector<std::string> texts(const nlohmann::json& list) {
 class ServerProcessTest : public testing::Test {
 protected:
     std::vector<std::string> args(std::vector<std::string> extra = {}) {
-        std::vector<std::string> all = {"--db", db(), "--log", dir_.file("server.log"), "--threads", "16"};
+        std::vector<std::string> all = {"--db", db(), "--log", dir_.file("server.log"), "--threads", "2"};
         all.insert(all.end(), extra.begin(), extra.end());
         return all;
     }
