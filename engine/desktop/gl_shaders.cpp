@@ -173,8 +173,16 @@ void main() {
   for (int i = 0; i < POSITIONALS && i < 4; ++i) light += uPosColor[i].rgb * positional(i, n, vWorld);
 #endif
 #endif
-  light = min(light, vec3(1.5));
-  fragColor = vec4(base.rgb * light + vec3(1.0, 0.96, 0.98) * vNormalRim.w * base.a, base.a);
+  // The toon ramp: the light's brightness, at most 1, so the lit band shows the surface's own colour (a pale
+  // swatch cannot clip to white), times half the light's tint (a bluish ambient would grey the shade). The
+  // shade keeps the surface's hue: its weaker channels darken a little more than its strongest one, so
+  // shaded skin stays warm. The rim lightens towards white without reaching it.
+  float lum = max(dot(light, vec3(0.3, 0.59, 0.11)), 0.004);
+  float level = min(lum, 1.0);
+  vec3 tint = mix(vec3(1.0), light * (1.0 / lum), 0.5);
+  vec3 hue = base.rgb * (1.0 / max(max(base.r, base.g), max(base.b, 0.004)));
+  vec3 shaded = base.rgb * (level * tint) * mix(vec3(1.0), hue, (1.0 - level) * 1.5);
+  fragColor = vec4(mix(shaded, vec3(1.0, 0.97, 0.96), vNormalRim.w * 0.6 * base.a), base.a);
 #else
   fragColor = base;
 #endif

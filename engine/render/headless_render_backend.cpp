@@ -120,11 +120,11 @@ Color HeadlessRenderBackend::light(const Pass& pass, const Material& m, glm::vec
     float len = glm::length(toLight);
     if (len < 1e-6f) continue;
     float ndl = glm::dot(normal, toLight / len);
-    // Two toon bands over the ambient: with the default ambient a fully lit face shows its own colour.
+    // Two toon bands over the ambient; the lit band shows the surface's own colour and no more.
     float band = ndl > 0.4f ? 0.65f : (ndl > 0.0f ? 0.3f : 0.0f);
     sum += glm::vec3(l->color()) * l->attenuation(position) * band;
   }
-  return Color(glm::min(sum, glm::vec3(1.5f)), 1.0f);
+  return Color(glm::min(sum, glm::vec3(1.0f)), 1.0f);
 }
 
 void HeadlessRenderBackend::drawSurface(const Pass& pass, const Renderer& r, const Surface& s,

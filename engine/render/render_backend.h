@@ -10,7 +10,8 @@
 //
 // Shading rules every backend follows, so that the game looks the same on all of them: colour = material
 // "_Color" (or the renderer's override) x vertex colour x main texture x lighting; Toon bands the diffuse
-// light of directional, point and spot lights over the ambient colour; Unlit, Sprite and Transparent ignore
+// light of directional, point and spot lights over the ambient colour, at most 1 per channel (the lit band
+// shows the surface's own colour, a pale one never clips to white); Unlit, Sprite and Transparent ignore
 // lights; Sprite and Transparent blend by alpha, drawn after opaque ones. Texture coordinates are turned
 // about (0.5, 0.5) by the upper-left 2x2 of "_TextureRotation", then scaled and offset by "_MainTex"'s
 // scale and offset. Front faces wind clockwise on screen (see mesh.h).

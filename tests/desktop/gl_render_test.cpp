@@ -155,6 +155,35 @@ TEST_F(GlRender, ToonLightingIsBrighterFacingTheLightAndOutlinesFollowTheSetting
   EXPECT_LT(int(edge(screen()).r), int(lit.r) - 60);
 }
 
+TEST_F(GlRender, ToonRampShowsTheSwatchWhereLitAndKeepsItsHueInTheShade) {
+  // A pale warm swatch under a strong key light: the lit side shows the swatch itself, not a clipped white,
+  // and the shaded side is darker but no greyer.
+  const Color skin(255 / 255.0f, 236 / 255.0f, 224 / 255.0f, 1.0f);
+  std::shared_ptr<Material> m = Material::create("skin");
+  m->setColor(skin);
+  m->setFloat("_Rim", 0.0f);
+  load("ramp", [&m](Scene& s) {
+    GameObject& ball = s.create("Ball");
+    ball.transform().setLocalPosition({0, 0, 3});
+    ball.add<MeshRenderer>(primitives::sphere(0.5f, 48, 32), m);
+    GameObject& sun = s.create("Sun");
+    sun.transform().lookAt({1, 0, 1});  // from the front left: the left half lit, the right one shaded
+    auto& l = sun.add<Light>(LightType::Directional);
+    l.setIntensity(1.3f);
+  });
+  gl().setOutlines(false);
+  Image img = screen();
+  Rgba8 lit = img.pixel(kW / 2 - 12, kH / 2), shade = img.pixel(kW / 2 + 22, kH / 2);
+  EXPECT_TRUE(near(lit, toRgba8(skin), 6)) << int(lit.r) << "," << int(lit.g) << "," << int(lit.b);
+  EXPECT_LT(int(shade.g), int(lit.g) - 30);
+  auto saturation = [](Rgba8 p) {
+    float hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+    return (hi - lo) / std::max(hi, 1.0f);
+  };
+  EXPECT_GE(saturation(shade), saturation(toRgba8(skin)) - 0.01f)
+      << int(shade.r) << "," << int(shade.g) << "," << int(shade.b);
+}
+
 TEST_F(GlRender, PointAndSpotLightsReachOnlyWhereTheyShine) {
   load("lamps", [](Scene& s) {
     auto m = Material::create("wall");
