@@ -3,6 +3,7 @@
 // a bounded queue, and get 503 with Retry-After when it is full.
 #include "server/chat_server.h"
 
+#include <optional>
 #include <thread>
 
 #include "server/chat_store.h"
@@ -48,26 +49,35 @@ struct ChatServer::Running {
                    log.request(req.method, split_target(req.target).first, reply.action, reply.status, micros,
                                reply.note);
                }),
-          store(s.db_path, s.synchronous_full),
-          handler(s, store, system_now),
-          pool(s.workers, std::size_t(s.queue_limit)) {}
+          settings(s) {}
+
+    // After the port is bound (so a taken port is reported as such, not as a database in use).
+    void open_store() {
+        store.emplace(settings.db_path, settings.synchronous_full,
+                      StoreOptions{std::max(settings.cache_messages, settings.history_limit),
+                                   std::size_t(settings.queue_limit)});
+        handler.emplace(settings, *store, system_now);
+        pool.emplace(settings.workers, std::size_t(settings.queue_limit));
+    }
 
     // Declared in this order so that it is undone in reverse: the pool's jobs and the store's
     // writes still hand replies to the HTTP core's loops until they are gone.
     RequestLog log;
     HttpServer http;
-    ChatStore store;
-    RequestHandler handler;
-    WorkPool pool;
+    ServerSettings settings;
+    std::optional<ChatStore> store;
+    std::optional<RequestHandler> handler;
+    std::optional<WorkPool> pool;
     int port = 0;
 
     void serve(const HttpRequest& req, const Responder& respond) {
         const auto [path, query] = split_target(req.target);
-        if (auto reply = handler.answer_from_memory(req.method, path, query)) return respond(std::move(*reply));
-        const bool queued = pool.try_submit([this, method = std::string(req.method), target = std::string(req.target),
-                                             respond] {
+        if (auto reply = handler->answer_from_memory(req.method, path, query, req.peer))
+            return respond(std::move(*reply));
+        const bool queued = pool->try_submit([this, method = std::string(req.method),
+                                              target = std::string(req.target), peer = std::string(req.peer), respond] {
             const auto [p, q] = split_target(target);
-            respond(handler.handle(method, p, q));
+            respond(handler->handle(method, p, q, peer));
         });
         if (!queued) {
             HttpReply busy = unavailable_reply("server busy: try again in a moment", 1);
@@ -92,12 +102,17 @@ bool ChatServer::start(const ServerSettings& settings, std::string* error) {
     try {
         r = std::make_unique<Running>(settings);
     } catch (const std::exception& e) {
-        return fail(std::string("cannot start: ") + e.what());  // the log file or the database
+        return fail(std::string("cannot start: ") + e.what());  // the log file
     }
     std::string why;
     if (!r->http.bind(settings.bind, settings.port, &why)) {
         if (settings.port == 0) return fail("cannot listen on " + settings.bind);
         return fail("cannot listen on " + settings.bind + ":" + std::to_string(settings.port));
+    }
+    try {
+        r->open_store();
+    } catch (const std::exception& e) {
+        return fail(std::string("cannot start: ") + e.what());  // the database
     }
     r->port = r->http.port();
     r->http.start();
@@ -113,7 +128,7 @@ bool ChatServer::running() const { return running_ != nullptr; }
 void ChatServer::stop() {
     if (!running_) return;
     running_->http.stop();
-    running_->pool.stop();
+    running_->pool->stop();
     running_->log.note("stopped");
     running_.reset();  // closing the last connection checkpoints the WAL into the database file
 }

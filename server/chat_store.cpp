@@ -1,302 +1,332 @@
-// SQL of the chat store. Every statement is a fixed literal with bound parameters.
+// The memory in front of the database: the newest messages in ID order and every known player,
+// changed only after the database has committed, so a read never shows what might be lost.
 #include "server/chat_store.h"
 
 #include <algorithm>
 
-#include "server/sqlite_connection.h"
-#include "server/wal_checkpointer.h"
+#include "server/postgres_backend.h"
+#include "server/sqlite_backend.h"
 #include "server/write_queue.h"
 
 namespace qv {
 
 namespace {
 
-// Each index costs a page write per post, so public messages (most of them) touch none: the
-// target index is partial, and time order needs no index because it is ID order.
-// visibility: 0 public, 1 sent to a known device (an invitation, shown in the public fetch so
-// the invited client can see it), 2 a private conversation's message (only fetched by its key).
-constexpr const char schema_sql[] = R"sql(
-CREATE TABLE IF NOT EXISTS messages(
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    ts_us INTEGER NOT NULL,
-    nombre TEXT NOT NULL,
-    msg TEXT NOT NULL,
-    idtel TEXT NOT NULL,
-    destino TEXT NOT NULL,
-    visibility INTEGER NOT NULL,
-    lang INTEGER NOT NULL,
-    client_time INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS messages_by_target ON messages(destino, id) WHERE destino <> '';
-CREATE TABLE IF NOT EXISTS players(
-    idtel TEXT PRIMARY KEY,
-    nombre TEXT NOT NULL,
-    lang INTEGER NOT NULL,
-    online INTEGER NOT NULL,
-    last_seen_us INTEGER NOT NULL,
-    client_time INTEGER NOT NULL) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS players_by_seen ON players(last_seen_us);
-CREATE TABLE IF NOT EXISTS creatures(
-    cliente TEXT PRIMARY KEY,
-    nombre TEXT NOT NULL, nacimiento INTEGER NOT NULL, colorojo TEXT NOT NULL, colorpiel TEXT NOT NULL,
-    sepojos INTEGER NOT NULL, tamojos INTEGER NOT NULL, aspecto INTEGER NOT NULL, forma INTEGER NOT NULL,
-    piel INTEGER NOT NULL, boca INTEGER NOT NULL, estado INTEGER NOT NULL, suenio INTEGER NOT NULL,
-    suciedad INTEGER NOT NULL, comida INTEGER NOT NULL, monedas INTEGER NOT NULL, fondo INTEGER NOT NULL,
-    fondoactual INTEGER NOT NULL, props INTEGER NOT NULL, propactual INTEGER NOT NULL,
-    facebookid TEXT NOT NULL,
-    updated_us INTEGER NOT NULL) WITHOUT ROWID;
-PRAGMA user_version=1;
-)sql";
+constexpr auto housekeeping_interval = std::chrono::seconds(1);
+constexpr MicroTime fetch_flush_interval = 10'000'000;     // addresses that fetched go to the database this often
+constexpr MicroTime forget_fetches_after = 86'400'000'000;  // a day
+constexpr int sync_batch = 1000;
 
-constexpr const char insert_message_sql[] =
-    "INSERT INTO messages(ts_us, nombre, msg, idtel, destino, visibility, lang, client_time) "
-    "VALUES(?1, ?2, ?3, ?4, ?5, CASE WHEN ?5 = '' THEN 0 "
-    "WHEN EXISTS(SELECT 1 FROM players WHERE idtel = ?5) THEN 1 ELSE 2 END, ?6, ?7)";
-// Presence is counted in minutes, so a post refreshes it at most once a minute (saving a page write).
-constexpr const char touch_player_sql[] =
-    "UPDATE players SET last_seen_us = ?2 WHERE idtel = ?1 AND last_seen_us < ?2 - 60000000";
-constexpr const char newest_sql[] = "SELECT id, ts_us FROM messages ORDER BY id DESC LIMIT 1";
-
-// Rows come newest first so LIMIT keeps the newest; read_messages turns them around.
-constexpr const char public_after_id_sql[] =
-    "SELECT id, ts_us, nombre, msg, idtel, destino FROM messages "
-    "WHERE id > ?1 AND visibility < 2 ORDER BY id DESC LIMIT ?2";
-// "destino <> ''" lets SQLite use the partial index.
-constexpr const char target_after_id_sql[] =
-    "SELECT id, ts_us, nombre, msg, idtel, destino FROM messages "
-    "WHERE id > ?1 AND destino = ?3 AND destino <> '' ORDER BY id DESC LIMIT ?2";
-// Times grow with IDs, so what came after a time is a tail of the newest rows.
-constexpr const char public_after_time_sql[] =
-    "SELECT * FROM (SELECT id, ts_us, nombre, msg, idtel, destino FROM messages "
-    "WHERE visibility < 2 ORDER BY id DESC LIMIT ?2) WHERE ts_us > ?1 ORDER BY id DESC";
-constexpr const char target_after_time_sql[] =
-    "SELECT * FROM (SELECT id, ts_us, nombre, msg, idtel, destino FROM messages "
-    "WHERE destino = ?3 AND destino <> '' ORDER BY id DESC LIMIT ?2) WHERE ts_us > ?1 ORDER BY id DESC";
-constexpr const char message_time_sql[] = "SELECT ts_us FROM messages WHERE id = ?1";
-constexpr const char message_count_sql[] = "SELECT COUNT(*) FROM messages";
-
-constexpr const char set_presence_sql[] =
-    "INSERT INTO players(idtel, nombre, lang, online, last_seen_us, client_time) VALUES(?1, ?2, ?3, ?4, ?5, ?6) "
-    "ON CONFLICT(idtel) DO UPDATE SET nombre = excluded.nombre, lang = excluded.lang, online = excluded.online, "
-    "last_seen_us = excluded.last_seen_us, client_time = excluded.client_time";
-constexpr const char present_players_sql[] =
-    "SELECT nombre, idtel FROM players WHERE online = 1 AND last_seen_us >= ?1 "
-    "ORDER BY last_seen_us DESC LIMIT ?2";
-
-// Columns in the order of creature_fields.
-constexpr const char save_creature_sql[] =
-    "INSERT INTO creatures(cliente, nombre, nacimiento, colorojo, colorpiel, sepojos, tamojos, aspecto, forma, "
-    "piel, boca, estado, suenio, suciedad, comida, monedas, fondo, fondoactual, props, propactual, facebookid, "
-    "updated_us) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, "
-    "?20, ?21, ?22) ON CONFLICT(cliente) DO UPDATE SET nombre = excluded.nombre, "
-    "nacimiento = excluded.nacimiento, colorojo = excluded.colorojo, colorpiel = excluded.colorpiel, "
-    "sepojos = excluded.sepojos, tamojos = excluded.tamojos, aspecto = excluded.aspecto, forma = excluded.forma, "
-    "piel = excluded.piel, boca = excluded.boca, estado = excluded.estado, suenio = excluded.suenio, "
-    "suciedad = excluded.suciedad, comida = excluded.comida, monedas = excluded.monedas, fondo = excluded.fondo, "
-    "fondoactual = excluded.fondoactual, props = excluded.props, propactual = excluded.propactual, "
-    "facebookid = excluded.facebookid, updated_us = excluded.updated_us";
-constexpr const char read_creature_sql[] =
-    "SELECT cliente, nombre, nacimiento, colorojo, colorpiel, sepojos, tamojos, aspecto, forma, piel, boca, "
-    "estado, suenio, suciedad, comida, monedas, fondo, fondoactual, props, propactual, facebookid "
-    "FROM creatures WHERE cliente = ?1";
-
-constexpr const char prune_messages_sql[] = "DELETE FROM messages WHERE ts_us < ?1";
-constexpr const char prune_players_sql[] = "DELETE FROM players WHERE last_seen_us < ?1";
+std::unique_ptr<ChatBackend> open_backend(const std::string& database, bool synchronous_full) {
+    if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0)
+        return std::make_unique<PostgresBackend>(database);
+    return std::make_unique<SqliteBackend>(database, synchronous_full);
+}
 
 }  // namespace
 
-// A reader connection borrowed from the pool for one request.
-class ChatStore::ReaderLease {
-public:
-    explicit ReaderLease(ChatStore& store) : store_(store) {
-        {
-            std::lock_guard lock(store_.readers_mutex_);
-            if (!store_.idle_readers_.empty()) {
-                connection_ = std::move(store_.idle_readers_.back());
-                store_.idle_readers_.pop_back();
-            }
+ChatStore::ChatStore(const std::string& database, bool synchronous_full, StoreOptions options)
+    : options_(options), db_(open_backend(database, synchronous_full)) {
+    options_.cache_messages = std::max(1, options_.cache_messages);
+    {
+        auto loaded = db_->all_newest(options_.cache_messages);
+        std::unique_lock lock(mutex_);
+        everything_ = int(loaded.size()) < options_.cache_messages;
+        if (!everything_) {
+            floor_id_ = loaded.front().id - 1;
+            floor_time_ = loaded.front().time - 1;
         }
-        if (!connection_)
-            connection_ = std::make_unique<SqliteConnection>(store_.path_, SqliteConnection::Role::Reader,
-                                                             store_.synchronous_full_);
+        append(std::move(loaded));
     }
-    ~ReaderLease() {
-        std::lock_guard lock(store_.readers_mutex_);
-        store_.idle_readers_.push_back(std::move(connection_));
-    }
-    ReaderLease(const ReaderLease&) = delete;
-    ReaderLease& operator=(const ReaderLease&) = delete;
-
-    SqliteStatement& statement(const char* sql) { return connection_->statement(sql); }
-
-private:
-    ChatStore& store_;
-    std::unique_ptr<SqliteConnection> connection_;
-};
-
-ChatStore::ChatStore(const std::string& path, bool synchronous_full)
-    : path_(path),
-      synchronous_full_(synchronous_full),
-      writer_(std::make_unique<SqliteConnection>(path, SqliteConnection::Role::Writer, synchronous_full)) {
-    create_schema();
-    auto& newest = writer_->statement(newest_sql);
-    StatementReset reset(newest);
-    if (newest.step()) {
-        committed_.newest_id = newest.column_int(0);
-        committed_.last_time = newest.column_int(1);
-        newest_time_ = committed_.last_time;
-        newest_id_ = committed_.newest_id;
-    }
-    staged_ = committed_;
-    checkpointer_ = std::make_unique<WalCheckpointer>(path, synchronous_full, std::chrono::milliseconds(500));
-    writes_ = std::make_unique<WriteQueue>(*writer_, [this](bool committed) { after_transaction(committed); });
+    reload_players();
+    writes_ = std::make_unique<WriteQueue>(*db_, [this](bool committed) { after_transaction(committed); },
+                                           options_.write_queue_limit);
+    if (db_->shared()) db_->watch([this] { sync_from_database(); });
+    house_ = std::thread([this] { housekeeping(); });
 }
 
-ChatStore::~ChatStore() = default;
-
-void ChatStore::after_transaction(bool committed) {
-    if (!committed) {
-        staged_ = committed_;
-        return;
+ChatStore::~ChatStore() {
+    {
+        std::lock_guard lock(house_mutex_);
+        house_stopping_ = true;
     }
-    if (staged_.messages_changed) {
-        newest_time_ = staged_.last_time;  // time first: see newest_id_
-        newest_id_ = staged_.newest_id;
-        ++version_;
-        staged_.messages_changed = false;
-    }
-    committed_ = staged_;
+    house_wake_.notify_one();
+    house_.join();
+    writes_.reset();
+    db_.reset();
 }
 
-void ChatStore::create_schema() { writer_->exec(schema_sql); }
+// --- writes -------------------------------------------------------------------------------------
 
 StoredMessage ChatStore::add_message(const NewMessage& m, MicroTime now) {
     StoredMessage stored;
-    writes_->run([&](SqliteConnection& db) {
-        // Strictly increasing times keep time order equal to ID order, even if the clock steps back.
-        const MicroTime time = std::max(now, staged_.last_time + 1);
-        db.statement(insert_message_sql)
-            .bind(1, time)
-            .bind(2, m.nombre)
-            .bind(3, m.msg)
-            .bind(4, m.idtel)
-            .bind(5, m.destino)
-            .bind(6, std::int64_t{m.lang})
-            .bind(7, m.client_time)
-            .run();
-        const std::int64_t id = db.last_insert_id();
-        db.statement(touch_player_sql).bind(1, m.idtel).bind(2, now).run();
-        staged_.last_time = time;
-        staged_.newest_id = id;
-        staged_.messages_changed = true;
-        stored = {id, time, m.nombre, m.msg, m.idtel, m.destino};
+    writes_->run([&](ChatBackend& db) {
+        stored = db.insert_message(m, now);
+        staged_.messages.push_back(stored);
+        staged_.posted.push_back({m.idtel, now});
     });
     return stored;
 }
 
-std::vector<StoredMessage> ChatStore::read_messages(const char* sql, std::string_view destino, std::int64_t bound,
-                                                   int limit) {
-    ReaderLease reader(*this);
-    auto& statement = reader.statement(sql);
-    StatementReset reset(statement);
-    statement.bind(1, bound).bind(2, std::int64_t{limit});
-    if (!destino.empty()) statement.bind(3, destino);
-    std::vector<StoredMessage> rows;
-    while (statement.step())
-        rows.push_back({statement.column_int(0), statement.column_int(1), statement.column_text(2),
-                        statement.column_text(3), statement.column_text(4), statement.column_text(5)});
-    std::reverse(rows.begin(), rows.end());
-    return rows;
+void ChatStore::set_presence(const PlayerPresence& p, MicroTime now, std::string_view address) {
+    writes_->run([&](ChatBackend& db) {
+        db.set_presence(p, address, now);
+        staged_.players.push_back({p.idtel, Player{p.nombre, std::string(address), p.online, now}});
+    });
 }
 
-std::vector<StoredMessage> ChatStore::messages_after_id(std::string_view destino, std::int64_t after_id, int limit) {
-    return read_messages(destino.empty() ? public_after_id_sql : target_after_id_sql, destino, after_id, limit);
+void ChatStore::save_creature(const CreatureRecord& record, MicroTime now) {
+    writes_->run([&](ChatBackend& db) { db.save_creature(record, now); });
 }
 
-std::vector<StoredMessage> ChatStore::messages_after_time(std::string_view destino, MicroTime after, int limit) {
-    return read_messages(destino.empty() ? public_after_time_sql : target_after_time_sql, destino, after, limit);
+void ChatStore::prune(MicroTime before) {
+    writes_->run([&](ChatBackend& db) {
+        db.prune(before);
+        staged_.pruned_before = before;
+    });
 }
 
-std::optional<MicroTime> ChatStore::message_time(std::int64_t id) {
-    ReaderLease reader(*this);
-    auto& statement = reader.statement(message_time_sql);
-    StatementReset reset(statement);
-    statement.bind(1, id);
-    if (!statement.step()) return std::nullopt;
-    return statement.column_int(0);
+void ChatStore::after_transaction(bool committed) {
+    Staged done = std::move(staged_);
+    staged_ = Staged{};
+    if (!committed) return;
+    if (db_->shared()) {
+        // Other servers may have committed messages just before ours: read them all in ID order.
+        if (!done.messages.empty()) {
+            try {
+                sync_from_database();
+            } catch (const std::exception&) {
+                // The housekeeping thread tries again within a second.
+            }
+        }
+        done.messages.clear();
+    }
+    std::unique_lock lock(mutex_);
+    bool changed = false;
+    if (!done.messages.empty()) {
+        append(std::move(done.messages));
+        changed = true;
+    }
+    for (auto& [idtel, player] : done.players) {
+        auto [it, fresh] = players_.try_emplace(idtel);
+        changed |= fresh;  // messages sent to this device now show in the public conversation
+        it->second = std::move(player);
+    }
+    for (const auto& [idtel, when] : done.posted)
+        if (auto it = players_.find(idtel); it != players_.end()) it->second.last_seen = std::max(it->second.last_seen, when);
+    if (done.pruned_before) {
+        const MicroTime before = *done.pruned_before;
+        while (!recent_.empty() && recent_.front().time < before) {
+            floor_id_ = std::max(floor_id_, recent_.front().id);
+            floor_time_ = std::max(floor_time_, recent_.front().time);
+            recent_.pop_front();
+        }
+        if (floor_time_ < before) everything_ = true;  // all that was older than the memory is gone
+        std::erase_if(players_, [before](const auto& item) { return item.second.last_seen < before; });
+        changed = true;
+    }
+    if (changed) ++version_;
 }
 
-std::int64_t ChatStore::messages_version() const { return version_.load(); }
+// With mutex_ held for writing. `messages` are in ID order; those already held are skipped.
+void ChatStore::append(std::vector<StoredMessage> messages) {
+    for (auto& m : messages) {
+        if (!recent_.empty() && m.id <= recent_.back().id) continue;
+        if (recent_.empty() && m.id <= floor_id_) continue;
+        recent_.push_back(std::move(m));
+    }
+    while (int(recent_.size()) > options_.cache_messages) {
+        floor_id_ = recent_.front().id;
+        floor_time_ = recent_.front().time;
+        everything_ = false;
+        recent_.pop_front();
+    }
+    if (!recent_.empty()) {
+        newest_time_ = recent_.back().time;  // time first: see is_newest
+        newest_id_ = recent_.back().id;
+    }
+    ++version_;
+}
+
+// --- reads --------------------------------------------------------------------------------------
+
+bool ChatStore::visible(const StoredMessage& m, std::string_view destino) const {
+    if (!destino.empty()) return m.destino == destino;
+    return m.destino.empty() || players_.count(m.destino) > 0;
+}
+
+std::optional<std::vector<StoredMessage>> ChatStore::newest(std::string_view destino, int limit, bool memory_only) {
+    {
+        std::shared_lock lock(mutex_);
+        std::vector<StoredMessage> out;
+        for (auto it = recent_.rbegin(); it != recent_.rend() && int(out.size()) < limit; ++it)
+            if (visible(*it, destino)) out.push_back(*it);
+        if (int(out.size()) == limit || everything_) {
+            std::reverse(out.begin(), out.end());
+            return out;
+        }
+    }
+    if (memory_only) return std::nullopt;
+    return db_->newest(destino, limit);
+}
+
+std::optional<std::vector<StoredMessage>> ChatStore::after_id(std::string_view destino, std::int64_t after, int limit,
+                                                              bool memory_only) {
+    {
+        std::shared_lock lock(mutex_);
+        if (everything_ || after >= floor_id_) {
+            auto it = std::upper_bound(recent_.begin(), recent_.end(), after,
+                                       [](std::int64_t id, const StoredMessage& m) { return id < m.id; });
+            std::vector<StoredMessage> out;
+            for (; it != recent_.end() && int(out.size()) < limit; ++it)
+                if (visible(*it, destino)) out.push_back(*it);
+            return out;
+        }
+    }
+    if (memory_only) return std::nullopt;
+    return db_->after_id(destino, after, limit);
+}
+
+std::optional<std::vector<StoredMessage>> ChatStore::after_time(std::string_view destino, MicroTime after, int limit,
+                                                                bool memory_only) {
+    {
+        std::shared_lock lock(mutex_);
+        if (everything_ || after >= floor_time_) {
+            auto it = std::upper_bound(recent_.begin(), recent_.end(), after,
+                                       [](MicroTime t, const StoredMessage& m) { return t < m.time; });
+            std::vector<StoredMessage> out;
+            for (; it != recent_.end() && int(out.size()) < limit; ++it)
+                if (visible(*it, destino)) out.push_back(*it);
+            return out;
+        }
+    }
+    if (memory_only) return std::nullopt;
+    return db_->after_time(destino, after, limit);
+}
+
+TimeLookup ChatStore::message_time(std::int64_t id, bool memory_only) {
+    {
+        std::shared_lock lock(mutex_);
+        if (everything_ || id > floor_id_) {
+            auto it = std::lower_bound(recent_.begin(), recent_.end(), id,
+                                       [](const StoredMessage& m, std::int64_t i) { return m.id < i; });
+            if (it != recent_.end() && it->id == id) return {true, it->time};
+            return {true, std::nullopt};
+        }
+    }
+    if (memory_only) return {};
+    return {true, db_->message_time(id)};
+}
 
 bool ChatStore::is_newest(std::int64_t id, MicroTime time) const {
     return id != 0 && newest_id_.load() == id && newest_time_.load() == time;
 }
 
-std::int64_t ChatStore::message_count() {
-    ReaderLease reader(*this);
-    auto& statement = reader.statement(message_count_sql);
-    StatementReset reset(statement);
-    return statement.step() ? statement.column_int(0) : 0;
-}
+std::int64_t ChatStore::message_count() { return db_->message_count(); }
 
-void ChatStore::set_presence(const PlayerPresence& p, MicroTime now) {
-    writes_->run([&](SqliteConnection& db) {
-        db.statement(set_presence_sql)
-            .bind(1, p.idtel)
-            .bind(2, p.nombre)
-            .bind(3, std::int64_t{p.lang})
-            .bind(4, std::int64_t{p.online ? 1 : 0})
-            .bind(5, now)
-            .bind(6, p.client_time)
-            .run();
-    });
-}
+std::int64_t ChatStore::messages_version() const { return version_.load(); }
 
 std::vector<PlayerEntry> ChatStore::present_players(MicroTime since, int limit) {
-    ReaderLease reader(*this);
-    auto& statement = reader.statement(present_players_sql);
-    StatementReset reset(statement);
-    statement.bind(1, since).bind(2, std::int64_t{limit});
-    std::vector<PlayerEntry> players;
-    while (statement.step()) players.push_back({statement.column_text(0), statement.column_text(1)});
-    return players;
-}
-
-void ChatStore::save_creature(const CreatureRecord& record, MicroTime now) {
-    writes_->run([&](SqliteConnection& db) {
-        auto& statement = db.statement(save_creature_sql);
-        for (std::size_t i = 0; i < record.size(); ++i) {
-            const int index = int(i) + 1;
-            if (const auto* text = std::get_if<std::string>(&record[i]))
-                statement.bind(index, *text);
-            else
-                statement.bind(index, std::get<std::int64_t>(record[i]));
+    std::vector<std::pair<MicroTime, PlayerEntry>> found;
+    {
+        std::lock_guard fetches(fetches_mutex_);
+        std::shared_lock lock(mutex_);
+        for (const auto& [idtel, p] : players_) {
+            if (!p.online) continue;
+            MicroTime seen = p.last_seen;
+            if (!p.address.empty())
+                if (auto it = last_fetch_.find(p.address); it != last_fetch_.end()) seen = std::max(seen, it->second);
+            if (seen >= since) found.push_back({seen, PlayerEntry{p.nombre, idtel}});
         }
-        statement.bind(int(record.size()) + 1, now).run();
-    });
-}
-
-std::optional<CreatureRecord> ChatStore::creature(std::string_view cliente) {
-    ReaderLease reader(*this);
-    auto& statement = reader.statement(read_creature_sql);
-    StatementReset reset(statement);
-    statement.bind(1, cliente);
-    if (!statement.step()) return std::nullopt;
-    CreatureRecord record;
-    for (std::size_t i = 0; i < record.size(); ++i) {
-        if (creature_fields[i].kind == CreatureFieldKind::Integer)
-            record[i] = statement.column_int(int(i));
-        else
-            record[i] = statement.column_text(int(i));
     }
-    return record;
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second.idtel < b.second.idtel;
+    });
+    std::vector<PlayerEntry> out;
+    for (auto& [seen, entry] : found) {
+        if (int(out.size()) == limit) break;
+        out.push_back(std::move(entry));
+    }
+    return out;
 }
 
-void ChatStore::prune(MicroTime before) {
-    writes_->run([&](SqliteConnection& db) {
-        db.statement(prune_messages_sql).bind(1, before).run();
-        db.statement(prune_players_sql).bind(1, before).run();
-        staged_.messages_changed = true;
-    });
+void ChatStore::note_fetch(std::string_view address, MicroTime now) {
+    if (address.empty()) return;
+    std::lock_guard lock(fetches_mutex_);
+    const std::string key(address);
+    last_fetch_[key] = now;
+    fetched_[key] = now;
+}
+
+std::optional<CreatureRecord> ChatStore::creature(std::string_view cliente) { return db_->creature(cliente); }
+
+// --- keeping memory and database together -------------------------------------------------------
+
+void ChatStore::flush_fetch_addresses(MicroTime now) {
+    std::vector<std::string> addresses;
+    {
+        std::lock_guard lock(fetches_mutex_);
+        for (auto& [address, when] : fetched_) addresses.push_back(address);
+        fetched_.clear();
+        std::erase_if(last_fetch_, [now](const auto& item) { return now - item.second > forget_fetches_after; });
+    }
+    if (addresses.empty()) return;
+    std::sort(addresses.begin(), addresses.end());
+    try {
+        writes_->run([&](ChatBackend& db) { db.touch_addresses(addresses, now); });
+    } catch (const std::exception&) {
+        // Memory still has them; the database learns on a later flush.
+        std::lock_guard lock(fetches_mutex_);
+        for (auto& address : addresses) fetched_.try_emplace(address, now);
+    }
+}
+
+void ChatStore::sync_from_database() {
+    std::lock_guard sync(sync_mutex_);
+    for (;;) {
+        const std::int64_t from = newest_id_.load() > 0 ? newest_id_.load() : floor_id_;
+        auto more = db_->all_after(from, sync_batch);
+        const bool full = int(more.size()) == sync_batch;
+        if (!more.empty()) {
+            std::unique_lock lock(mutex_);
+            append(std::move(more));
+        }
+        if (!full) break;
+    }
+    reload_players();
+}
+
+void ChatStore::reload_players() {
+    auto rows = db_->players();
+    std::unordered_map<std::string, Player> fresh;
+    for (auto& r : rows) fresh[r.idtel] = Player{std::move(r.nombre), std::move(r.address), r.online, r.last_seen};
+    std::unique_lock lock(mutex_);
+    bool grew = false;
+    for (const auto& [idtel, p] : fresh)
+        if (!players_.count(idtel)) grew = true;
+    players_ = std::move(fresh);
+    if (grew) ++version_;
+}
+
+void ChatStore::housekeeping() {
+    MicroTime last_flush = system_now();
+    std::unique_lock lock(house_mutex_);
+    while (!house_wake_.wait_for(lock, housekeeping_interval, [this] { return house_stopping_; })) {
+        lock.unlock();
+        const MicroTime now = system_now();
+        if (now - last_flush >= fetch_flush_interval) {
+            flush_fetch_addresses(now);
+            last_flush = now;
+        }
+        if (db_->shared()) {
+            try {
+                sync_from_database();
+            } catch (const std::exception&) {
+                // unreachable for now: memory keeps answering from what it has
+            }
+        }
+        lock.lock();
+    }
 }
 
 }  // namespace qv

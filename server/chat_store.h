@@ -1,109 +1,135 @@
-// The server's SQLite store: messages, players' presence and creature uploads.
+// The chat's store: the database (SQLite or PostgreSQL) with the recent messages and every known
+// player kept in memory in front of it, so that reads answer from the last committed state even
+// while the database is locked, full or out of reach.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
-#include "server/creature_fields.h"
-#include "server/message_time.h"
+#include "server/chat_backend.h"
 
 namespace qv {
 
-class SqliteConnection;
-class WalCheckpointer;
 class WriteQueue;
 
-struct NewMessage {
-    std::string nombre, msg, idtel, destino;  // texts decoded; idtel and destino as sent
-    int lang = 42;
-    std::int64_t client_time = 0;
+struct StoreOptions {
+    int cache_messages = 5000;            // the newest messages kept in memory (at least the history limit)
+    std::size_t write_queue_limit = 4096;  // writes that may wait at once
 };
 
-struct StoredMessage {
-    std::int64_t id = 0;
-    MicroTime time = 0;
-    std::string nombre, msg, idtel, destino;
+// The answer to "what is the time of message N": unknown means the memory could not tell.
+struct TimeLookup {
+    bool known = false;
+    std::optional<MicroTime> time;  // nothing: no such message
 };
 
-struct PlayerPresence {
-    std::string idtel, nombre;
-    int lang = 42;
-    bool online = true;
-    std::int64_t client_time = 0;
-};
-
-struct PlayerEntry {
-    std::string nombre, idtel;
-};
-
-// Thread-safe. Writes go through one connection on the write queue's thread (SQLite has one
-// writer anyway); reads borrow a connection of their own, so polls never wait for a post.
+// Thread-safe. Writes go through one writer thread; reads come from memory where it holds the
+// answer, else from the database.
 class ChatStore {
 public:
-    ChatStore(const std::string& path, bool synchronous_full);
+    // `database` is a file path (SQLite) or a "postgresql://" URL. Throws when it cannot open it.
+    ChatStore(const std::string& database, bool synchronous_full, StoreOptions options = {});
     ~ChatStore();
     ChatStore(const ChatStore&) = delete;
     ChatStore& operator=(const ChatStore&) = delete;
 
-    // Stores the message with the next ID and a time later than every earlier message's.
+    // Writes return once committed; they throw DatabaseUnavailable when the database cannot take
+    // them now (at once while it stays so), or another exception when the write is at fault.
     StoredMessage add_message(const NewMessage& message, MicroTime now);
-
-    // Messages after `after_id` (0: from the start), at most `limit`, the newest ones, oldest first.
-    // An empty `destino` reads the public conversation (with invitations to known devices);
-    // otherwise only the messages sent to that target.
-    std::vector<StoredMessage> messages_after_id(std::string_view destino, std::int64_t after_id, int limit);
-    std::vector<StoredMessage> messages_after_time(std::string_view destino, MicroTime after, int limit);
-    std::optional<MicroTime> message_time(std::int64_t id);
-    // True when (id, time) names the newest message stored, so nothing came after it: the
-    // answer to most polls, given without touching the database.
-    bool is_newest(std::int64_t id, MicroTime time) const;
-    std::int64_t message_count();
-    // Changes after every write to the messages; a reply built after reading version v shows
-    // the messages as of v or later.
-    std::int64_t messages_version() const;
-
-    void set_presence(const PlayerPresence& presence, MicroTime now);
-    // Players with the online flag seen at `since` or later, the most recent first.
-    std::vector<PlayerEntry> present_players(MicroTime since, int limit);
-
+    void set_presence(const PlayerPresence& presence, MicroTime now, std::string_view address = {});
     void save_creature(const CreatureRecord& record, MicroTime now);
-    std::optional<CreatureRecord> creature(std::string_view cliente);
-
     // Deletes messages and player records older than `before`.
     void prune(MicroTime before);
 
+    // Message reads, oldest first. An empty `destino` reads the public conversation (public
+    // messages and invitations to known devices), else only the messages sent to that target.
+    // With `memory_only` they answer nothing when the answer needs the database; otherwise they
+    // may throw DatabaseUnavailable.
+    // The newest `limit` messages.
+    std::optional<std::vector<StoredMessage>> newest(std::string_view destino, int limit, bool memory_only = false);
+    // The oldest `limit` messages after `after_id`, or after the time `after`.
+    std::optional<std::vector<StoredMessage>> after_id(std::string_view destino, std::int64_t after_id, int limit,
+                                                       bool memory_only = false);
+    std::optional<std::vector<StoredMessage>> after_time(std::string_view destino, MicroTime after, int limit,
+                                                         bool memory_only = false);
+    TimeLookup message_time(std::int64_t id, bool memory_only = false);
+    // True when (id, time) names the newest message, so nothing came after it.
+    bool is_newest(std::int64_t id, MicroTime time) const;
+    std::int64_t message_count();
+    // Changes after every change to what a public fetch shows; a reply built after reading
+    // version v shows the conversation as of v or later.
+    std::int64_t messages_version() const;
+
+    // Online players seen at `since` or later, the most recent first. A player is seen when it
+    // announces itself, posts, or when a fetch comes from the address it last announced from.
+    std::vector<PlayerEntry> present_players(MicroTime since, int limit);
+    // A fetch came from `address` at `now`.
+    void note_fetch(std::string_view address, MicroTime now);
+
+    std::optional<CreatureRecord> creature(std::string_view cliente);
+
+    // Writes the addresses that fetched since the last time to the database (done every few
+    // seconds by the store's own thread; public for tests).
+    void flush_fetch_addresses(MicroTime now);
+    // Reads what other servers wrote (done on their notices and every second by the store's own
+    // thread when the database is shared; public for tests).
+    void sync_from_database();
+
 private:
-    class ReaderLease;
-
-    void create_schema();
-    std::vector<StoredMessage> read_messages(const char* sql, std::string_view destino, std::int64_t bound, int limit);
-
-    // What the writes have done that readers may learn of; only the writer thread touches it.
-    struct WriterState {
-        MicroTime last_time = 0;
-        std::int64_t newest_id = 0;
-        bool messages_changed = false;
+    struct Player {
+        std::string nombre, address;
+        bool online = false;
+        MicroTime last_seen = 0;
     };
-    void after_transaction(bool committed);
+    // What a transaction did, published to memory once it commits.
+    struct Staged {
+        std::vector<StoredMessage> messages;
+        std::vector<std::pair<std::string, Player>> players;
+        std::vector<std::pair<std::string, MicroTime>> posted;  // who posted when: posting counts as being seen
+        std::optional<MicroTime> pruned_before;
+    };
 
-    std::string path_;
-    bool synchronous_full_;
-    std::unique_ptr<SqliteConnection> writer_;
-    WriterState committed_, staged_;
-    // Published after each commit, time first; a reader that sees an ID and then its time saw a
-    // consistent pair.
+    bool visible(const StoredMessage& m, std::string_view destino) const;  // with mutex_ held
+    void after_transaction(bool committed);
+    void append(std::vector<StoredMessage> messages);  // with mutex_ held
+    void housekeeping();
+    void reload_players();
+
+    StoreOptions options_;
+    std::unique_ptr<ChatBackend> db_;
+
+    mutable std::shared_mutex mutex_;
+    std::deque<StoredMessage> recent_;  // by ID; every message with a greater ID than floor_id_
+    std::int64_t floor_id_ = 0;
+    MicroTime floor_time_ = 0;          // every message later than this is in recent_
+    bool everything_ = true;            // no message exists at or below the floor
+    std::unordered_map<std::string, Player> players_;  // every known device
     std::atomic<std::int64_t> newest_id_{0};
     std::atomic<MicroTime> newest_time_{0};
     std::atomic<std::int64_t> version_{0};
-    std::mutex readers_mutex_;
-    std::vector<std::unique_ptr<SqliteConnection>> idle_readers_;
-    std::unique_ptr<WalCheckpointer> checkpointer_;
+
+    std::mutex fetches_mutex_;
+    std::unordered_map<std::string, MicroTime> fetched_;  // address: last fetch not yet written
+    std::unordered_map<std::string, MicroTime> last_fetch_;  // address: last fetch
+
+    Staged staged_;  // writer thread only
+    std::mutex sync_mutex_;
+
+    std::mutex house_mutex_;
+    std::condition_variable house_wake_;
+    bool house_stopping_ = false;
+    std::thread house_;
     std::unique_ptr<WriteQueue> writes_;  // last: its thread stops before anything above goes
 };
 

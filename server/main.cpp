@@ -13,7 +13,9 @@ namespace {
 void add_flags(CLI::App& app, qv::ServerSettings& s) {
     app.add_option("--bind", s.bind, "Address to listen on")->capture_default_str();
     app.add_option("--port", s.port, "Port to listen on; 0 picks a free one")->capture_default_str();
-    app.add_option("--db", s.db_path, "SQLite database file (created when missing)")->capture_default_str();
+    app.add_option("--db", s.db_path,
+                   "SQLite database file (created when missing), or a postgresql:// URL that several servers share")
+        ->capture_default_str();
     app.add_option("--threads", s.threads, "Event-loop threads; 0 takes one a core, at most 4")->capture_default_str();
     app.add_option("--workers", s.workers, "Threads for requests that wait for the database")->capture_default_str();
     app.add_option("--queue", s.queue_limit, "Requests that may wait for a worker; more get 503")
@@ -23,7 +25,8 @@ void add_flags(CLI::App& app, qv::ServerSettings& s) {
         ->capture_default_str();
     app.add_option("--request-timeout-ms", s.request_timeout_ms, "Time for a whole request, first byte to last")
         ->capture_default_str();
-    app.add_option("--history", s.history_limit, "Newest messages sent per fetch or poll")->capture_default_str();
+    app.add_option("--history", s.history_limit, "Messages sent per fetch or poll")->capture_default_str();
+    app.add_option("--cache-messages", s.cache_messages, "Newest messages kept in memory")->capture_default_str();
     app.add_option("--online-minutes", s.online_minutes, "Minutes a player stays listed after being seen")
         ->capture_default_str();
     app.add_option("--player-list-limit", s.player_list_limit, "Most players listed")->capture_default_str();

@@ -28,6 +28,12 @@ int RateLimiter::acquire(std::string_view key, MicroTime now) {
     return 0;
 }
 
+void RateLimiter::give_back(std::string_view key) {
+    if (interval_ == 0) return;
+    std::lock_guard lock(mutex_);
+    if (auto it = next_free_.find(std::string(key)); it != next_free_.end()) it->second -= interval_;
+}
+
 void RateLimiter::forget_idle(MicroTime now) {
     last_forget_ = now;
     std::erase_if(next_free_, [now](const auto& item) { return item.second <= now; });

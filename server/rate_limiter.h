@@ -19,6 +19,8 @@ public:
 
     // 0 when `key` may post now (and the post is counted), else whole seconds until it may.
     int acquire(std::string_view key, MicroTime now);
+    // Returns the allowance taken by the last acquire() of `key` (for a post that was not stored).
+    void give_back(std::string_view key);
 
 private:
     void forget_idle(MicroTime now);

@@ -108,6 +108,13 @@ HttpReply json_reply(const nlohmann::ordered_json& array) {
 }
 
 HttpReply message_list(const std::vector<StoredMessage>& messages) {
+    if (messages.empty()) {
+        HttpReply reply;
+        reply.content_type = "application/json; charset=utf-8";
+        reply.body = "[]";
+        reply.headers.emplace_back("Cache-Control", "no-store");
+        return reply;
+    }
     auto array = nlohmann::ordered_json::array();
     for (const auto& m : messages) {
         auto& entry = array.emplace_back(nlohmann::ordered_json::object());
@@ -130,7 +137,23 @@ RequestHandler::RequestHandler(const ServerSettings& settings, ChatStore& store,
       clock_(std::move(clock)),
       posts_(settings.posts_per_minute, settings.post_burst) {}
 
-HttpReply RequestHandler::handle(std::string_view method, std::string_view path, std::string_view raw_query) {
+HttpReply RequestHandler::handle(std::string_view method, std::string_view path, std::string_view raw_query,
+                                 std::string_view peer) {
+    HttpReply reply = *respond(method, path, raw_query, peer, false);
+    if (reply.shared_body) {
+        reply.body = *reply.shared_body;
+        reply.shared_body.reset();
+    }
+    return reply;
+}
+
+std::optional<HttpReply> RequestHandler::answer_from_memory(std::string_view method, std::string_view path,
+                                                           std::string_view raw_query, std::string_view peer) {
+    return respond(method, path, raw_query, peer, true);
+}
+
+std::optional<HttpReply> RequestHandler::respond(std::string_view method, std::string_view path,
+                                                 std::string_view raw_query, std::string_view peer, bool memory_only) {
     if (method != "GET") {
         auto reply = text_reply(405, "only GET is served here");
         reply.headers.emplace_back("Allow", "GET");
@@ -138,10 +161,15 @@ HttpReply RequestHandler::handle(std::string_view method, std::string_view path,
     }
     const Query query(raw_query);
     try {
-        return dispatch(path, query);
+        return dispatch(path, query, peer, memory_only);
     } catch (const BadRequest& bad) {
         auto reply = text_reply(400, "bad request: " + bad.reason);
         reply.action = action_for_log(query);
+        return reply;
+    } catch (const DatabaseUnavailable& error) {
+        auto reply = unavailable_reply("server busy: the database is unavailable, try again in a moment", 2);
+        reply.action = action_for_log(query);
+        reply.note = error.what();
         return reply;
     } catch (const std::exception& error) {
         auto reply = text_reply(500, "server error: the request was not stored");
@@ -151,54 +179,30 @@ HttpReply RequestHandler::handle(std::string_view method, std::string_view path,
     }
 }
 
-std::optional<HttpReply> RequestHandler::answer_from_memory(std::string_view method, std::string_view path,
-                                                           std::string_view raw_query) {
-    if (method != "GET" || (path != chat_path && path != creature_path)) return handle(method, path, raw_query);
-    const Query query(raw_query);
-    if (path != chat_path || query.raw("accion") != "recuperamsg") return std::nullopt;
-    try {
-        read_language(query);
-    } catch (const BadRequest&) {
-        return std::nullopt;  // handle() gives the reason
-    }
-    const auto fecha = query.raw("fecha"), ultid = query.raw("ultid");
-    if (!fecha && !ultid && !query.has("destino")) {
-        std::lock_guard lock(whole_mutex_);
-        if (whole_version_ != store_.messages_version()) return std::nullopt;
-        HttpReply cached = message_list({});
-        cached.shared_body = whole_body_;
-        cached.action = "recuperamsg";
-        return cached;
-    }
-    if (!fecha || !ultid || query.has("destino")) return std::nullopt;
-    const auto time = parse_fecha(*fecha);
-    const auto id = parse_integer(*ultid);
-    if (!time || !id || !store_.is_newest(*id, *time)) return std::nullopt;
-    HttpReply reply = message_list({});
-    reply.action = "recuperamsg";
-    return reply;
-}
-
-HttpReply RequestHandler::dispatch(std::string_view path, const Query& query) {
+std::optional<HttpReply> RequestHandler::dispatch(std::string_view path, const Query& query, std::string_view peer,
+                                                  bool memory_only) {
     const bool chat = path == chat_path;
     if (!chat && path != creature_path) return text_reply(404, "not found");
     const auto action = query.raw("accion");
     if (!action) throw BadRequest{"accion is missing"};
 
-    HttpReply reply;
-    if (chat && *action == "recuperamsg")
-        reply = fetch_messages(query);
-    else if (chat && *action == "insertamsg")
-        reply = post_message(query);
-    else if (chat && *action == "recuperaclientes")
+    std::optional<HttpReply> reply;
+    if (chat && *action == "recuperamsg") {
+        store_.note_fetch(peer, clock_());
+        reply = fetch_messages(query, memory_only);
+    } else if (chat && *action == "recuperaclientes") {
+        store_.note_fetch(peer, clock_());
         reply = list_players();
-    else if (chat && *action == "insertacliente")
-        reply = announce_player(query);
-    else if (!chat && *action == "grabajugador")
-        reply = save_creature(query);
-    else
+    } else if (chat && *action == "insertamsg") {
+        if (!memory_only) reply = post_message(query);
+    } else if (chat && *action == "insertacliente") {
+        if (!memory_only) reply = announce_player(query, peer);
+    } else if (!chat && *action == "grabajugador") {
+        if (!memory_only) reply = save_creature(query);
+    } else {
         throw BadRequest{"unknown accion"};
-    reply.action = *action;
+    }
+    if (reply) reply->action = *action;
     return reply;
 }
 
@@ -207,7 +211,7 @@ int RequestHandler::max_target_chars() const {
     return std::max(settings_.max_device_id_chars, 12 * settings_.max_nick_chars);
 }
 
-HttpReply RequestHandler::announce_player(const Query& q) {
+HttpReply RequestHandler::announce_player(const Query& q, std::string_view peer) {
     PlayerPresence presence;
     presence.lang = read_language(q);
     presence.nombre = read_typed(q, "nombre", settings_.max_nick_chars, true);
@@ -216,7 +220,7 @@ HttpReply RequestHandler::announce_player(const Query& q) {
     presence.online = read_integer(q, "online", 1, 0, 1) == 1;
     // "lat" and "lon" are always 0 from the game and are deliberately not stored.
     const MicroTime now = clock_();
-    store_.set_presence(presence, now);
+    store_.set_presence(presence, now, peer);
     prune_now_and_then(now);
     return text_reply(200, presence.online ? "ok: player online" : "ok: player offline");
 }
@@ -245,21 +249,30 @@ HttpReply RequestHandler::post_message(const Query& q) {
         reply.headers.emplace_back("Retry-After", std::to_string(wait));
         return reply;
     }
-    const StoredMessage stored = store_.add_message(message, now);
+    StoredMessage stored;
+    try {
+        stored = store_.add_message(message, now);
+    } catch (const DatabaseUnavailable&) {
+        posts_.give_back(message.idtel);  // a post that was not stored does not count
+        throw;
+    }
     prune_now_and_then(now);
     return text_reply(200, "ok: message " + std::to_string(stored.id) + " stored");
 }
 
-// With a since-point ("fecha" and "ultid" of the newest message held) the reply holds what came
-// after it. The ID decides, as long as it still names the message with that time; after a
-// database reset or a prune it no longer does, and the time, which sorts, decides instead.
-HttpReply RequestHandler::fetch_messages(const Query& q) {
+// With a since-point ("fecha" and "ultid" of the newest message held) the reply holds the oldest
+// messages after it, up to the history limit, so a client far behind catches up over a few polls.
+// The ID decides, as long as it still names the message with that time; after a database reset
+// or a prune it no longer does, and the time, which sorts, decides instead.
+std::optional<HttpReply> RequestHandler::fetch_messages(const Query& q, bool memory_only) {
     const std::string destino = read_verbatim(q, "destino", max_target_chars(), false);
     read_language(q);  // checked only: every player sees every language
     const int limit = settings_.history_limit;
     if (!q.has("fecha") && !q.has("ultid")) {
-        if (destino.empty()) return whole_public_conversation();
-        return message_list(store_.messages_after_id(destino, 0, limit));
+        if (destino.empty()) return whole_public_conversation(memory_only);
+        auto list = store_.newest(destino, limit, memory_only);
+        if (!list) return std::nullopt;
+        return message_list(*list);
     }
 
     const std::string fecha_text = q.raw("fecha").value_or("");
@@ -270,27 +283,44 @@ HttpReply RequestHandler::fetch_messages(const Query& q) {
     if (!id_text.empty() && (!(id = parse_integer(id_text)) || *id < 0)) throw BadRequest{"ultid is not a message ID"};
 
     if (id && fecha && store_.is_newest(*id, *fecha)) return message_list({});
-    if (id && (!fecha || store_.message_time(*id) == fecha))
-        return message_list(store_.messages_after_id(destino, *id, limit));
-    if (fecha) return message_list(store_.messages_after_time(destino, *fecha, limit));
-    return message_list(store_.messages_after_id(destino, 0, limit));
+    std::optional<std::vector<StoredMessage>> list;
+    if (id && !fecha) {
+        list = store_.after_id(destino, *id, limit, memory_only);
+    } else if (id) {
+        const TimeLookup held = store_.message_time(*id, memory_only);
+        if (!held.known) return std::nullopt;
+        list = held.time == fecha ? store_.after_id(destino, *id, limit, memory_only)
+                                  : store_.after_time(destino, *fecha, limit, memory_only);
+    } else if (fecha) {
+        list = store_.after_time(destino, *fecha, limit, memory_only);
+    } else {
+        list = store_.newest(destino, limit, memory_only);  // the first poll, before any list was shown
+    }
+    if (!list) return std::nullopt;
+    return message_list(*list);
 }
 
-HttpReply RequestHandler::whole_public_conversation() {
+std::optional<HttpReply> RequestHandler::whole_public_conversation(bool memory_only) {
     const std::int64_t version = store_.messages_version();
     {
         std::lock_guard lock(whole_mutex_);
         if (whole_version_ == version) {
             HttpReply cached = message_list({});
-            cached.body = *whole_body_;
+            cached.body.clear();
+            cached.shared_body = whole_body_;
             return cached;
         }
     }
-    HttpReply reply = message_list(store_.messages_after_id("", 0, settings_.history_limit));
+    auto list = store_.newest("", settings_.history_limit, memory_only);
+    if (!list) return std::nullopt;
+    HttpReply reply = message_list(*list);
+    auto body = std::make_shared<const std::string>(std::move(reply.body));
+    reply.body.clear();
+    reply.shared_body = body;
     std::lock_guard lock(whole_mutex_);
     if (version > whole_version_) {
         whole_version_ = version;
-        whole_body_ = std::make_shared<const std::string>(reply.body);
+        whole_body_ = std::move(body);
     }
     return reply;
 }

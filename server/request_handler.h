@@ -26,20 +26,26 @@ public:
 
     RequestHandler(const ServerSettings& settings, ChatStore& store, Clock clock);
 
-    // `raw_query` is the target's part after "?", undecoded. Never throws.
-    HttpReply handle(std::string_view method, std::string_view path, std::string_view raw_query);
-    // The reply when it can be given from memory without waiting for anything (the answer to most
-    // polls, the cached conversation, refusals); nothing when the request must go to handle().
+    // `raw_query` is the target's part after "?", undecoded; `peer` the address the request came
+    // from (fetches from the address a player announced from keep it listed). Never throws; may
+    // wait for the database.
+    HttpReply handle(std::string_view method, std::string_view path, std::string_view raw_query,
+                     std::string_view peer = {});
+    // The reply when it can be given from memory without waiting for anything (fetches, refusals);
+    // nothing when the request must go to handle(). The reply may carry a shared body.
     std::optional<HttpReply> answer_from_memory(std::string_view method, std::string_view path,
-                                                std::string_view raw_query);
+                                                std::string_view raw_query, std::string_view peer = {});
 
 private:
-    HttpReply dispatch(std::string_view path, const Query& query);
-    HttpReply announce_player(const Query& query);
+    std::optional<HttpReply> respond(std::string_view method, std::string_view path, std::string_view raw_query,
+                                     std::string_view peer, bool memory_only);
+    std::optional<HttpReply> dispatch(std::string_view path, const Query& query, std::string_view peer,
+                                      bool memory_only);
+    HttpReply announce_player(const Query& query, std::string_view peer);
     HttpReply list_players();
     HttpReply post_message(const Query& query);
-    HttpReply fetch_messages(const Query& query);
-    HttpReply whole_public_conversation();
+    std::optional<HttpReply> fetch_messages(const Query& query, bool memory_only);
+    std::optional<HttpReply> whole_public_conversation(bool memory_only);
     HttpReply save_creature(const Query& query);
     void prune_now_and_then(MicroTime now);
     int max_target_chars() const;

@@ -24,6 +24,7 @@ std::string validate(const ServerSettings& s) {
         check_range("connection cap per address", s.max_connections_per_address, 1, 10000000),
         check_range("request time-out", s.request_timeout_ms, 10, 600000),
         check_range("history limit", s.history_limit, 1, 10000),
+        check_range("messages in memory", s.cache_messages, 1, 10000000),
         check_range("online minutes", s.online_minutes, 1, 7 * 24 * 60),
         check_range("player list limit", s.player_list_limit, 1, 10000),
         check_range("keep days", s.keep_days, 0, 100000),

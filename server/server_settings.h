@@ -9,7 +9,7 @@ namespace qv {
 struct ServerSettings {
     std::string bind = "127.0.0.1";
     int port = 8787;                    // 0 picks a free port (see ChatServer::port())
-    std::string db_path = "quorvain-server.db";
+    std::string db_path = "quorvain-server.db";  // or a "postgresql://" URL shared by several servers
     int threads = 0;                    // event-loop threads; 0: one a core, at most 4
     int workers = 16;                   // threads for requests that wait for the database
     int queue_limit = 1024;             // requests waiting for a worker; beyond it: 503
@@ -18,6 +18,7 @@ struct ServerSettings {
     int request_timeout_ms = 5000;      // for a whole request, first byte to last
 
     int history_limit = 100;            // newest messages per fetch, also the cap of one poll
+    int cache_messages = 5000;          // newest messages kept in memory (fetches answer from there)
     int online_minutes = 30;            // a player counts as present this long after being seen
     int player_list_limit = 200;
     int keep_days = 30;                 // messages and players older than this are deleted; 0 keeps all

@@ -5,15 +5,31 @@
 
 namespace qv {
 
-SqliteConnection::SqliteConnection(const std::string& path, Role role, bool synchronous_full) {
+bool SqliteError::unavailable() const {
+    switch (code_ & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+    case SQLITE_PROTOCOL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+SqliteConnection::SqliteConnection(const std::string& path, Role role, bool synchronous_full, int busy_ms) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
-        throw SqliteError("cannot open " + path + ": " + why);
+        throw SqliteError("cannot open " + path + ": " + why, SQLITE_CANTOPEN);
     }
     try {
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_timeout(db_, busy_ms);
         if (role == Role::Reader) {
             exec("PRAGMA query_only=1");
         } else {
@@ -40,7 +56,7 @@ void SqliteConnection::exec(const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string why = message ? message : sqlite3_errmsg(db_);
         sqlite3_free(message);
-        throw SqliteError(why);
+        throw SqliteError(why, sqlite3_extended_errcode(db_));
     }
 }
 

@@ -13,16 +13,23 @@ namespace qv {
 
 class SqliteError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SqliteError(const std::string& what, int code = 1) : std::runtime_error(what), code_(code) {}
+    int code() const { return code_; }  // SQLite's primary result code
+    // Busy, locked, full disk, I/O error, read-only: the database cannot take writes for now, and
+    // nothing is wrong with the request.
+    bool unavailable() const;
+
+private:
+    int code_;
 };
 
 class SqliteConnection {
 public:
     enum class Role { Writer, Reader, Checkpointer };
 
-    // Opens (and creates) the database with a busy timeout. The writer switches the file to WAL
+    // Opens (and creates) the database with a busy timeout (`busy_ms`). The writer switches the file to WAL
     // (it stays so) and leaves checkpoints to the checkpointer; a reader refuses to change anything.
-    SqliteConnection(const std::string& path, Role role, bool synchronous_full);
+    SqliteConnection(const std::string& path, Role role, bool synchronous_full, int busy_ms = 5000);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

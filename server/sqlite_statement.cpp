@@ -9,7 +9,7 @@ namespace qv {
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
     const int rc = sqlite3_prepare_v3(db, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
-    if (rc != SQLITE_OK) throw SqliteError(std::string("prepare: ") + sqlite3_errmsg(db));
+    if (rc != SQLITE_OK) throw SqliteError(std::string("prepare: ") + sqlite3_errmsg(db), rc);
 }
 
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
@@ -25,7 +25,9 @@ SqliteStatement& SqliteStatement::bind(int index, std::int64_t value) {
 }
 
 SqliteStatement& SqliteStatement::bind(int index, std::string_view value) {
-    check(sqlite3_bind_text(stmt_, index, value.data(), int(value.size()), SQLITE_TRANSIENT), index);
+    // A default string_view has no data pointer, which SQLite would take for NULL.
+    check(sqlite3_bind_text(stmt_, index, value.data() ? value.data() : "", int(value.size()), SQLITE_TRANSIENT),
+          index);
     return *this;
 }
 
@@ -33,7 +35,7 @@ bool SqliteStatement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw SqliteError(std::string("step: ") + sqlite3_errmsg(db_));
+    throw SqliteError(std::string("step: ") + sqlite3_errmsg(db_), rc);
 }
 
 void SqliteStatement::run() {

@@ -1,17 +1,28 @@
-// The writer thread: take everything queued, BEGIN IMMEDIATE, run the jobs, COMMIT.
+// The writer thread: take everything queued, begin, run the jobs, commit.
 #include "server/write_queue.h"
 
-#include "server/sqlite_connection.h"
+#include "server/chat_backend.h"
 
 namespace qv {
 
 namespace {
 // Bounds how long the first job of a batch waits for the last one.
 constexpr std::size_t max_batch = 256;
-}
 
-WriteQueue::WriteQueue(SqliteConnection& db, AfterTransaction after)
-    : db_(db), after_(std::move(after)), thread_([this] { loop(); }) {}
+bool is_unavailable(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const DatabaseUnavailable&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+WriteQueue::WriteQueue(ChatBackend& db, AfterTransaction after, std::size_t limit,
+                       std::chrono::milliseconds pause_after_unavailable)
+    : db_(db), after_(std::move(after)), limit_(limit), pause_(pause_after_unavailable), thread_([this] { loop(); }) {}
 
 WriteQueue::~WriteQueue() {
     {
@@ -22,10 +33,14 @@ WriteQueue::~WriteQueue() {
     thread_.join();
 }
 
+bool WriteQueue::paused() const { return std::chrono::steady_clock::now() < unavailable_until_; }
+
 void WriteQueue::run(Job job) {
     std::future<void> done;
     {
         std::lock_guard lock(mutex_);
+        if (paused()) throw DatabaseUnavailable("the database is unavailable");
+        if (pending_.size() >= limit_) throw DatabaseUnavailable("too many writes waiting");
         pending_.push_back({std::move(job), {}});
         done = pending_.back().done.get_future();
     }
@@ -36,6 +51,7 @@ void WriteQueue::run(Job job) {
 void WriteQueue::loop() {
     std::vector<Item> batch;
     for (;;) {
+        bool refuse = false;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
@@ -43,8 +59,14 @@ void WriteQueue::loop() {
             const std::size_t count = std::min(pending_.size(), max_batch);
             batch.assign(std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.begin() + count));
             pending_.erase(pending_.begin(), pending_.begin() + count);
+            refuse = paused();
         }
-        process(batch);
+        if (refuse) {
+            const auto error = std::make_exception_ptr(DatabaseUnavailable("the database is unavailable"));
+            for (auto& item : batch) item.done.set_exception(error);
+        } else {
+            process(batch);
+        }
         batch.clear();
     }
 }
@@ -53,6 +75,14 @@ void WriteQueue::process(std::vector<Item>& batch) {
     Item* first = batch.data();
     Item* last = first + batch.size();
     const auto error = transaction(first, last);
+    if (error && is_unavailable(error)) {
+        {
+            std::lock_guard lock(mutex_);
+            unavailable_until_ = std::chrono::steady_clock::now() + pause_;
+        }
+        for (Item* item = first; item != last; ++item) item->done.set_exception(error);
+        return;
+    }
     if (error == nullptr || batch.size() == 1) {
         for (Item* item = first; item != last; ++item) error ? item->done.set_exception(error) : item->done.set_value();
         return;
@@ -67,16 +97,12 @@ void WriteQueue::process(std::vector<Item>& batch) {
 
 std::exception_ptr WriteQueue::transaction(Item* first, Item* last) {
     try {
-        db_.exec("BEGIN IMMEDIATE");
+        db_.begin();
         for (Item* item = first; item != last; ++item) item->job(db_);
-        db_.exec("COMMIT");
+        db_.commit();
     } catch (...) {
         const auto error = std::current_exception();
-        try {
-            db_.exec("ROLLBACK");
-        } catch (const SqliteError&) {
-            // SQLite may have rolled back already
-        }
+        db_.rollback();
         after_(false);
         return error;
     }

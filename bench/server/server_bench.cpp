@@ -44,7 +44,7 @@ private:
 };
 
 std::string since_newest(qv::ChatStore& store) {
-    const auto newest = store.messages_after_id("", 0, 1).at(0);
+    const auto newest = store.newest("", 1)->at(0);
     return "accion=recuperamsg&fecha=" + qv::format_fecha(newest.time) + "&ultid=" + std::to_string(newest.id) +
            "&lang=34";
 }
@@ -59,7 +59,7 @@ BENCHMARK(BM_PollNoNews);
 // A since-point one message back: the answer needs the database.
 void BM_PollOneNew(benchmark::State& state) {
     Fixture f(100);
-    const auto held = f.store().messages_after_id("", 0, 2).at(0);
+    const auto held = f.store().newest("", 2)->at(0);
     const std::string query = "accion=recuperamsg&fecha=" + qv::format_fecha(held.time) +
                               "&ultid=" + std::to_string(held.id) + "&lang=34";
     for (auto _ : state) benchmark::DoNotOptimize(f.get(query));
