@@ -325,3 +325,137 @@ TEST_F(CreatureUploadTest, RefusesBadValuesAndKeepsTheStoredRecord) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// A handler over its own store, with how many messages that store keeps in memory.
+struct Chat {
+    Chat(int in_memory, int history) {
+        settings.db_path = dir.file("chat.db");
+        settings.posts_per_minute = 0;
+        settings.history_limit = history;
+        store = std::make_unique<ChatStore>(settings.db_path, false, StoreOptions{in_memory});
+        handler = std::make_unique<RequestHandler>(settings, *store, [this] { return now; });
+    }
+    nlohmann::json get(const std::string& query, const std::string& peer = "") {
+        const HttpReply reply = handler->handle("GET", "/apis/apichat.php", query, peer);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        return nlohmann::json::parse(reply.body, nullptr, false);
+    }
+    HttpReply post(const std::string& idtel, const std::string& text, const std::string& destino = "") {
+        return handler->handle("GET", "/apis/apichat.php",
+                               "accion=insertamsg&nombre=Kiko&mensaje=" + text + "&idtel=" + idtel +
+                                   (destino.empty() ? "" : "&destino=" + destino) + "&lang=34");
+    }
+    HttpReply announce(const std::string& idtel, const std::string& peer, int online = 1) {
+        return handler->handle("GET", "/apis/apichat.php",
+                               "accion=insertacliente&lang=34&nombre=" + idtel + "&idtel=" + idtel +
+                                   "&fecha=1700000000&online=" + std::to_string(online) + "&lat=0&lon=0",
+                               peer);
+    }
+    static std::string since(const nlohmann::json& entry, const std::string& extra = "") {
+        return "accion=recuperamsg&fecha=" + entry.at("fecha").get<std::string>() +
+               "&ultid=" + entry.at("ID").get<std::string>() + extra + "&lang=34";
+    }
+    std::vector<std::string> players() {
+        std::vector<std::string> out;
+        for (const auto& p : get("accion=recuperaclientes&lang=34")) out.push_back(p["idtel"]);
+        return out;
+    }
+
+    test::TempDir dir;
+    ServerSettings settings;
+    MicroTime now = start_time;
+    std::unique_ptr<ChatStore> store;
+    std::unique_ptr<RequestHandler> handler;
+};
+
+std::vector<std::string> msgs(const nlohmann::json& list) {
+    std::vector<std::string> out;
+    for (const auto& entry : list) out.push_back(entry.at("msg").get<std::string>());
+    return out;
+}
+
+// A poll far behind gets the oldest messages after its since-point, whether they are still in
+// memory or only in the database, and catches up over a few polls without a gap.
+TEST(CatchUp, APollFarBehindGetsTheOldestMessagesAfterItsSincePointUpToTheCap) {
+    for (const int in_memory : {1000, 4}) {
+        SCOPED_TRACE(in_memory);
+        Chat c(in_memory, 3);
+        for (int i = 1; i <= 10; ++i) ASSERT_EQ(c.post("dev-a", "m" + std::to_string(i)).status, 200);
+        c.post("dev-a", "private", "Somebody");  // not part of the public conversation
+        c.post("dev-a", "m11");
+        const auto whole = c.get("accion=recuperamsg&lang=34");
+        EXPECT_EQ(msgs(whole), (std::vector<std::string>{"m9", "m10", "m11"}));
+
+        // Held: only m1 (say the client fetched long ago).
+        nlohmann::json held = c.get("accion=recuperamsg&fecha=&ultid=0&lang=34")[0];
+        EXPECT_EQ(held["msg"], "m1");
+        std::vector<std::string> seen;
+        for (int poll = 0; poll < 5; ++poll) {
+            const auto fresh = c.get(Chat::since(held));
+            if (fresh.empty()) break;
+            EXPECT_LE(fresh.size(), 3u);
+            for (const auto& m : msgs(fresh)) seen.push_back(m);
+            held = fresh.back();
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m10", "m11"}));
+
+        // A since-point whose ID is stale catches up by its time, also from the oldest.
+        auto stale = c.get("accion=recuperamsg&fecha=&ultid=0&lang=34")[0];
+        stale["ID"] = "999";
+        EXPECT_EQ(msgs(c.get(Chat::since(stale))), (std::vector<std::string>{"m2", "m3", "m4"}));
+    }
+}
+
+// Whether a message to a device shows in the public conversation is decided when it is read: an
+// invitation sent before the invited device ever announced itself reaches it once it does.
+TEST(Invitations, AnInvitationToADeviceThatAnnouncesItselfLaterStillReachesIt) {
+    for (const int in_memory : {1000, 1}) {
+        SCOPED_TRACE(in_memory);
+        Chat c(in_memory, 100);
+        c.announce("dev-a", "10.0.0.1");
+        c.post("dev-a", "hello");
+        c.post("dev-a", "come+talk", "dev-late");
+        c.post("dev-a", "just+us", "Kiko");
+        EXPECT_EQ(msgs(c.get("accion=recuperamsg&lang=34")), (std::vector<std::string>{"hello"}));
+        c.announce("dev-late", "10.0.0.2");
+        const auto whole = c.get("accion=recuperamsg&lang=34");
+        EXPECT_EQ(msgs(whole), (std::vector<std::string>{"hello", "come+talk"}));
+        EXPECT_EQ(whole[1]["destino"], "dev-late");
+        EXPECT_EQ(msgs(c.get("accion=recuperamsg&destino=Kiko&lang=34")), (std::vector<std::string>{"just+us"}));
+    }
+}
+
+// Fetches carry no identity: a fetch from the address a player last announced from counts as
+// seeing that player, so a player who keeps polling stays listed and one who stops drops off.
+TEST(Presence, PlayersWhoKeepPollingFromTheirAddressStayListedAcrossARestart) {
+    Chat c(1000, 100);
+    c.settings.online_minutes = 5;
+    c.handler = std::make_unique<RequestHandler>(c.settings, *c.store, [&c] { return c.now; });
+    c.announce("dev-polling", "10.0.0.1");
+    c.announce("dev-quiet", "10.0.0.2");
+    c.announce("dev-left", "10.0.0.3");
+    c.announce("dev-left", "10.0.0.3", 0);  // said goodbye: polls from there no longer list it
+    for (int i = 0; i < 10; ++i) {          // ten minutes of polls every 8 s from 10.0.0.1 and .3
+        for (int k = 0; k < 8; ++k) {
+            c.now += 8'000'000;
+            c.get("accion=recuperamsg&fecha=&ultid=&lang=34", "10.0.0.1");
+            c.get("accion=recuperamsg&fecha=&ultid=&lang=34", "10.0.0.3");
+        }
+    }
+    EXPECT_EQ(c.players(), (std::vector<std::string>{"dev-polling"}));
+
+    c.store->flush_fetch_addresses(c.now);  // what the store's thread does every few seconds
+    c.handler.reset();
+    c.store.reset();
+    c.store = std::make_unique<ChatStore>(c.settings.db_path, false);
+    c.handler = std::make_unique<RequestHandler>(c.settings, *c.store, [&c] { return c.now; });
+    EXPECT_EQ(c.players(), (std::vector<std::string>{"dev-polling"}));
+    c.now += 6 * minute;  // and then it stopped polling
+    EXPECT_EQ(c.players(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,133 @@
+// A real quorvain-server process while its database is locked by another process: fetches keep
+// answering from memory, posts are refused at once without using up the player's allowance, and
+// nothing answered is lost.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <thread>
+
+#include "tests/server/raw_client.h"
+#include "tests/server/server_process.h"
+#include "tests/server/temp_dir.h"
+
+namespace qv {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RawConnection;
+using test::RawReply;
+
+const std::string chat = "/apis/apichat.php?accion=";
+
+RawReply fetch(int port, const std::string& target) {
+    RawConnection c(port);
+    if (!c.send(test::get_request(target, true))) return {};
+    const auto replies = test::split_replies(c.receive(10s));
+    return replies.empty() ? RawReply{} : replies.front();
+}
+
+std::string post(const std::string& text, const std::string& idtel) {
+    return chat + "insertamsg&nombre=Kiko&mensaje=" + text + "&idtel=" + idtel + "&fecha=1700000000&lang=34";
+}
+
+std::string field(const std::string& body, const std::string& key, bool last) {
+    const std::string mark = "\"" + key + "\":\"";
+    const auto at = last ? body.rfind(mark) : body.find(mark);
+    if (at == std::string::npos) return {};
+    const auto start = at + mark.size();
+    return body.substr(start, body.find('"', start) - start);
+}
+
+// Holds the database's write lock from this (other) process, as a long maintenance transaction
+// or a stuck writer would: no other connection can write until it is released.
+class DatabaseLock {
+public:
+    explicit DatabaseLock(const std::string& path) {
+        sqlite3_open(path.c_str(), &db_);
+        exec("BEGIN IMMEDIATE");
+        exec("CREATE TABLE IF NOT EXISTS held_by_test(x)");
+    }
+    ~DatabaseLock() { release(); }
+    void release() {
+        if (!db_) return;
+        exec("ROLLBACK");
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    bool held() const { return ok_; }
+
+private:
+    void exec(const char* sql) { ok_ = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK && ok_; }
+    sqlite3* db_ = nullptr;
+    bool ok_ = true;
+};
+
+TEST(DatabaseLockTest, FetchesAnswerFromMemoryAndPostsFailFastWithoutUsingTheAllowance) {
+    test::TempDir dir;
+    const std::string db = dir.file("chat.db");
+    const std::vector<std::string> args = {"--db", db, "--quiet", "--threads", "2", "--rate", "6", "--burst", "2",
+                                           "--history", "3"};
+    std::vector<std::string> answered;
+    {
+        test::ServerProcess server(args);
+        for (int i = 0; i < 5; ++i) {
+            const std::string text = "before" + std::to_string(i);
+            ASSERT_EQ(fetch(server.port(), post(text, "dev-" + std::to_string(i))).status, 200);
+            answered.push_back(text);
+        }
+        ASSERT_EQ(fetch(server.port(), chat + "insertacliente&lang=34&nombre=Kiko&idtel=dev-k&online=1").status, 200);
+        const RawReply whole_before = fetch(server.port(), chat + "recuperamsg&lang=34");
+        const std::string since_first = chat + "recuperamsg&fecha=" + field(whole_before.body, "fecha", false) +
+                                        "&ultid=" + field(whole_before.body, "ID", false) + "&lang=34";
+        const std::string since_newest = chat + "recuperamsg&fecha=" + field(whole_before.body, "fecha", true) +
+                                         "&ultid=" + field(whole_before.body, "ID", true) + "&lang=34";
+        const RawReply behind_before = fetch(server.port(), since_first);
+
+        DatabaseLock lock(db);
+        ASSERT_TRUE(lock.held());
+        const auto locked_until = std::chrono::steady_clock::now() + 3s;
+        int refused = 0;
+        while (std::chrono::steady_clock::now() < locked_until) {
+            EXPECT_EQ(fetch(server.port(), chat + "recuperamsg&lang=34").body, whole_before.body);
+            EXPECT_EQ(fetch(server.port(), since_newest).body, "[]");
+            EXPECT_EQ(fetch(server.port(), since_first).body, behind_before.body);
+            EXPECT_NE(fetch(server.port(), chat + "recuperaclientes&lang=34").body.find("dev-k"), std::string::npos);
+            const auto asked = std::chrono::steady_clock::now();
+            const RawReply refusal = fetch(server.port(), post("during", "dev-x"));
+            EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);  // not a busy wait of seconds
+            EXPECT_EQ(refusal.status, 503);
+            EXPECT_NE(refusal.head.find("Retry-After: "), std::string::npos);
+            ++refused;
+            std::this_thread::sleep_for(100ms);
+        }
+        EXPECT_GE(refused, 5);  // far more than the burst of 2 that dev-x is allowed
+        lock.release();
+
+        int status = 0;
+        for (int i = 0; i < 50 && status != 200; ++i) {  // until the pause after the last failure is over
+            status = fetch(server.port(), post("after", "dev-x")).status;
+            if (status != 200) std::this_thread::sleep_for(100ms);
+        }
+        EXPECT_EQ(status, 200);
+        EXPECT_EQ(fetch(server.port(), post("after2", "dev-x")).status, 200);  // the burst is whole
+        answered.push_back("after");
+        answered.push_back("after2");
+        EXPECT_EQ(server.stop(SIGTERM), 0);
+    }
+    test::ServerProcess again({"--db", db, "--quiet", "--history", "100"});
+    const RawReply all = fetch(again.port(), chat + "recuperamsg&lang=34");
+    for (const auto& text : answered) EXPECT_NE(all.body.find("\"msg\":\"" + text + "\""), std::string::npos) << text;
+    EXPECT_EQ(all.body.find("\"msg\":\"during\""), std::string::npos);
+}
+
+TEST(DatabaseLockTest, ASecondServerOnTheSameFileRefusesToStart) {
+    test::TempDir dir;
+    test::ServerProcess first({"--db", dir.file("chat.db"), "--quiet"});
+    EXPECT_THROW(test::ServerProcess second({"--db", dir.file("chat.db"), "--quiet"}), std::runtime_error);
+    EXPECT_EQ(fetch(first.port(), chat + "recuperamsg&lang=34").status, 200);
+}
+
+}  // namespace
+}  // namespace qv
