@@ -3,8 +3,11 @@
 // a bounded queue, and get 503 with Retry-After when it is full.
 #include "server/chat_server.h"
 
+#include <algorithm>
 #include <optional>
 #include <thread>
+
+#include <sys/resource.h>
 
 #include "server/chat_store.h"
 #include "server/http_server.h"
@@ -32,6 +35,13 @@ HttpLimits limits_of(const ServerSettings& s) {
     HttpLimits limits;
     limits.threads = event_threads(s);
     limits.max_connections = s.max_connections;
+    if (limits.max_connections == 0) {
+        // Every connection is a descriptor: keep some for the database, the log and the rest.
+        rlimit files{};
+        const bool known = getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY;
+        limits.max_connections = known ? int(std::max<rlim_t>(64, std::min<rlim_t>(files.rlim_cur, 1 << 24) - 128))
+                                       : 100000;
+    }
     limits.max_per_address = s.max_connections_per_address;
     limits.max_requests_per_connection = s.keepalive_max_requests;
     limits.request_deadline = std::chrono::milliseconds(s.request_timeout_ms);
@@ -70,12 +80,26 @@ struct ChatServer::Running {
     std::optional<WorkPool> pool;
     int port = 0;
 
+    // The player's address: the peer, or behind a trusted reverse proxy the last address it added.
+    std::string_view player_address(const HttpRequest& req) const {
+        if (req.forwarded_for.empty() ||
+            std::find(settings.trusted_proxies.begin(), settings.trusted_proxies.end(), req.peer) ==
+                settings.trusted_proxies.end())
+            return req.peer;
+        std::string_view last = req.forwarded_for.substr(req.forwarded_for.rfind(',') + 1);
+        while (!last.empty() && last.front() == ' ') last.remove_prefix(1);
+        while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+        return last.empty() || last.size() > 64 ? req.peer : last;
+    }
+
     void serve(const HttpRequest& req, const Responder& respond) {
         const auto [path, query] = split_target(req.target);
-        if (auto reply = handler->answer_from_memory(req.method, path, query, req.peer))
+        const std::string_view address = player_address(req);
+        if (handler->start_async(req.method, path, query, [respond](HttpReply r) { respond(std::move(r)); })) return;
+        if (auto reply = handler->answer_from_memory(req.method, path, query, address))
             return respond(std::move(*reply));
         const bool queued = pool->try_submit([this, method = std::string(req.method),
-                                              target = std::string(req.target), peer = std::string(req.peer), respond] {
+                                              target = std::string(req.target), peer = std::string(address), respond] {
             const auto [p, q] = split_target(target);
             respond(handler->handle(method, p, q, peer));
         });
@@ -128,7 +152,9 @@ bool ChatServer::running() const { return running_ != nullptr; }
 void ChatServer::stop() {
     if (!running_) return;
     running_->http.stop();
-    running_->pool->stop();
+    running_->pool.reset();
+    running_->store.reset();  // its last writes still answer through the handler
+    running_->handler.reset();
     running_->log.note("stopped");
     running_.reset();  // closing the last connection checkpoints the WAL into the database file
 }

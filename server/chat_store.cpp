@@ -68,6 +68,30 @@ StoredMessage ChatStore::add_message(const NewMessage& m, MicroTime now) {
     return stored;
 }
 
+void ChatStore::add_message_async(const NewMessage& m, MicroTime now, MessageDone done) {
+    auto stored = std::make_shared<StoredMessage>();
+    writes_->submit(
+        [this, m, now, stored](ChatBackend& db) {
+            *stored = db.insert_message(m, now);
+            staged_.messages.push_back(*stored);
+            staged_.posted.push_back({m.idtel, now});
+        },
+        [stored, done = std::move(done)](std::exception_ptr error) { done(error, *stored); });
+}
+
+void ChatStore::prune_soon(MicroTime before) {
+    try {
+        writes_->submit(
+            [this, before](ChatBackend& db) {
+                db.prune(before);
+                staged_.pruned_before = before;
+            },
+            [](std::exception_ptr) {});
+    } catch (const DatabaseUnavailable&) {
+        // a later post prunes
+    }
+}
+
 void ChatStore::set_presence(const PlayerPresence& p, MicroTime now, std::string_view address) {
     writes_->run([&](ChatBackend& db) {
         db.set_presence(p, address, now);

@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -47,6 +49,12 @@ public:
     // Writes return once committed; they throw DatabaseUnavailable when the database cannot take
     // them now (at once while it stays so), or another exception when the write is at fault.
     StoredMessage add_message(const NewMessage& message, MicroTime now);
+    // The same without waiting: `done` runs on the writer thread with the stored message, or with
+    // the error. Throws DatabaseUnavailable at once, as add_message, without calling `done`.
+    using MessageDone = std::function<void(std::exception_ptr, const StoredMessage&)>;
+    void add_message_async(const NewMessage& message, MicroTime now, MessageDone done);
+    // Queues a prune and returns.
+    void prune_soon(MicroTime before);
     void set_presence(const PlayerPresence& presence, MicroTime now, std::string_view address = {});
     void save_creature(const CreatureRecord& record, MicroTime now);
     // Deletes messages and player records older than `before`.

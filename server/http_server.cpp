@@ -236,10 +236,14 @@ private:
         head_request_ = message.method() == http::verb::head;
         method_.assign(view(message.method_string()));
         target_.assign(view(message.target()));
+        if (auto it = message.find("X-Forwarded-For"); it != message.end())
+            forwarded_.assign(view(it->value()));
+        else
+            forwarded_.clear();
         parser_.reset();
         ++sequence_;
         in_handler_ = true;
-        shared_.handler(HttpRequest{method_, target_, peer_}, Responder(shared_from_this(), sequence_));
+        shared_.handler(HttpRequest{method_, target_, peer_, forwarded_}, Responder(shared_from_this(), sequence_));
         in_handler_ = false;
         if (early_reply_) {
             HttpReply reply = std::move(*early_reply_);
@@ -285,7 +289,7 @@ private:
         if (state_ == State::Closed) return;
         if (shared_.observer) {
             const std::chrono::duration<double, std::micro> spent = SteadyClock::now() - started_;
-            shared_.observer(HttpRequest{method_, target_, peer_}, reply_, spent.count());
+            shared_.observer(HttpRequest{method_, target_, peer_, forwarded_}, reply_, spent.count());
         }
         reply_ = HttpReply{};
         if (ec) return close();
@@ -332,7 +336,7 @@ private:
     bool in_handler_ = false;
     bool refused_ = false;
     std::optional<HttpReply> early_reply_;
-    std::string method_, target_, head_;
+    std::string method_, target_, forwarded_, head_;
     HttpReply reply_;
 };
 

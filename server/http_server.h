@@ -31,6 +31,7 @@ struct HttpRequest {
     std::string_view method;
     std::string_view target;  // path and query, undecoded
     std::string_view peer;    // the remote address as text
+    std::string_view forwarded_for;  // the X-Forwarded-For header, when there is one
 };
 
 namespace http_detail {

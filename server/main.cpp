@@ -44,6 +44,8 @@ void add_flags(CLI::App& app, qv::ServerSettings& s) {
         ->capture_default_str();
     app.add_option("--keepalive-requests", s.keepalive_max_requests, "Requests served on one connection")
         ->capture_default_str();
+    app.add_option("--trusted-proxy", s.trusted_proxies,
+                   "Address of a reverse proxy whose X-Forwarded-For header is believed (repeatable)");
     app.add_flag("--sync-full", s.synchronous_full, "Sync every commit to disk (survives power loss)");
     app.add_option("--log", s.log_path, "Log file; standard error when not given");
     app.add_flag_callback("--quiet", [&s] { s.log_requests = false; }, "Do not log each request");
@@ -64,7 +66,7 @@ int main(int argc, char** argv) {
         setrlimit(RLIMIT_NOFILE, &files);
         getrlimit(RLIMIT_NOFILE, &files);
         const auto usable = files.rlim_cur > 128 ? files.rlim_cur - 128 : 1;
-        if (rlim_t(settings.max_connections) > usable) {
+        if (settings.max_connections > 0 && rlim_t(settings.max_connections) > usable) {
             std::fprintf(stderr, "quorvain-server: at most %llu connections (open file limit)\n",
                          static_cast<unsigned long long>(usable));
             settings.max_connections = int(usable);

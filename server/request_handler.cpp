@@ -233,7 +233,7 @@ HttpReply RequestHandler::list_players() {
     return json_reply(array);
 }
 
-HttpReply RequestHandler::post_message(const Query& q) {
+NewMessage RequestHandler::read_post(const Query& q) const {
     NewMessage message;
     message.nombre = read_typed(q, "nombre", settings_.max_nick_chars, true);
     message.msg = read_typed(q, "mensaje", settings_.max_message_chars, true, true);
@@ -242,13 +242,21 @@ HttpReply RequestHandler::post_message(const Query& q) {
     message.destino = read_verbatim(q, "destino", max_target_chars(), false);
     message.lang = read_language(q);
     if (is_blank(message.msg)) throw BadRequest{"mensaje is empty"};
+    return message;
+}
 
+std::optional<HttpReply> RequestHandler::refuse_too_fast(const std::string& idtel, MicroTime now) {
+    const int wait = posts_.acquire(idtel, now);
+    if (wait == 0) return std::nullopt;
+    auto reply = text_reply(429, "too many messages: wait " + std::to_string(wait) + " s");
+    reply.headers.emplace_back("Retry-After", std::to_string(wait));
+    return reply;
+}
+
+HttpReply RequestHandler::post_message(const Query& q) {
+    const NewMessage message = read_post(q);
     const MicroTime now = clock_();
-    if (const int wait = posts_.acquire(message.idtel, now); wait > 0) {
-        auto reply = text_reply(429, "too many messages: wait " + std::to_string(wait) + " s");
-        reply.headers.emplace_back("Retry-After", std::to_string(wait));
-        return reply;
-    }
+    if (auto refused = refuse_too_fast(message.idtel, now)) return std::move(*refused);
     StoredMessage stored;
     try {
         stored = store_.add_message(message, now);
@@ -258,6 +266,56 @@ HttpReply RequestHandler::post_message(const Query& q) {
     }
     prune_now_and_then(now);
     return text_reply(200, "ok: message " + std::to_string(stored.id) + " stored");
+}
+
+bool RequestHandler::start_async(std::string_view method, std::string_view path, std::string_view raw_query,
+                                 std::function<void(HttpReply)> reply) {
+    if (method != "GET" || path != chat_path) return false;
+    const Query q(raw_query);
+    if (q.raw("accion") != "insertamsg") return false;
+    auto answer = [&reply](HttpReply r) {
+        r.action = "insertamsg";
+        reply(std::move(r));
+    };
+    NewMessage message;
+    try {
+        message = read_post(q);
+    } catch (const BadRequest& bad) {
+        answer(text_reply(400, "bad request: " + bad.reason));
+        return true;
+    }
+    const MicroTime now = clock_();
+    if (auto refused = refuse_too_fast(message.idtel, now)) {
+        answer(std::move(*refused));
+        return true;
+    }
+    auto finish = [this, idtel = message.idtel, reply](std::exception_ptr error, const StoredMessage& stored) {
+        HttpReply r;
+        try {
+            if (error) std::rethrow_exception(error);
+            r = text_reply(200, "ok: message " + std::to_string(stored.id) + " stored");
+        } catch (const DatabaseUnavailable& e) {
+            posts_.give_back(idtel);  // a post that was not stored does not count
+            r = unavailable_reply("server busy: the database is unavailable, try again in a moment", 2);
+            r.note = e.what();
+        } catch (const std::exception& e) {
+            r = text_reply(500, "server error: the request was not stored");
+            r.note = e.what();
+        }
+        r.action = "insertamsg";
+        reply(std::move(r));
+    };
+    try {
+        store_.add_message_async(message, now, std::move(finish));
+    } catch (const DatabaseUnavailable& e) {
+        posts_.give_back(message.idtel);
+        HttpReply r = unavailable_reply("server busy: the database is unavailable, try again in a moment", 2);
+        r.note = e.what();
+        answer(std::move(r));
+        return true;
+    }
+    prune_now_and_then(now, false);
+    return true;
 }
 
 // With a since-point ("fecha" and "ultid" of the newest message held) the reply holds the oldest
@@ -352,11 +410,15 @@ HttpReply RequestHandler::save_creature(const Query& q) {
     return text_reply(200, "ok: creature saved");
 }
 
-void RequestHandler::prune_now_and_then(MicroTime now) {
+void RequestHandler::prune_now_and_then(MicroTime now, bool wait) {
     if (settings_.keep_days <= 0) return;
     MicroTime last = last_prune_.load();
     if (now - last < prune_interval || !last_prune_.compare_exchange_strong(last, now)) return;
-    store_.prune(now - settings_.keep_days * 24 * 60 * micros_per_minute);
+    const MicroTime before = now - settings_.keep_days * 24 * 60 * micros_per_minute;
+    if (wait)
+        store_.prune(before);
+    else
+        store_.prune_soon(before);
 }
 
 }  // namespace qv

@@ -19,6 +19,7 @@ namespace qv {
 
 class ChatStore;
 class Query;
+struct NewMessage;
 
 class RequestHandler {
 public:
@@ -35,6 +36,11 @@ public:
     // nothing when the request must go to handle(). The reply may carry a shared body.
     std::optional<HttpReply> answer_from_memory(std::string_view method, std::string_view path,
                                                 std::string_view raw_query, std::string_view peer = {});
+    // Takes a request that finishes without holding a thread (a post): true when it did, and then
+    // `reply` is called exactly once, at once or later from the store's writer thread. False for
+    // every other request.
+    bool start_async(std::string_view method, std::string_view path, std::string_view raw_query,
+                     std::function<void(HttpReply)> reply);
 
 private:
     std::optional<HttpReply> respond(std::string_view method, std::string_view path, std::string_view raw_query,
@@ -47,7 +53,9 @@ private:
     std::optional<HttpReply> fetch_messages(const Query& query, bool memory_only);
     std::optional<HttpReply> whole_public_conversation(bool memory_only);
     HttpReply save_creature(const Query& query);
-    void prune_now_and_then(MicroTime now);
+    void prune_now_and_then(MicroTime now, bool wait = true);
+    NewMessage read_post(const Query& query) const;
+    std::optional<HttpReply> refuse_too_fast(const std::string& idtel, MicroTime now);
     int max_target_chars() const;
 
     ServerSettings settings_;

@@ -20,7 +20,7 @@ std::string validate(const ServerSettings& s) {
         check_range("threads", s.threads, 0, 256),
         check_range("workers", s.workers, 1, 1024),
         check_range("queue limit", s.queue_limit, 1, 1000000),
-        check_range("connection cap", s.max_connections, 1, 10000000),
+        check_range("connection cap", s.max_connections, 0, 10000000),
         check_range("connection cap per address", s.max_connections_per_address, 1, 10000000),
         check_range("request time-out", s.request_timeout_ms, 10, 600000),
         check_range("history limit", s.history_limit, 1, 10000),

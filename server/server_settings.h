@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qv {
 
@@ -13,7 +14,7 @@ struct ServerSettings {
     int threads = 0;                    // event-loop threads; 0: one a core, at most 4
     int workers = 16;                   // threads for requests that wait for the database
     int queue_limit = 1024;             // requests waiting for a worker; beyond it: 503
-    int max_connections = 20000;        // open at once; beyond it a connection gets 503 and is closed
+    int max_connections = 0;            // open at once, beyond it 503 and close; 0: what the file limit allows
     int max_connections_per_address = 256;
     int request_timeout_ms = 5000;      // for a whole request, first byte to last
 
@@ -34,6 +35,10 @@ struct ServerSettings {
     int keepalive_timeout_s = 15;       // idle limit between requests; the game polls every 8 s
     int keepalive_max_requests = 10000;
     bool synchronous_full = false;      // fsync every commit (survives power loss, slower)
+
+    // Addresses of reverse proxies whose X-Forwarded-For is believed: behind one, the player's own
+    // address (which keeps a polling player listed) is the last one the proxy added.
+    std::vector<std::string> trusted_proxies;
 
     bool log_requests = true;
     std::string log_path;               // empty: standard error

@@ -3,6 +3,8 @@
 
 #include "server/chat_backend.h"
 
+#include <memory>
+
 namespace qv {
 
 namespace {
@@ -36,16 +38,22 @@ WriteQueue::~WriteQueue() {
 bool WriteQueue::paused() const { return std::chrono::steady_clock::now() < unavailable_until_; }
 
 void WriteQueue::run(Job job) {
-    std::future<void> done;
+    auto committed = std::make_shared<std::promise<void>>();
+    std::future<void> done = committed->get_future();
+    submit(std::move(job), [committed](std::exception_ptr error) {
+        error ? committed->set_exception(error) : committed->set_value();
+    });
+    done.get();
+}
+
+void WriteQueue::submit(Job job, Done done) {
     {
         std::lock_guard lock(mutex_);
         if (paused()) throw DatabaseUnavailable("the database is unavailable");
         if (pending_.size() >= limit_) throw DatabaseUnavailable("too many writes waiting");
-        pending_.push_back({std::move(job), {}});
-        done = pending_.back().done.get_future();
+        pending_.push_back({std::move(job), std::move(done)});
     }
     wake_.notify_one();
-    done.get();
 }
 
 void WriteQueue::loop() {
@@ -63,7 +71,7 @@ void WriteQueue::loop() {
         }
         if (refuse) {
             const auto error = std::make_exception_ptr(DatabaseUnavailable("the database is unavailable"));
-            for (auto& item : batch) item.done.set_exception(error);
+            for (auto& item : batch) item.done(error);
         } else {
             process(batch);
         }
@@ -80,19 +88,14 @@ void WriteQueue::process(std::vector<Item>& batch) {
             std::lock_guard lock(mutex_);
             unavailable_until_ = std::chrono::steady_clock::now() + pause_;
         }
-        for (Item* item = first; item != last; ++item) item->done.set_exception(error);
+        for (Item* item = first; item != last; ++item) item->done(error);
         return;
     }
     if (error == nullptr || batch.size() == 1) {
-        for (Item* item = first; item != last; ++item) error ? item->done.set_exception(error) : item->done.set_value();
+        for (Item* item = first; item != last; ++item) item->done(error);
         return;
     }
-    for (Item* item = first; item != last; ++item) {
-        if (const auto error = transaction(item, item + 1))
-            item->done.set_exception(error);
-        else
-            item->done.set_value();
-    }
+    for (Item* item = first; item != last; ++item) item->done(transaction(item, item + 1));
 }
 
 std::exception_ptr WriteQueue::transaction(Item* first, Item* last) {

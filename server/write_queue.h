@@ -37,11 +37,17 @@ public:
     // every write for the pause that follows. A job must leave no trace outside the database
     // until AfterTransaction reports a commit.
     void run(Job job);
+    // The same without waiting: `done` is called on the writer thread with nothing once the job's
+    // transaction has committed, else with the error. Throws DatabaseUnavailable at once (without
+    // calling `done`) while the database is known to be unavailable or too many writes wait.
+    // `done` must not wait for another write.
+    using Done = std::function<void(std::exception_ptr)>;
+    void submit(Job job, Done done);
 
 private:
     struct Item {
         Job job;
-        std::promise<void> done;
+        Done done;
     };
 
     void loop();
