@@ -62,7 +62,12 @@ protected:
 TEST_F(TwoNodesTest, APostOnOneNodeShowsInThePollOfTheOtherAndBothKeepOneOrder) {
     test::ServerProcess a(args()), b(args());
     ASSERT_EQ(fetch(a.port(), post("first", "dev-a")).status, 200);
-    const RawReply held = fetch(b.port(), whole_target);  // B's client holds "first"
+    // B hears of A's commit within milliseconds; the game's next poll comes 8 s later.
+    RawReply held;
+    for (int i = 0; i < 100 && texts(held.body).empty(); ++i) {
+        if (i > 0) std::this_thread::sleep_for(10ms);
+        held = fetch(b.port(), whole_target);  // B's client holds "first"
+    }
     EXPECT_EQ(texts(held.body), std::vector<std::string>{"first"});
 
     const auto newest = [](const std::string& body, const std::string& key) {
@@ -73,8 +78,7 @@ TEST_F(TwoNodesTest, APostOnOneNodeShowsInThePollOfTheOtherAndBothKeepOneOrder) 
     const std::string poll = chat + "recuperamsg&fecha=" + newest(held.body, "fecha") + "&ultid=" +
                              newest(held.body, "ID") + "&lang=34";
     ASSERT_EQ(fetch(a.port(), post("second", "dev-a")).status, 200);
-    // The game polls every 8 s; B hears of A's commit within milliseconds.
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(300ms);  // far less than the game's 8 s between polls
     EXPECT_EQ(texts(fetch(b.port(), poll).body), std::vector<std::string>{"second"});
 
     // Posts to both at once: both nodes answer the same conversation, in the same order.
@@ -139,8 +143,7 @@ TEST_F(TwoNodesTest, KillingEitherNodeWithSigkillLosesNoAnsweredPost) {
         for (const int port : {survivor->port(), fresh.port()}) {
             std::set<std::string> held;
             for (const auto& t : texts(fetch(port, whole_target).body)) held.insert(t);
-            for (const auto& text : answered)
-                if (text[1] == char('0' + victim)) EXPECT_EQ(held.count(text), 1u) << text << " on port " << port;
+            for (const auto& text : answered) EXPECT_EQ(held.count(text), 1u) << text << " on port " << port;
         }
         EXPECT_GT(answered.size(), 10u);
     }
