@@ -13,6 +13,7 @@
 #include "engine/platform/xdg.h"
 #include "engine/runtime/desktop_session.h"
 #include "engine/runtime/standard_systems.h"
+#include "engine/runtime/store_notice.h"
 #include "engine/store/store.h"
 #include "engine/video/camera_system.h"
 #include "engine/video/fake_camera_backend.h"
@@ -70,6 +71,7 @@ int runOn(const LaunchConfig& config, const LaunchOptions& opt, Platform& platfo
     engine.addSystem(std::make_unique<CameraSystem>(engine, std::make_unique<FakeCameraBackend>()));
   if (config.prepare) config.prepare(engine, opt);
   if (config.registerScenes) config.registerScenes(engine);
+  showStoreNotice(engine);
 
   if (opt.script.empty()) {
     if (!engine.loadSceneNow(config.firstScene)) {

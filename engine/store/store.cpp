@@ -58,13 +58,28 @@ void Store::attach() {
   if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
   StoreDatabase::Opened opened = StoreDatabase::open(file_);
   if (!opened.db && opened.damaged && moveAside(opened.error)) opened = StoreDatabase::open(file_);
-  if (!opened.db) {
+  if (opened.db) {
+    db_ = std::move(opened.db);
+    cache_ = std::move(opened.entries);
+  } else if (!opened.damaged) {
+    // The place refused, not the file: keep the file exactly as it is and show what it holds.
+    StoreDatabase::Opened read = StoreDatabase::read(file_);
+    if (read.error.empty()) {
+      readOnly_ = true;
+      cache_ = std::move(read.entries);
+      opened.skipped = std::move(read.skipped);
+      say("store: cannot write " + file_.string() + " (" + opened.error +
+          "); read its values without changing it; changes are kept in memory only and are lost on quit");
+    } else if (read.damaged && moveAside(read.error)) {
+      opened = StoreDatabase::open(file_);
+      if (opened.db) db_ = std::move(opened.db);
+    }
+  }
+  if (!db_ && !readOnly_) {
     say("store: cannot use " + file_.string() + " (" + opened.error +
         "); values are kept in memory only and are lost on quit");
     return;
   }
-  db_ = std::move(opened.db);
-  cache_ = std::move(opened.entries);
   for (const std::string& key : opened.skipped)
     say("store: ignoring the unreadable value of \"" + key + "\" in " + file_.string());
 }

@@ -23,9 +23,11 @@ using LogSink = std::function<void(std::string_view line)>;   // plain debug-log
 // outlive the store.
 class Store {
  public:
-  // Opens (creating folders as needed) the store file. Never throws: a damaged or unusable file is moved aside
-  // as "<file>.corrupt-<UTC time>" with one log line and a fresh store starts; if even that fails, the store
-  // keeps its values in memory only, with a log line saying so.
+  // Opens (creating folders as needed) the store file. Never throws. A file SQLite finds damaged is moved aside
+  // as "<file>.corrupt-<UTC time>" with one log line and a fresh store starts. A sound file that cannot be
+  // written (a read-only file or folder, a full disk, a folder where a side file goes) is never moved: its
+  // values are read without writing and the store keeps every change in memory only (readOnly()). If nothing
+  // can be read either, the store starts empty in memory. Each of these says so in one log line.
   static std::unique_ptr<Store> open(const std::filesystem::path& file, LogSink log = {});
   static std::unique_ptr<Store> inMemory(LogSink log = {});
 
@@ -54,6 +56,8 @@ class Store {
 
   const std::filesystem::path& file() const { return file_; }   // empty for inMemory()
   bool persistent() const { return db_ != nullptr; }          // false when values live in memory only
+  // Not persistent, but the values were read from the file, which is left as it was.
+  bool readOnly() const { return readOnly_; }
 
  private:
   Store(std::filesystem::path file, LogSink log);
@@ -71,6 +75,7 @@ class Store {
   std::unique_ptr<StoreDatabase> db_;
   // Set when a write did not reach the file; the next save() rewrites the file from the cache.
   bool needsRewrite_ = false;
+  bool readOnly_ = false;
 };
 
 }  // namespace qv

@@ -7,7 +7,10 @@
 #include <unistd.h>   // Required for: fsync(), close()
 
 #include <bit>
+#include <cctype>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -38,23 +41,84 @@ bool fitsInt32(int64_t v) {
   return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
 
-// Conditions that say nothing about the file itself: another writer, a full disk, no memory.
-bool isTransient(int code) {
+// Failures of the place the file lives in, not of the file: it cannot be written (a read-only file or folder,
+// a folder where a side file goes), the disk is full or failing, another writer holds the lock.
+bool saysNothingOfTheFile(int code) {
   switch (code & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_NOLFS:
     case SQLITE_INTERRUPT:
+    case SQLITE_PROTOCOL:
       return true;
     default:
       return false;
   }
 }
 
+// SQLite answers "out of memory" when the machine has none, and also when a damaged file claims a value
+// larger than any allocation. The store's rows are small; if this much can still be had, the file is to blame.
+constexpr sqlite3_uint64 kMemoryProbeBytes = 16u << 20;
+
+bool memoryToSpare() {
+  void* p = sqlite3_malloc64(kMemoryProbeBytes);
+  sqlite3_free(p);
+  return p != nullptr;
+}
+
+// Whether a failure while opening or reading an existing file means the file is no usable store.
+bool blamesTheFile(int code) {
+  if ((code & 0xff) == SQLITE_NOMEM) return memoryToSpare();
+  return !saysNothingOfTheFile(code);
+}
+
 bool pathTaken(const fs::path& p) {
   std::error_code ec;
   return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+bool isFolder(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+// A header naming a write format newer than this SQLite's: it reads the file but refuses every write, which
+// looks like a read-only file though the file system would let us write it.
+bool newerWriteFormat(const fs::path& file) {
+  char header[19] = {};
+  std::ifstream in(file, std::ios::binary);
+  if (!in.read(header, sizeof header)) return false;
+  return std::memcmp(header, "SQLite format 3", 16) == 0 && static_cast<unsigned char>(header[18]) > 2;
+}
+
+// A write-ahead log with frames in it: a read that ignores it (an immutable open) would show older values.
+bool walHasFrames(const fs::path& file) {
+  std::error_code ec;
+  const fs::path wal = file.string() + "-wal";
+  return fs::is_regular_file(wal, ec) && fs::file_size(wal, ec) > 0 && !ec;
+}
+
+// The path as a file: URI, bytes outside the unreserved set percent-encoded ("?", "#" and "%" are common in
+// folder names and would end or escape the path).
+std::string fileUri(const fs::path& file, const char* query) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "file:";
+  for (const unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out + "?" + query;
 }
 
 // A new file's name only survives power loss once its folder has been flushed too.
@@ -101,13 +165,18 @@ StoreDatabase::~StoreDatabase() = default;
 StoreDatabase::Opened StoreDatabase::open(const fs::path& file) {
   Opened out;
   const bool existed = pathTaken(file);
+  if (existed && isFolder(file)) {
+    out.error = "a folder is in its place";
+    out.damaged = true;
+    return out;
+  }
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &raw,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   Connection connection(raw);   // a handle comes back even on failure and must be closed
   if (rc != SQLITE_OK) {
     out.error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-    out.damaged = existed && !isTransient(rc);
+    out.damaged = existed && (blamesTheFile(rc) || newerWriteFormat(file));
     return out;
   }
   // Until the file has proven sound, closing must not checkpoint a leftover WAL into it (or delete that WAL):
@@ -116,7 +185,7 @@ StoreDatabase::Opened StoreDatabase::open(const fs::path& file) {
   std::unique_ptr<StoreDatabase> db(new StoreDatabase(std::move(connection)));
   if (!db->configure() || !db->readAll(out)) {
     out.error = db->lastError_;
-    out.damaged = existed && !isTransient(db->lastCode_);
+    out.damaged = existed && (blamesTheFile(db->lastCode_) || newerWriteFormat(file));
     out.entries.clear();
     out.skipped.clear();
     return out;
@@ -124,6 +193,51 @@ StoreDatabase::Opened StoreDatabase::open(const fs::path& file) {
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   if (!existed) syncFolder(file.parent_path());
   out.db = std::move(db);
+  return out;
+}
+
+// A read-only connection first; when SQLite cannot even read that way (a read-only folder where the
+// shared-memory file would go, a full disk, a folder in place of the log), an immutable one, which reads the
+// main file alone and is only right when no log holds newer pages.
+StoreDatabase::Opened StoreDatabase::read(const fs::path& file) {
+  Opened out;
+  if (!pathTaken(file)) {
+    out.error = "there is no file";
+    return out;
+  }
+  if (isFolder(file)) {
+    out.error = "a folder is in its place";
+    out.damaged = true;
+    return out;
+  }
+  int code = SQLITE_CANTOPEN;
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    if (std::strcmp(query, "immutable=1") == 0 && walHasFrames(file)) break;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(fileUri(file, query).c_str(), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection connection(raw);
+    if (rc != SQLITE_OK) {
+      code = rc;
+      out.error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+      continue;
+    }
+    std::unique_ptr<StoreDatabase> db(new StoreDatabase(std::move(connection)));
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    bool hasKv = false;
+    if (db->checkSound() && db->hasTable("kv", hasKv) &&
+        (!hasKv || (db->prepare(db->selectAll_, "SELECT key, kind, value FROM kv") && db->readAll(out)))) {
+      out.error.clear();
+      return out;
+    }
+    code = db->lastCode_;
+    out.error = db->lastError_;
+    out.entries.clear();
+    out.skipped.clear();
+    if (blamesTheFile(code)) break;   // reading the main file alone would not mend it
+  }
+  out.damaged = blamesTheFile(code);
   return out;
 }
 
@@ -158,6 +272,11 @@ bool StoreDatabase::configure() {
     lastError_ = "the file cannot be written";
     return false;
   }
+  return checkSound() && createSchema() && execWaitingForLocks("PRAGMA journal_mode=WAL") &&
+         exec("PRAGMA synchronous=NORMAL");
+}
+
+bool StoreDatabase::checkSound() {
   std::string check;
   if (!queryText("PRAGMA quick_check(1)", check)) return false;
   if (check != "ok") {
@@ -179,7 +298,20 @@ bool StoreDatabase::configure() {
     lastError_ = "the file holds tables, triggers or views the store does not make: not a store";
     return false;
   }
-  return createSchema() && execWaitingForLocks("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL");
+  return true;
+}
+
+bool StoreDatabase::hasTable(const char* name, bool& found) {
+  Statement s;
+  if (!prepare(s, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1")) return false;
+  sqlite3_bind_text(s.get(), 1, name, -1, SQLITE_STATIC);
+  const int rc = sqlite3_step(s.get());
+  if (rc != SQLITE_ROW) {
+    remember();
+    return false;
+  }
+  found = sqlite3_column_int(s.get(), 0) > 0;
+  return true;
 }
 
 // Switching to WAL needs the exclusive lock and SQLite does not call the busy handler for it, so two copies

@@ -25,12 +25,18 @@ class StoreDatabase {
     std::unique_ptr<StoreDatabase> db;   // null when the file could not be used
     StoreEntries entries;                // every readable row
     std::vector<std::string> skipped;    // keys of rows with an unknown kind or a value that does not fit it
-    bool damaged = false;                // the file exists but is not a usable store (garbage, truncated, a folder...)
+    // The file exists and SQLite finds it unusable as a store (corrupt, not a database, another program's
+    // tables, a row it cannot load, a folder in its place). Failures of the place rather than the file (it
+    // cannot be written, a full disk, a folder where a side file goes, another writer) never set this.
+    bool damaged = false;
     std::string error;                   // why db is null
   };
 
   // Opens or creates the file in WAL mode and reads every row. Never throws.
   static Opened open(const std::filesystem::path& file);
+  // Reads every row of an existing file without writing anything, for a file the store cannot write: db stays
+  // null, and `error` is empty when the rows were read. Never throws.
+  static Opened read(const std::filesystem::path& file);
   // Renames a damaged store and its SQLite side files (-wal, -shm) to `aside`, keeping them for a post-mortem.
   static bool moveAside(const std::filesystem::path& file, const std::filesystem::path& aside, std::string& error);
 
@@ -60,11 +66,13 @@ class StoreDatabase {
   using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 
   explicit StoreDatabase(Connection db);
+  bool checkSound();
   bool configure();
   bool createSchema();
   bool prepareAll();
   bool prepare(Statement& out, const char* sql);
   bool readAll(Opened& out);
+  bool hasTable(const char* name, bool& found);
   bool step(sqlite3_stmt* s);
   bool exec(const char* sql);
   bool execWaitingForLocks(const char* sql);

@@ -3,7 +3,7 @@
 #include <signal.h>     // Required for: kill(SIGKILL) of the crashing writer
 #include <sqlite3.h>
 #include <sys/wait.h>   // Required for: waitpid()
-#include <unistd.h>     // Required for: fork(), setuid(), truncate(), _exit()
+#include <unistd.h>     // Required for: fork()
 
 #include <algorithm>
 #include <fstream>
@@ -15,23 +15,18 @@
 
 #include "engine/store/store.h"
 #include "tests/engine/store/log_lines.h"
+#include "tests/engine/store/store_files.h"
 #include "tests/engine/store/temp_folder.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::asideFiles;
 using test::LogLines;
+using test::readBytes;
 using test::TempFolder;
-
-std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
+using test::writeBytes;
 
 void execSql(const fs::path& file, const char* sql) {
   sqlite3* db = nullptr;
@@ -44,22 +39,6 @@ void execSql(const fs::path& file, const char* sql) {
 void fillStore(const fs::path& file) {
   auto store = Store::open(file);
   for (int i = 0; i < 400; ++i) store->setString("key" + std::to_string(i), std::string(300, 'v'));
-}
-
-bool endsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// The moved-aside copies of the store itself, without their SQLite side files.
-std::vector<fs::path> asideFiles(const fs::path& file) {
-  std::vector<fs::path> out;
-  const std::string prefix = file.filename().string() + ".corrupt-";
-  for (const auto& entry : fs::directory_iterator(file.parent_path())) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind(prefix, 0) == 0 && !endsWith(name, "-wal") && !endsWith(name, "-shm")) out.push_back(entry.path());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
 }
 
 struct Damage {
@@ -122,6 +101,10 @@ std::vector<Damage> damages() {
                  "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
                  "CREATE INDEX huge ON kv(length(zeroblob(1500000000)));");
        }},
+      // Found by fuzzing: page 1's only cell lies inside the file header, so the schema row read from it
+      // claims a column larger than any allocation and SQLite answers "out of memory" for a 110-byte file.
+      {"outOfMemoryOnRead",
+       [](const fs::path& f) { writeBytes(f, readBytes(QV_STORE_CRASHES "/schema_row_claims_huge_column.db")); }},
       // A trigger that would run forever on the first set.
       {"trigger",
        [](const fs::path& f) {
@@ -218,54 +201,6 @@ TEST(StoreDamageTest, EmptyFileIsAFreshStoreNotDamage) {
   EXPECT_TRUE(log.empty()) << log.all();
   EXPECT_TRUE(asideFiles(file).empty());
   EXPECT_EQ(Store::open(file)->getInt("Nivel"), 1);
-}
-
-// Runs `check` as an unprivileged user (root reads any file whatever its mode), returning its complaint.
-std::string runUnprivileged(const std::function<std::string()>& check) {
-  if (::geteuid() != 0) return check();
-  int fds[2];
-  if (::pipe(fds) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(fds[0]);
-    std::string complaint = "cannot drop privileges";
-    if (::setgid(65534) == 0 && ::setuid(65534) == 0) complaint = check();
-    [[maybe_unused]] auto n = ::write(fds[1], complaint.data(), complaint.size());
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string complaint;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) complaint.append(buffer, static_cast<size_t>(n));
-  ::close(fds[0]);
-  ::waitpid(child, nullptr, 0);
-  return complaint;
-}
-
-TEST(StoreDamageTest, UnreadableFileIsMovedAside) {
-  TempFolder folder;
-  const fs::path file = folder / "store.db";
-  fillStore(file);
-  const std::string before = readBytes(file);
-  fs::permissions(file, fs::perms::none);
-  if (::geteuid() == 0) {
-    ASSERT_EQ(::chown(folder.path().c_str(), 65534, 65534), 0);
-    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
-  }
-  const std::string complaint = runUnprivileged([&]() -> std::string {
-    LogLines log;
-    auto store = Store::open(file, log.sink());
-    if (log.size() != 1 || log[0].find("moved it to") == std::string::npos) return "log: " + log.all();
-    if (!store->persistent() || !store->keys().empty()) return "not a fresh file store";
-    store->setInt("puntos", 5000);
-    return store->getInt("puntos") == 5000 ? "" : "the fresh store does not work";
-  });
-  EXPECT_EQ(complaint, "");
-  const auto aside = asideFiles(file);
-  ASSERT_EQ(aside.size(), 1u);
-  fs::permissions(aside[0], fs::perms::owner_read);
-  EXPECT_TRUE(readBytes(aside[0]) == before) << "the moved file differs from the unreadable one";
-  EXPECT_EQ(Store::open(file)->getInt("puntos"), 5000);
 }
 
 // When no file can be made at all (here the folder's place is taken by a file), the game still runs.
