@@ -9,6 +9,7 @@
 #include "game/chat/chat_art.h"
 #include "game/chat/local_chat_server.h"
 #include "game/scenes/scene_list.h"
+#include "kits/match3/art.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void installTextureLibrary(qv::Engine& engine) {
     const auto& art = game::ChatArt::kNames;
     if (std::find(art.begin(), art.end(), name) != art.end())
       return textures.get(key, [name] { return game::ChatArt::paint(name); });
+    if (m3::art::isArt(name)) return textures.get(key, [name] { return m3::art::paint(name); });
     return nullptr;
   });
 }

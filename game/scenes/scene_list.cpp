@@ -2,6 +2,7 @@
 #include "game/scenes/scene_list.h"
 
 #include "engine/core/engine.h"
+#include "game/scenes/conectatres_scene.h"
 #include "game/scenes/intro_scene.h"
 #include "game/scenes/placeholder_scene.h"
 #include "game/scenes/room_scene.h"
@@ -18,7 +19,7 @@ void registerScenes(qv::Engine& engine) {
   engine.registerScene("ActionCheck", buildActionCheck);
   for (const char* name : {"cocina", "habitacion", "realidad", "juegoparejas", "Jumpgame", "Locomotion", "musical"})
     engine.registerScene(name, PlaceholderScene::builder("ActionCheck"));
-  engine.registerScene("conectatres", PlaceholderScene::buildConectatres);
+  engine.registerScene("conectatres", buildConectatres);
 #ifdef QV_HAVE_CHAT_SCENE
   engine.registerScene("chatmain", buildChatmain);
 #else

@@ -1,0 +1,195 @@
+// Starting and settling levels.
+#include "game/match3/level_session.h"
+
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "game/assets/sounds.h"
+#include "engine/ui/ui_text.h"
+#include "game/match3/dina_label.h"
+#include "game/match3/level.h"
+#include "game/match3/match3_shared.h"
+#include "game/match3/profile_assistant.h"
+#include "game/match3/slot.h"
+
+namespace game {
+
+const qv::MessageTable& LevelSession::messages() const {
+  static const auto table = qv::MessageTable::make<LevelSession>({
+      {"StartCurrentLevel", &LevelSession::StartCurrentLevel},
+      {"BtnMapa", &LevelSession::BtnMapa},
+      {"BtnOtraVez", &LevelSession::BtnOtraVez},
+  });
+  return table;
+}
+
+void LevelSession::awake() { Match3Shared::of(engine()).session = this; }
+
+void LevelSession::start() {
+  if (!pages) return;
+  // The map's buttons take their state each time the map shows.
+  pageSubscription_ = pages->onPageShown.add([this](const std::string& page) {
+    if (page == "LevelList")
+      for (const auto& o : scene().objects())
+        if (auto* b = o->get<LevelButton>(); b && o->activeInHierarchy()) b->Initialize();
+    refresh();
+  });
+  if (pages->currentPage().empty()) pages->ShowPage("LevelList");
+}
+
+void LevelSession::onDestroy() {
+  auto& shared = Match3Shared::of(engine());
+  if (shared.session == this) shared.session = nullptr;
+  shared.slots.clear();
+}
+
+void LevelSession::update() {
+  // A time limit shows its seconds as they go.
+  if (m3::Play* p = play(); p && p->level().limitation == m3::Limitation::Time && p->playing()) {
+    float shown = std::ceil(p->timeLeft());
+    if (shown != timeShown_) {
+      timeShown_ = shown;
+      refresh();
+    }
+  }
+}
+
+void LevelSession::StartCurrentLevel() {
+  auto& shared = Match3Shared::of(engine());
+  const m3::LevelDesc* level = shared.current();
+  ProfileAssistant* keeper = shared.profileAssistant;
+  if (!level || !board || !keeper || !keeper->local_profile) return;
+  // The level's start takes a life before the board is built; a won level gives it back.
+  UserProfile& profile = *keeper->local_profile;
+  profile.SetItem(UserProfile::kLife, profile.GetItem(UserProfile::kLife) - 1);
+  if (pages) pages->ShowPage("Field");
+  shared.slots.clear();  // the kit clears the registry between boards
+  slots_.clear();
+  jellies_.clear();
+  board->squareCombination = shared.parameters.square_combination;
+  board->swapDuration = shared.parameters.swap_duration;
+  board->startLevel(*level, static_cast<uint32_t>(random().range(1, 1 << 30)), this);
+}
+
+void LevelSession::BtnMapa() {
+  if (pages) pages->ShowPage("LevelList");
+}
+
+void LevelSession::BtnOtraVez() {
+  if (pages) pages->ShowPage("LevelSelectedPopup");
+}
+
+void LevelSession::showScore(Slot&, int) { refresh(); }
+
+// --- the board's hooks ---
+
+void LevelSession::slotCreated(qv::GameObject& obj, const m3::Cell& cell) {
+  Slot& slot = obj.add<Slot>();
+  slot.coord = cell.coord;
+  slot.slotGravity.gravityDirection = cell.gravity;
+  slot.sugarDropSlot = cell.sugarDropExit;
+  slot.block = cell.block != m3::BlockKind::None;
+  if (cell.generator) obj.add<SlotGenerator>();
+  if (const m3::Play* p = play()) {
+    const m3::SlotSettings& s = p->level().at(cell.coord);
+    if (s.teleport) obj.add<SlotTeleport>().target_postion = *s.teleport;
+  }
+  slots_.push_back(&slot);
+}
+
+void LevelSession::slotsReady(const m3::Board& b) {
+  Slot::Initialize(engine(), slots_);
+  for (Slot* s : slots_) {
+    const m3::SlotSettings& set = b.level().at(s->coord);
+    for (m3::Side side : m3::kStraightSides)
+      if (set.walls[static_cast<size_t>(side) - 1]) s->SetWall(side);
+    if (auto it = jellies_.find(s->coord); it != jellies_.end()) s->jelly = it->second;
+  }
+}
+
+void LevelSession::placeChip(m3::ChipView& chip, qv::GameObject* slotObj) {
+  if (Slot* s = slotObj ? slotObj->get<Slot>() : nullptr) {
+    s->setChip(&chip);
+    return;
+  }
+  if (Slot* old = chip.slot ? chip.slot->get<Slot>() : nullptr; old && old->chip() == &chip) old->setChip(nullptr);
+  chip.slot = nullptr;
+  if (slotObj) m3::BoardHooks::placeChip(chip, slotObj);
+}
+
+void LevelSession::jellyCreated(qv::GameObject& obj, const m3::Cell& cell) {
+  Jelly& j = obj.add<Jelly>();
+  j.level = cell.jelly;
+  j.sprites = {"m3/jelly/1", "m3/jelly/2"};
+  j.crush_effect = "JellyBurst";
+  jellies_[cell.coord] = &j;
+}
+
+bool LevelSession::jellyCrushed(qv::GameObject& obj, int layersLeft) {
+  Jelly* j = obj.get<Jelly>();
+  if (!j) return false;
+  while (j->level > std::max(layersLeft, 0) && j->level > 0) j->JellyCrush();
+  if (layersLeft <= 0)
+    for (Slot* s : slots_)
+      if (s->jelly == j) s->jelly = nullptr;
+  return true;
+}
+
+void LevelSession::levelStarted(const m3::LevelDesc& level) {
+  log("nivel " + std::to_string(level.number));
+  bool timed = level.limitation == m3::Limitation::Time;
+  if (qv::GameObject* o = movesLabel.get()) o->setActive(!timed);
+  if (qv::GameObject* o = timeLabel.get()) o->setActive(timed);
+  if (qv::UiText* t = limitTitle.get()) t->text = timed ? "Time" : "Moves";
+  if (DinaLabel* d = targetLabel.get()) {
+    static const char* const words[] = {"FirstStarScore", "JellyCount", "BlockCount", "ColorCollections",
+                                        "SugarCount", "JamCount"};
+    d->text = level.target == m3::TargetKind::None ? "{v} points" : level.target == m3::TargetKind::Jam ? "{v} of {w}" : "{v} left";
+    if (level.target == m3::TargetKind::Color) d->text = "{v}";
+    d->masks = {{"v", words[static_cast<int>(level.target)]}, {"w", "JamCountTotal"}};
+  }
+  refresh();
+}
+
+void LevelSession::moveMade(const m3::Play&) { refresh(); }
+
+void LevelSession::levelEnded(const m3::Play& p) {
+  auto& shared = Match3Shared::of(engine());
+  ProfileAssistant* keeper = shared.profileAssistant;
+  refresh();
+  if (!keeper || !keeper->local_profile) return;
+  UserProfile& profile = *keeper->local_profile;
+  int number = p.level().number;
+  if (p.state() == m3::PlayState::Won) {
+    profile.SetItem(UserProfile::kLife, profile.GetItem(UserProfile::kLife) + 1);
+    engine().store().setInt(ProfileKeys::kFirstPass, 1);
+    profile.SetScore(number, p.score());
+    if (profile.current_level == number && shared.levels.count(number + 1)) profile.current_level = number + 1;
+    log("nivel ganado " + std::to_string(number) + " puntos " + std::to_string(p.score()) + " estrellas " +
+        std::to_string(p.stars()));
+    soundShot("Win");
+    if (pages) pages->ShowPage("YouWin");
+    keeper->save();
+  } else {
+    log("nivel perdido " + std::to_string(number));
+    if (pages) pages->ShowPage("YouLose");
+  }
+  refresh();
+}
+
+void LevelSession::soundShot(std::string_view name) {
+  auto* source = gameObject().get<qv::AudioSource>();
+  if (!source || !source->enabled()) return;
+  Sounds& sounds = Sounds::of(engine());
+  std::shared_ptr<qv::AudioClip> clip;
+  if (name == "Swap") clip = sounds.whoosh();
+  else if (name == "SwapBack") clip = sounds.click();
+  else if (name == "Match" || name == "JellyrHit") clip = sounds.pop();
+  else if (name == "Bomb" || name == "Win") clip = sounds.chime();
+  else clip = sounds.sparkle();
+  source->playOneShot(clip, 0.8f);
+}
+
+}  // namespace game

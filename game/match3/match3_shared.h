@@ -1,0 +1,44 @@
+// What the match-three classes share between their instances, one set per engine: the level registry,
+// the slot registry, the board background, the current level, the shared keeper and session, the clock.
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/core/system.h"
+#include "game/match3/date_time.h"
+#include "game/match3/user_profile.h"
+#include "kits/match3/level.h"
+
+namespace qv {
+class Engine;
+}
+
+namespace game {
+
+class ProfileAssistant;
+class LevelSession;
+class Slot;
+
+class Match3Shared : public qv::System {
+ public:
+  // Added on first use; a scene builder or an awake step is a safe first use.
+  static Match3Shared& of(qv::Engine& engine);
+
+  std::map<int, m3::LevelDesc> levels;        // Level.all: by level number, first description kept
+  std::optional<int> currentLevel;            // the current level description's number
+  std::map<m3::Coord, Slot*> slots;           // Slot.all, filled by Slot::Initialize
+  std::string background;                     // FieldBackground.background: a texture name, "" for none
+  ProjectParameters parameters;               // ProjectParameters' shared instance
+  ProfileAssistant* profileAssistant = nullptr;
+  LevelSession* session = nullptr;
+  WallClock clock = WallClock::system();
+
+  const m3::LevelDesc* current() const {
+    if (!currentLevel) return nullptr;
+    auto it = levels.find(*currentLevel);
+    return it == levels.end() ? nullptr : &it->second;
+  }
+};
+
+}  // namespace game

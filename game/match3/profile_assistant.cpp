@@ -1,0 +1,113 @@
+// The profile keeper's start-up, saves, life refills and first pass.
+#include "game/match3/profile_assistant.h"
+
+#include "engine/core/engine.h"
+#include "game/match3/level_session.h"
+#include "game/match3/match3_shared.h"
+
+namespace game {
+
+const qv::MessageTable& ProfileAssistant::messages() const {
+  static const auto table = qv::MessageTable::make<ProfileAssistant>({
+      {"TryToSaveProfile", &ProfileAssistant::TryToSaveProfile},
+      {"SaveUserInventory", &ProfileAssistant::SaveUserInventory},
+      {"ClearData", &ProfileAssistant::ClearData},
+      {"UnlockAllLevels", &ProfileAssistant::UnlockAllLevels},
+  });
+  return table;
+}
+
+void ProfileAssistant::awake() { Match3Shared::of(engine()).profileAssistant = this; }
+
+void ProfileAssistant::onEnable() {
+  if (pages) subscription_ = pages->onPageShown.add([this](const std::string& page) { TryToSaveProfile(page); });
+}
+
+void ProfileAssistant::onDisable() {
+  if (pages && subscription_) pages->onPageShown.remove(subscription_);
+  subscription_ = 0;
+}
+
+void ProfileAssistant::onDestroy() {
+  auto& shared = Match3Shared::of(engine());
+  if (shared.profileAssistant == this) shared.profileAssistant = nullptr;
+}
+
+void ProfileAssistant::start() {
+  auto& shared = Match3Shared::of(engine());
+  std::string problem;
+  local_profile = ProfileStore::read(engine().store(), shared.parameters, shared.clock, &problem);
+  if (!problem.empty()) log("perfil: " + problem);
+  startRoutine(LifeSystemRoutine());
+  if (engine().store().getInt(ProfileKeys::kFirstPass, 0) != 1) startRoutine(FirstPass());
+}
+
+void ProfileAssistant::save() {
+  if (local_profile) ProfileStore::write(engine().store(), *local_profile, Match3Shared::of(engine()).clock);
+}
+
+void ProfileAssistant::TryToSaveProfile(const std::string& page) {
+  log("salvando datos perfil " + page);
+  save();
+}
+
+void ProfileAssistant::SaveUserInventory() { startRoutine(SaveUserInventoryRoutine()); }
+
+qv::Routine ProfileAssistant::SaveUserInventoryRoutine() {
+  co_await qv::NextFrame{};
+  log("salvando inventario ");
+  save();
+}
+
+qv::Routine ProfileAssistant::FirstPass() {
+  do {
+    co_await qv::NextFrame{};
+  } while (pages && pages->uiAnimationCount() > 0);
+  auto& shared = Match3Shared::of(engine());
+  if (!local_profile) co_return;
+  OrderedCounts<std::string> items;
+  if (!firstStartInventory.empty() && !ProfileStore::parsePairs(firstStartInventory, items))
+    log("perfil: firstStartInventory has a malformed pair");
+  for (auto& [id, count] : items) local_profile->SetItem(id, count);
+  local_profile->SetItem(UserProfile::kLife, shared.parameters.lifes_limit);
+  if (firstStartMenuSkiping && shared.levels.count(1)) {
+    shared.currentLevel = 1;
+    if (shared.session) shared.session->StartCurrentLevel();
+  }
+}
+
+qv::Routine ProfileAssistant::LifeSystemRoutine() {
+  while (!local_profile) co_await qv::NextFrame{};
+  auto& shared = Match3Shared::of(engine());
+  const int64_t interval = static_cast<int64_t>(shared.parameters.refilling_time) * 60;
+  for (;;) {
+    UserProfile& p = *local_profile;
+    const int limit = shared.parameters.lifes_limit;
+    bool added = false;
+    while (p.GetItem(UserProfile::kLife) < limit && p.next_life_time.ticks <= shared.clock.nowLocal().ticks) {
+      p.SetItem(UserProfile::kLife, p.GetItem(UserProfile::kLife) + 1);
+      p.next_life_time = p.next_life_time.plusSeconds(interval);
+      added = true;
+    }
+    if (added && shared.session) shared.session->refresh();
+    if (p.GetItem(UserProfile::kLife) >= limit) p.next_life_time = shared.clock.nowLocal().plusSeconds(interval);
+    co_await qv::WaitRealSeconds{1.0};
+  }
+}
+
+void ProfileAssistant::ClearData() {
+  local_profile = UserProfile{};
+  engine().store().deleteAll();
+  save();
+  if (auto* s = Match3Shared::of(engine()).session) s->refresh();
+}
+
+void ProfileAssistant::UnlockAllLevels() {
+  auto& shared = Match3Shared::of(engine());
+  local_profile = ProfileStore::read(engine().store(), shared.parameters, shared.clock);
+  local_profile->current_level = 9999;
+  save();
+  if (shared.session) shared.session->refresh();
+}
+
+}  // namespace game

@@ -1,0 +1,264 @@
+// The "conectatres" scene: the match-three puzzle. Pages under "Pages": the level list over three map
+// locations, the level popup, the no-lives page, the board with its HUD, and the win and lose pages; the
+// thirty levels registered by their "Level" objects; the profile keeper, the level session and the way
+// back to the room (`minterface`).
+//
+// [SECTION] look
+// [SECTION] pages
+// [SECTION] the scene
+#include "game/scenes/conectatres_scene.h"
+
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "game/assets/textures.h"
+#include "game/match3/dina_label.h"
+#include "game/match3/level.h"
+#include "game/match3/level_list.h"
+#include "game/match3/level_session.h"
+#include "game/match3/match3_shared.h"
+#include "game/match3/profile_assistant.h"
+#include "game/match3/slot.h"
+#include "game/scenes/ui_builders.h"
+#include "game/state/minterface.h"
+#include "kits/match3/board_view.h"
+#include "kits/match3/pages.h"
+
+namespace game {
+namespace {
+
+using ui::element;
+
+// [SECTION] look
+
+constexpr glm::vec4 kInk{0.33f, 0.17f, 0.30f, 1.0f};
+constexpr glm::vec4 kCard{1.0f, 0.97f, 0.99f, 0.94f};
+constexpr glm::vec4 kPink{0.96f, 0.45f, 0.66f, 1.0f};
+constexpr glm::vec4 kMint{0.36f, 0.78f, 0.62f, 1.0f};
+constexpr glm::vec4 kLilac{0.62f, 0.52f, 0.90f, 1.0f};
+constexpr glm::vec4 kGold{1.0f, 0.80f, 0.30f, 1.0f};
+
+struct Location {
+  const char* name;
+  qv::Color bottom, top;    // the board background's gradient
+  glm::vec4 button;         // its level buttons
+};
+const Location kLocations[LevelList::kLocations] = {
+    {"Meadow", {0.62f, 0.88f, 0.55f, 1}, {0.78f, 0.93f, 1.0f, 1}, {0.42f, 0.74f, 0.40f, 1}},
+    {"Beach", {0.99f, 0.88f, 0.66f, 1}, {0.55f, 0.84f, 0.98f, 1}, {0.30f, 0.66f, 0.88f, 1}},
+    {"Starry night", {0.30f, 0.22f, 0.52f, 1}, {0.10f, 0.10f, 0.30f, 1}, {0.50f, 0.38f, 0.82f, 1}},
+};
+
+std::string backgroundOf(qv::Engine& e, int location) {
+  const Location& l = kLocations[std::clamp(location, 1, LevelList::kLocations) - 1];
+  return Textures::of(e).gradient(l.bottom, l.top, 128)->name();
+}
+
+qv::GameObject& page(qv::Scene& s, qv::GameObject& pages, const std::string& name) {
+  qv::GameObject& o = s.create(name, &pages);
+  o.setTag("Page");
+  o.add<qv::UiRect>().stretch();
+  o.setActive(false);
+  return o;
+}
+
+DinaLabel& dina(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
+                glm::vec2 size, const std::string& text, std::vector<DinaLabel::Mask> masks, int fontSize,
+                glm::vec4 colour = kInk) {
+  qv::UiText& t = ui::label(s, name, parent, anchor, pos, size, text, fontSize, colour);
+  auto& d = t.gameObject().add<DinaLabel>();
+  d.text = text;
+  d.masks = std::move(masks);
+  return d;
+}
+
+template <class F>
+qv::GameObject& button(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 pos, glm::vec2 size,
+                       const std::string& caption, glm::vec4 colour, F handler) {
+  return ui::button(s, name, parent, {0.5f, 0.5f}, pos, size, caption, colour, 22, handler);
+}
+
+// [SECTION] pages
+
+void levelList(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
+  qv::GameObject& p = page(s, pages, "LevelList");
+  ui::label(s, "Titulo", p, {0.5f, 1.0f}, {0, -34}, {600, 50}, "Sweet Garden", 34, kInk);
+  DinaLabel& lives = dina(s, "LivesLabel", p, {0.5f, 1.0f}, {0, -74}, {600, 30}, "Lives {l}   next life {t}",
+                          {{"l", "LifesCount"}, {"t", "NextLifeTimer"}}, 18);
+  lives.update_ = true;
+  lives.delay = 1.0f;
+  const auto& levels = LevelList::all();
+  for (int loc = 0; loc < LevelList::kLocations; ++loc) {
+    float y = 70 - loc * 108.0f;
+    ui::rounded(s, std::string("Location ") + kLocations[loc].name, p, {0.5f, 0.5f}, {0, y - 8}, {760, 100}, kCard);
+    ui::label(s, std::string("LocationName ") + std::to_string(loc + 1), p, {0.5f, 0.5f}, {-300, y + 28}, {160, 24},
+              kLocations[loc].name, 16, kInk);
+    for (int i = 0; i < 10; ++i) {
+      int number = loc * 10 + i + 1;
+      if (number > static_cast<int>(levels.size())) break;
+      glm::vec2 pos{-315 + i * 70.0f, y - 14};
+      qv::GameObject* holder = nullptr;
+      qv::GameObject& b = button(s, "LevelButton " + std::to_string(number), p, pos, {56, 56}, "", kLocations[loc].button,
+                                 [&e = s.engine(), number] {
+                                   if (auto* obj = e.find("LevelButton " + std::to_string(number)))
+                                     if (auto* lb = obj->get<LevelButton>()) lb->OnClick();
+                                 });
+      (void)holder;
+      auto& lb = b.add<LevelButton>();
+      lb.level = number;
+      lb.background = b.get<qv::UiImage>();
+      lb.level_number = &ui::label(s, "Numero", b, {0.5f, 0.5f}, {0, 4}, {56, 30}, std::to_string(number), 22,
+                                   glm::vec4(1.0f));
+      qv::GameObject& stars = ui::label(s, "Estrellas", b, {0.5f, 0.5f}, {0, -18}, {56, 16}, "", 11, glm::vec4(1.0f))
+                                  .gameObject();
+      lb.stars = &stars;
+      lb.targets = {m3::TargetKind::None, m3::TargetKind::Jelly, m3::TargetKind::Block,
+                    m3::TargetKind::Color, m3::TargetKind::SugarDrop, m3::TargetKind::Jam};
+      lb.sprites = {"", "", "", "", "", ""};
+      lb.locked_sprite = "";
+      lb.locationBackground = backgroundOf(s.engine(), loc + 1);
+    }
+  }
+  button(s, "Retorno", p, {-330, 210}, {110, 40}, "Back", kLilac, [&e = s.engine()] {
+    if (auto* o = e.find("minterface"))
+      if (auto* m = o->get<minterface>()) m->Retorno();
+  });
+  (void)session;
+}
+
+void popup(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
+  qv::GameObject& p = page(s, pages, "LevelSelectedPopup");
+  ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {420, 300}, kCard);
+  dina(s, "PopupLevel", p, {0.5f, 0.5f}, {0, 110}, {400, 40}, "Level {n}", {{"n", "CurrentLevel"}}, 32);
+  dina(s, "PopupTarget", p, {0.5f, 0.5f}, {0, 60}, {400, 30}, "Goal: {t}", {{"t", "TargetModeName"}}, 22);
+  dina(s, "PopupBest", p, {0.5f, 0.5f}, {0, 22}, {400, 30}, "Best score {b}", {{"b", "BestScore"}}, 18);
+  dina(s, "PopupLives", p, {0.5f, 0.5f}, {0, -10}, {400, 30}, "Lives {l}", {{"l", "LifesCount"}}, 18);
+  qv::GameObject& play = button(s, "StarLevelButton", p, {80, -90}, {150, 56}, "Play", kMint, [&e = s.engine()] {
+    if (auto* o = e.find("StarLevelButton"))
+      if (auto* b = o->get<StarLevelButton>()) b->OnClick();
+  });
+  play.add<StarLevelButton>();
+  button(s, "BtnMapa", p, {-80, -90}, {150, 56}, "Map", kLilac, [&session] { session.BtnMapa(); });
+}
+
+void noLives(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
+  qv::GameObject& p = page(s, pages, "NotEnoughLifes");
+  ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {440, 240}, kCard);
+  ui::label(s, "Aviso", p, {0.5f, 0.5f}, {0, 60}, {420, 40}, "No lives left", 30, kInk);
+  dina(s, "NextLife", p, {0.5f, 0.5f}, {0, 15}, {420, 30}, "Next life in {t}", {{"t", "NextLifeTimer"}}, 20).update_ =
+      true;
+  button(s, "BtnMapa", p, {0, -70}, {160, 56}, "Map", kLilac, [&session] { session.BtnMapa(); });
+}
+
+struct Field {
+  m3::BoardView* board;
+};
+
+Field field(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
+  qv::GameObject& p = page(s, pages, "Field");
+  ui::rounded(s, "Hud", p, {0.0f, 0.5f}, {130, 0}, {220, 440}, kCard);
+  dina(s, "LevelLabel", p, {0.0f, 0.5f}, {130, 180}, {200, 40}, "Level {n}", {{"n", "CurrentLevel"}}, 28);
+  session.limitTitle = qv::Ref<qv::UiText>(&ui::label(s, "LimitTitle", p, {0.0f, 0.5f}, {130, 132}, {200, 24}, "Moves", 18, kInk));
+  session.movesLabel = qv::ObjectRef(&dina(s, "MovesLabel", p, {0.0f, 0.5f}, {130, 100}, {200, 40}, "{m}", {{"m", "CurrentMoves"}}, 34, kPink).gameObject());
+  session.timeLabel = qv::ObjectRef(&dina(s, "TimeLabel", p, {0.0f, 0.5f}, {130, 100}, {200, 40}, "{t}", {{"t", "CurrentTime"}}, 34, kPink).gameObject());
+  ui::label(s, "ScoreTitle", p, {0.0f, 0.5f}, {130, 52}, {200, 24}, "Score", 18, kInk);
+  dina(s, "ScoreLabel", p, {0.0f, 0.5f}, {130, 22}, {200, 36}, "{s}", {{"s", "CurrentScore"}}, 28, kLilac);
+  dina(s, "StarsLabel", p, {0.0f, 0.5f}, {130, -10}, {200, 24}, "stars {a} / {b} / {c}",
+       {{"a", "FirstStarScore"}, {"b", "SecondStarScore"}, {"c", "ThirdStarScore"}}, 13);
+  dina(s, "TargetTitle", p, {0.0f, 0.5f}, {130, -52}, {200, 24}, "{t}", {{"t", "TargetModeName"}}, 18);
+  session.targetLabel = qv::Ref<DinaLabel>(&dina(s, "TargetLabel", p, {0.0f, 0.5f}, {130, -86}, {200, 36}, "", {}, 24, kMint));
+  button(s, "BtnMapa", p, {-270, -185}, {120, 44}, "Map", kLilac, [&session] { session.BtnMapa(); });
+
+  qv::GameObject& boardObj = element(s, "Board", p, {0.5f, 0.5f}, {120, 0}, {540, 450});
+  auto& back = boardObj.add<qv::UiImage>("", glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
+  back.frame = "rounded";
+  auto& board = boardObj.add<m3::BoardView>();
+  return {&board};
+}
+
+void results(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
+  qv::GameObject& win = page(s, pages, "YouWin");
+  ui::rounded(s, "Panel", win, {0.5f, 0.5f}, {0, 0}, {440, 300}, kCard);
+  ui::label(s, "Titulo", win, {0.5f, 0.5f}, {0, 100}, {420, 50}, "Level complete!", 34, kPink);
+  dina(s, "WinScore", win, {0.5f, 0.5f}, {0, 45}, {420, 36}, "Score {s}", {{"s", "CurrentScore"}}, 26);
+  dina(s, "WinBest", win, {0.5f, 0.5f}, {0, 8}, {420, 30}, "Best {b}", {{"b", "BestScore"}}, 18);
+  button(s, "BtnMapa", win, {0, -90}, {180, 56}, "Next", kMint, [&session] { session.BtnMapa(); });
+  qv::GameObject& lose = page(s, pages, "YouLose");
+  ui::rounded(s, "Panel", lose, {0.5f, 0.5f}, {0, 0}, {440, 300}, kCard);
+  ui::label(s, "Titulo", lose, {0.5f, 0.5f}, {0, 100}, {420, 50}, "Out of moves", 34, kInk);
+  dina(s, "LoseScore", lose, {0.5f, 0.5f}, {0, 45}, {420, 36}, "Score {s}", {{"s", "CurrentScore"}}, 24);
+  button(s, "BtnOtraVez", lose, {80, -90}, {150, 56}, "Again", kMint, [&session] { session.BtnOtraVez(); });
+  button(s, "BtnMapa", lose, {-80, -90}, {150, 56}, "Map", kLilac, [&session] { session.BtnMapa(); });
+}
+
+}  // namespace
+
+// [SECTION] the scene
+
+void buildConectatres(qv::Scene& s) {
+  qv::Engine& e = s.engine();
+  Match3Shared& shared = Match3Shared::of(e);
+  shared.background = backgroundOf(e, 1);
+
+  qv::GameObject& cam = s.create("Main Camera");
+  cam.setTag(qv::Camera::kMainCameraTag);
+  auto& camera = cam.add<qv::Camera>();
+  camera.setClearFlags(qv::CameraClear::SolidColor);
+  camera.setBackgroundColor({0.98f, 0.90f, 0.95f, 1.0f});
+
+  // The levels register themselves by their order under "Levels".
+  qv::GameObject& levels = s.create("Levels");
+  for (const m3::LevelDesc& L : LevelList::all()) s.create("Level", &levels).add<Level>().profile = L;
+
+  qv::GameObject& canvas = s.create("Canvas");
+  auto& c = canvas.add<qv::Canvas>();
+  c.referenceResolution = {800.0f, 480.0f};
+  c.matchWidthOrHeight = 0.5f;
+  qv::GameObject& bg = s.create("FieldBackground", &canvas);
+  bg.add<qv::UiRect>().stretch();
+  auto& bgImage = bg.add<qv::UiImage>(shared.background);
+  bgImage.raycastTarget = false;
+  bg.add<FieldBackground>().image = &bgImage;
+
+  qv::GameObject& pagesObj = s.create("Pages", &canvas);
+  pagesObj.add<qv::UiRect>().stretch();
+  auto& pages = pagesObj.add<m3::Pages>();
+
+  qv::GameObject& keeperObj = s.create("ProfileAssistant");
+  auto& keeper = keeperObj.add<ProfileAssistant>();
+  keeper.pages = qv::Ref<m3::Pages>(&pages);
+
+  qv::GameObject& sessionObj = s.create("LevelSession");
+  sessionObj.add<qv::AudioSource>();
+  auto& session = sessionObj.add<LevelSession>();
+  session.pages = qv::Ref<m3::Pages>(&pages);
+
+  levelList(s, pagesObj, session);
+  popup(s, pagesObj, session);
+  noLives(s, pagesObj, session);
+  Field f = field(s, pagesObj, session);
+  results(s, pagesObj, session);
+  session.board = qv::Ref<m3::BoardView>(f.board);
+
+  qv::GameObject& rules = s.create("Rule", &canvas);
+  rules.add<qv::UiRect>().stretch();
+  rules.setActive(false);
+  qv::GameObject& overlay = s.create("PanelOscuro", &canvas);
+  overlay.add<qv::UiRect>().stretch();
+  overlay.add<qv::UiImage>("", glm::vec4(0.1f, 0.05f, 0.12f, 0.55f));
+  overlay.setActive(false);
+  auto& back = s.create("minterface").add<minterface>();
+  back.Mapa = qv::ObjectRef(pages.page("LevelList"));
+  back.Rule = qv::ObjectRef(&rules);
+  back.PanelOscuro = qv::ObjectRef(&overlay);
+}
+
+}  // namespace game

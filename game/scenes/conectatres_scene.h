@@ -1,0 +1,10 @@
+// The match-three scene "conectatres".
+#pragma once
+
+namespace qv {
+class Scene;
+}
+
+namespace game {
+void buildConectatres(qv::Scene& s);
+}

@@ -1,0 +1,29 @@
+// Named UI pages of a match-three screen: one shows at a time (its object active, the others not), panels
+// show over them, and every shown page is announced, so the game can save its profile there.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/core/behaviour.h"
+#include "engine/ui/ui_event.h"
+
+namespace m3 {
+
+class Pages : public qv::Behaviour {
+ public:
+  // The pages are the direct children of this object, by name.
+  qv::UiEvent<const std::string&> onPageShown;
+
+  const qv::MessageTable& messages() const override;
+  void ShowPage(const std::string& name);
+  void SetPanelVisible(const std::string& name, bool visible);  // any child object, independently of pages
+  const std::string& currentPage() const { return current_; }
+  // Pages and panels here change at once; the count is kept for callers that wait for animations to end.
+  int uiAnimationCount() const { return 0; }
+  qv::GameObject* page(std::string_view name) const;
+
+ private:
+  std::string current_;
+};
+
+}  // namespace m3
