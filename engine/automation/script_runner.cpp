@@ -226,6 +226,28 @@ bool ScriptRunner::dispatch(const std::string& verb, const Args& a, const std::s
     GameObject* o = object(a[0], true);
     return o && tapAt(*o, seconds);
   }
+  if (verb == "drag") {
+    // A press on the first object, a move in steps to the second, a release there: a swipe.
+    if (!need(2, "drag OBJECT OBJECT")) return false;
+    GameObject* from = object(a[0], true);
+    GameObject* to = from ? object(a[1], true) : nullptr;
+    if (!to) return false;
+    if (!hooks_.screenPoint) return fail("dragging needs a renderer or UI to find screen points");
+    std::optional<glm::vec2> p0 = hooks_.screenPoint(*from), p1 = hooks_.screenPoint(*to);
+    if (!p0 || !p1) return fail("'" + (p0 ? to : from)->name() + "' has no collider or UI rectangle on screen");
+    glm::vec2 start = *p0, end = *p1;
+    platform.inject([start](Input& in) { in.pointerDown(start); });
+    frames(1);
+    constexpr int kSteps = 6;
+    for (int i = 1; i <= kSteps; ++i) {
+      glm::vec2 at = start + (end - start) * (static_cast<float>(i) / kSteps);
+      platform.inject([at](Input& in) { in.pointerMove(at); });
+      frames(1);
+    }
+    platform.inject([end](Input& in) { in.pointerUp(end); });
+    frames(1);
+    return true;
+  }
   if (verb == "pointer") {
     float x, y;
     if (a.size() < 3 || !parseNumber(a[1], x) || !parseNumber(a[2], y))

@@ -73,7 +73,11 @@ bool LevelButton::IsLocked() const {
 }
 
 void LevelButton::Lock() {
-  if (background) background->texture = locked_sprite;
+  if (background) {
+    if (colour_.r < 0) colour_ = background->colour;
+    background->texture = locked_sprite;
+    background->colour = {0.74f, 0.70f, 0.78f, 1.0f};  // a locked level is grey
+  }
   if (stars) stars->setActive(false);
 }
 
@@ -86,6 +90,7 @@ void LevelButton::Unlock() {
     if (found != targets.end()) index = static_cast<size_t>(found - targets.begin());
   }
   if (background && index < sprites.size()) background->texture = sprites[index];
+  if (background && colour_.r >= 0) background->colour = colour_;
   if (stars) stars->setActive(true);
 }
 

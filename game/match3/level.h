@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/behaviour.h"
 #include "kits/match3/level.h"
 
@@ -47,6 +49,7 @@ class LevelButton : public qv::Behaviour {
 
  private:
   bool pulsing_ = false;
+  glm::vec4 colour_{-1.0f};  // the unlocked look, taken at the first Initialize
 };
 
 class StarLevelButton : public qv::Behaviour {

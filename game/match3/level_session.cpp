@@ -71,6 +71,8 @@ void LevelSession::StartCurrentLevel() {
   board->squareCombination = shared.parameters.square_combination;
   board->swapDuration = shared.parameters.swap_duration;
   board->startLevel(*level, static_cast<uint32_t>(random().range(1, 1 << 30)), this);
+  if (qv::GameObject* bg = find("FieldBackground"))
+    if (auto* f = bg->get<FieldBackground>()) f->LoadBackground();
 }
 
 void LevelSession::BtnMapa() {

@@ -171,8 +171,8 @@ Field field(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   session.timeLabel = qv::ObjectRef(&dina(s, "TimeLabel", p, {0.0f, 0.5f}, {130, 100}, {200, 40}, "{t}", {{"t", "CurrentTime"}}, 34, kPink).gameObject());
   ui::label(s, "ScoreTitle", p, {0.0f, 0.5f}, {130, 52}, {200, 24}, "Score", 18, kInk);
   dina(s, "ScoreLabel", p, {0.0f, 0.5f}, {130, 22}, {200, 36}, "{s}", {{"s", "CurrentScore"}}, 28, kLilac);
-  dina(s, "StarsLabel", p, {0.0f, 0.5f}, {130, -10}, {200, 24}, "stars {a} / {b} / {c}",
-       {{"a", "FirstStarScore"}, {"b", "SecondStarScore"}, {"c", "ThirdStarScore"}}, 13);
+  dina(s, "StarsLabel", p, {0.0f, 0.5f}, {130, -10}, {210, 24}, "\u2605 {a}  {b}  {c}",
+       {{"a", "FirstStarScore"}, {"b", "SecondStarScore"}, {"c", "ThirdStarScore"}}, 12);
   dina(s, "TargetTitle", p, {0.0f, 0.5f}, {130, -52}, {200, 24}, "{t}", {{"t", "TargetModeName"}}, 18);
   session.targetLabel = qv::Ref<DinaLabel>(&dina(s, "TargetLabel", p, {0.0f, 0.5f}, {130, -86}, {200, 36}, "", {}, 24, kMint));
   button(s, "BtnMapa", p, {-270, -185}, {120, 44}, "Map", kLilac, [&session] { session.BtnMapa(); });

@@ -60,7 +60,8 @@ float box(float u, float v, float hx, float hy, float r) {
 float polygon(float u, float v, int k, float r, float round) {
   float a = std::atan2(u, v);
   float sector = 2 * kPi / k;
-  float t = std::fmod(a + sector * 0.5f + 4 * kPi, sector) - sector * 0.5f;
+  // Angle from the nearest edge's normal; the normals lie half a sector from the corners.
+  float t = std::fmod(a + 4 * kPi, sector) - sector * 0.5f;
   float len = std::sqrt(u * u + v * v);
   return len * std::cos(t) - r * std::cos(sector * 0.5f) + round;
 }

@@ -51,6 +51,7 @@ void BoardView::startLevel(const LevelDesc& level, uint32_t seed, BoardHooks* ho
   phase_ = Phase::Idle;
   idleTime_ = 0;
   hint_ = play_->board().findMove();
+  logHint();
   hooks_->levelStarted(play_->level());
 }
 
@@ -118,6 +119,18 @@ void BoardView::build() {
     slot.add<qv::UiRect>().place({0.5f, 0.5f}, p, {cell_, cell_});
     slotObjects_[i] = &slot;
     hooks_->slotCreated(slot, c);
+    for (Side side : kStraightSides) {
+      if (!c.walls[static_cast<size_t>(side) - 1]) continue;
+      // A wall is a bar along the cell's edge, over the chips.
+      Coord d = step(side);
+      bool across = d.x != 0;
+      qv::GameObject& w = scene().create("Wall", blocks_);
+      w.add<qv::UiRect>().place({0.5f, 0.5f}, p + glm::vec2(d.x, d.y) * (cell_ * 0.5f),
+                                across ? glm::vec2(cell_ * 0.14f, cell_ * 1.04f) : glm::vec2(cell_ * 1.04f, cell_ * 0.14f));
+      auto& img = w.add<qv::UiImage>("", glm::vec4(0.36f, 0.20f, 0.44f, 1.0f));
+      img.frame = "rounded";
+      img.raycastTarget = false;
+    }
     if (c.block != BlockKind::None) {
       blockObjects_[i] = &scene().create("Block", blocks_);
       picture(*blockObjects_[i], art::blockName(c.block, c.blockLevel), p, cell_ * 0.96f);
@@ -230,6 +243,8 @@ void BoardView::applyEvents() {
         break;
       case EventKind::BombFired: {
         fired = true;
+        log(std::string("match-three: bomb ") + chipKindName(e.chip.kind) + " at " + std::to_string(e.at.x) + "," +
+            std::to_string(e.at.y));
         float size = cell_ * 3.2f;
         if (e.chip.kind == ChipKind::CrossBomb) size = cell_ * std::max(b.width(), b.height()) * 1.1f;
         if (isColourless(e.chip.kind)) size = cell_ * std::max(b.width(), b.height()) * 1.4f;
@@ -362,6 +377,7 @@ void BoardView::endMove() {
   hooks_->moveMade(*play_);
   hint_ = play_->board().findMove();
   idleTime_ = 0;
+  logHint();
   if (!play_->playing()) {
     phase_ = Phase::Ended;
     hooks_->levelEnded(*play_);
@@ -437,17 +453,26 @@ bool BoardView::trySwap(Coord a, Coord b) {
   swapping_ = {a, b};
   phaseTime_ = 0;
   cascadeSteps_ = 0;
+  auto where = [](Coord c) { return std::to_string(c.x) + "," + std::to_string(c.y); };
   if (play_->beginMove(a, b)) {
+    log("match-three: swap " + where(a) + " " + where(b));
     hooks_->soundShot("Swap");
     applyEvents();
     hooks_->moveMade(*play_);
     phase_ = Phase::Swap;
   } else {
     play_->board().takeEvents();
+    log("match-three: swap " + where(a) + " " + where(b) + " bounced back");
     hooks_->soundShot("SwapBack");
     phase_ = Phase::SwapBack;
   }
   return true;
+}
+
+void BoardView::logHint() {
+  if (hint_)
+    log("match-three: hint " + std::to_string(hint_->a.x) + "," + std::to_string(hint_->a.y) + " " +
+        std::to_string(hint_->b.x) + "," + std::to_string(hint_->b.y));
 }
 
 void BoardView::PlayHint() {

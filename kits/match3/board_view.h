@@ -106,6 +106,7 @@ class BoardView : public qv::Behaviour, public qv::UiPointerHandler {
   void showHint(bool on);
   void select(std::optional<Coord> c);
   void endMove();
+  void logHint();
 
   std::unique_ptr<Play> play_;
   BoardHooks defaultHooks_;
