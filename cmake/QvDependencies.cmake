@@ -8,6 +8,7 @@ find_package(nlohmann_json CONFIG REQUIRED)         # JSON replies
 find_package(spdlog CONFIG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)                 # command-line flags
 find_package(SDL2 CONFIG REQUIRED)                  # desktop window, input, audio
+find_package(TinyGLTF CONFIG REQUIRED)              # glTF models (libtinygltf-dev)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)   # its CMake config is broken: use pkg-config
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)

@@ -1,8 +1,10 @@
-// Assembles the heroine: materials, body, face, hair, colliders and the animation state machine.
+// Assembles the heroine: her model (art/heroine.py, built in) with the game's materials on it, the worn items,
+// the colliders and the animation state machine.
 #include "game/assets/heroine_model.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
@@ -12,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/assets/heroine_parts.h"
+#include "game/assets/models.h"
 #include "game/assets/heroine_wear.h"
 #include "game/assets/palette.h"
 #include "game/assets/shapes.h"
@@ -86,15 +89,58 @@ void addColliders(qv::Scene& scene, qv::GameObject& root) {
   body.add<qv::CapsuleCollider>(0.3f, 1.24f, qv::CapsuleCollider::Axis::Y, glm::vec3(0.0f, 1.06f, 0.0f));
 }
 
+// The game's material for a material of the model, by name; null for one the game leaves as modelled.
+std::shared_ptr<qv::Material> gameMaterial(const HeroineMaterials& m, std::string_view name) {
+  const std::pair<std::string_view, const std::shared_ptr<qv::Material>*> table[] = {
+      {HeroineNames::kHairMaterial, &m.hair}, {HeroineNames::kLeftEyeMaterial, &m.leftEye},
+      {HeroineNames::kRightEyeMaterial, &m.rightEye}, {HeroineNames::kSkinMaterial, &m.skin},
+      {HeroineNames::kFaceMaterial, &m.face}, {HeroineNames::kBrowMaterial, &m.brows},
+      {HeroineNames::kDressMaterial, &m.dress}, {"Pestanas", &m.lash}, {"Boca", &m.mouth}, {"Sonrojo", &m.blush},
+      {"Calcetines", &m.sock}, {"Zapatos", &m.shoe}, {"Enagua", &m.bloomers}, {"Cinta", &m.ribbon}};
+  for (const auto& [n, mat] : table)
+    if (n == name) return *mat;
+  return nullptr;
+}
+
+// Puts the game's materials on every renderer of the model, and an outline shell on each rigid part when the
+// renderer draws none of its own.
+void dress(qv::Scene& scene, qv::GameObject& o, const HeroineMaterials& m) {
+  std::vector<qv::Transform*> children = o.transform().children();  // before an outline joins them
+  if (auto* r = o.get<qv::Renderer>()) {
+    std::vector<std::shared_ptr<qv::Material>> mats = r->sharedMaterials();
+    for (auto& mat : mats)
+      if (mat)
+        if (auto ours = gameMaterial(m, mat->name())) mat = ours;
+    r->setSharedMaterials(std::move(mats));
+    auto* rigid = o.get<qv::MeshRenderer>();
+    if (m.outline && rigid && rigid->sharedMesh())
+      scene.create(o.name() + "_outline", &o).add<qv::MeshRenderer>(shapes::outlineShell(*rigid->sharedMesh(), 0.005f), m.outline);
+  }
+  for (qv::Transform* c : children) dress(scene, c->gameObject(), m);
+}
+
 }  // namespace
 
 qv::GameObject& buildHeroine(qv::Scene& scene, const HeroineLook& look) {
   Textures& textures = Textures::of(scene.engine());
   HeroineMaterials m = makeHeroineMaterials(textures, look);
-  qv::GameObject& root = scene.create(std::string(HeroineNames::kRoot));
-  HeroineRig rig = buildHeroineBody(scene, root, m);
-  buildHeroineFace(scene, *rig.head, m);
-  buildHeroineHair(scene, *rig.head, m);
+  std::shared_ptr<const qv::GltfModel> model = heroineModel();
+  std::vector<qv::GameObject*> tops = model->instantiate(scene);
+  qv::GameObject* found = nullptr;
+  for (qv::GameObject* top : tops)
+    if (top->name() == HeroineNames::kRoot) found = top;
+  if (!found) throw std::runtime_error("the heroine model has no node named nirelle");
+  qv::GameObject& root = *found;
+  dress(scene, root, m);
+  // Parts that show and hide with another one (the model's exporter keeps them beside it).
+  for (auto [part, with] : {std::pair{"Hips/Enagua", "Hips/Falda"}, {"Hips/Spine/Head/Peluca5_Lazos", "Hips/Spine/Head/Peluca5"}}) {
+    qv::Transform* p = root.transform().find(part);
+    qv::Transform* w = root.transform().find(with);
+    if (p && w) p->setParent(w, true);
+  }
+  // The scene starts in the long style: pieces 0, 1 and 2 with both fringes.
+  for (std::string_view piece : {"Peluca3", "Peluca4", "Peluca5"})
+    if (qv::Transform* t = root.transform().find("Hips/Spine/Head/" + std::string(piece))) t->gameObject().setActive(false);
   buildHeroineWear(scene, root, look.outlines);
   addColliders(scene, root);
   root.add<qv::Animator>(buildHeroineController());

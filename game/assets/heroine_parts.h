@@ -1,5 +1,5 @@
-// Internal to the heroine's builders: the shared shape of her head, the part helper and the builders of each
-// part family (body, face, hair, animation).
+// Internal to the heroine's builders: the shape of her head (as art/lib/heroine_parts/body.py models it), the
+// part helpers the worn items and companions use, her materials and her state machine.
 #pragma once
 #include <memory>
 #include <string>
@@ -21,7 +21,8 @@ namespace game {
 
 class Textures;
 
-// The head, in the Head bone's space: the skull's centre and its surface for a direction from there.
+// The head, in the Head bone's space: the skull's centre and its surface for a direction from there (the same
+// numbers as the model script's HEAD_CENTRE, HEAD_RADII and head_surface).
 struct HeadShape {
   static constexpr glm::vec3 kCentre{0.0f, 0.36f, 0.0f};
   static constexpr glm::vec3 kRadii{0.305f, 0.29f, 0.29f};
@@ -32,15 +33,6 @@ struct HeadShape {
   static glm::vec3 onFace(glm::vec2 facePoint, float lift);
 };
 
-struct HeroineRig {
-  qv::GameObject* root = nullptr;
-  qv::GameObject* hips = nullptr;
-  qv::GameObject* spine = nullptr;
-  qv::GameObject* head = nullptr;
-  qv::GameObject* handL = nullptr;
-  qv::GameObject* handR = nullptr;
-};
-
 // A named child with a mesh drawn in one or more materials, plus its toon outline shell when asked.
 qv::GameObject& addPart(qv::Scene& scene, const std::string& name, qv::GameObject& parent, glm::vec3 localPosition,
                         std::shared_ptr<qv::Mesh> mesh, std::vector<std::shared_ptr<qv::Material>> materials,
@@ -49,9 +41,6 @@ qv::GameObject& addPart(qv::Scene& scene, const std::string& name, qv::GameObjec
 qv::GameObject& addNode(qv::Scene& scene, const std::string& name, qv::GameObject& parent, glm::vec3 localPosition);
 
 HeroineMaterials makeHeroineMaterials(Textures& textures, const HeroineLook& look);
-HeroineRig buildHeroineBody(qv::Scene& scene, qv::GameObject& root, const HeroineMaterials& m);
-void buildHeroineFace(qv::Scene& scene, qv::GameObject& head, const HeroineMaterials& m);
-void buildHeroineHair(qv::Scene& scene, qv::GameObject& head, const HeroineMaterials& m);
 std::shared_ptr<qv::AnimatorController> buildHeroineController();
 
 }  // namespace game

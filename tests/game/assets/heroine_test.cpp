@@ -63,7 +63,7 @@ TEST_F(HeroineWorld, HasEveryNamedPart) {
   const char* names[] = {
       "nirelle", "Character1_Reference", "Hips", "Spine", "Head", "Face", "Cejas", "Sonrojo", "OrejaL", "OrejaR",
       "PeloBase", "Peluca0", "Peluca1", "Peluca2", "Peluca3", "Peluca4", "Peluca5", "Flequillo0", "Flequillo1",
-      "Vestido", "Falda", "Enagua", "Bombachos", "Cuello", "Cinta", "ArmL", "ArmR", "ForearmL", "ForearmR", "HandL",
+      "Vestido", "Falda", "Enagua", "Bombachos", "Cuerpo", "Craneo", "Cinta", "ArmL", "ArmR", "ForearmL", "ForearmR", "HandL",
       "HandR", "LegL", "LegR", "KneeL", "KneeR", "ShoeL", "ShoeR", "LipA", "LipI", "LipU", "LipE", "LipO",
       "SocketSombrero", "SocketGafas", "SocketLazo", "SocketOrejas", "SocketMascara", "SocketEspalda",
       "SocketChaqueta", "SocketManoL", "SocketManoR", "SocketCadera"};

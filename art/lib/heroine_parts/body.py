@@ -1,0 +1,182 @@
+# The heroine's rig, materials, skinned body, head and ears, and the empties worn items and lip sync use.
+import math
+
+import qvart as q
+
+# (name, parent, head) in the game's axes. Every bone points up with no roll (see qvart.armature).
+BONES = [
+    ("Hips", None, (0.0, 0.5, 0.0)),
+    ("Spine", "Hips", (0.0, 0.58, 0.0)),
+    ("Head", "Spine", (0.0, 0.92, 0.0)),
+    ("ArmL", "Spine", (-0.125, 0.86, 0.0)),
+    ("ForearmL", "ArmL", (-0.125, 0.72, 0.0)),
+    ("HandL", "ForearmL", (-0.125, 0.605, 0.0)),
+    ("ArmR", "Spine", (0.125, 0.86, 0.0)),
+    ("ForearmR", "ArmR", (0.125, 0.72, 0.0)),
+    ("HandR", "ForearmR", (0.125, 0.605, 0.0)),
+    ("LegL", "Hips", (-0.058, 0.47, 0.0)),
+    ("KneeL", "LegL", (-0.058, 0.25, 0.0)),
+    ("LegR", "Hips", (0.058, 0.47, 0.0)),
+    ("KneeR", "LegR", (0.058, 0.25, 0.0)),
+]
+HEAD = dict((n, h) for n, _, h in BONES)
+
+# Base colours; the game gives the main ones its own textures and shaders by these names.
+MATERIALS = {
+    "Piel": (q.srgb(255, 236, 224), False),
+    "Rostro": (q.srgb(255, 236, 224), False),
+    "Pelo": (q.srgb(196, 122, 78), False),
+    "OjoIzq": (q.srgb(255, 255, 255), False),
+    "OjoDer": (q.srgb(255, 255, 255), False),
+    "Pestanas": (q.srgb(58, 40, 52), False),
+    "Boca": (q.srgb(255, 255, 255), False),
+    "Cejas": (q.srgb(150, 96, 80), False),
+    "Sonrojo": (q.srgb(255, 160, 170, 0), True),
+    "Ropa": (q.srgb(250, 150, 180), False),
+    "Enagua": (q.srgb(255, 250, 250), False),
+    "Cinta": (q.srgb(235, 80, 110), False),
+    "Calcetines": (q.srgb(255, 255, 255), False),
+    "Zapatos": (q.srgb(170, 40, 60), False),
+}
+
+# The head, in the game's axes: the skull's centre and radii, its surface narrowed towards a soft chin.
+HEAD_CENTRE = (0.0, 1.28, 0.0)
+HEAD_RADII = (0.305, 0.29, 0.29)
+
+
+def head_surface(d, scale=1.0):
+    p = q.hadamard(d, HEAD_RADII)
+    x, y, z = p
+    if d[1] < 0.0:
+        s = (-d[1]) ** 1.3
+        front = max(d[2], 0.0)
+        x *= 1.0 - 0.46 * s * (0.6 + 0.4 * front)
+        z *= 1.0 - (0.22 if d[2] < 0.0 else 0.04) * s
+        y *= 1.0 + 0.14 * s * front
+    return q.add(HEAD_CENTRE, (x * scale, y * scale, z * scale))
+
+
+def on_face(fx, fy, lift):
+    """The point on the skin in front of (fx, fy) of the face's plane (relative to the centre), lifted."""
+    r = HEAD_RADII[1]
+    d = q.normalize((fx, fy, math.sqrt(max(r * r - fx * fx - fy * fy, 1e-4))))
+    return q.add(head_surface(d), q.mul(d, lift))
+
+
+# The body's skeleton for the Skin modifier: points, edges and (across, depth) radii.
+def skeleton():
+    pts, radii, edges = [], [], []
+
+    def point(p, r, parent=None):
+        pts.append(p)
+        radii.append(r if isinstance(r, tuple) else (r, r))
+        if parent is not None:
+            edges.append((parent, len(pts) - 1))
+        return len(pts) - 1
+
+    pelvis = point((0.0, 0.5, 0.0), (0.074, 0.06))
+    waist = point((0.0, 0.61, 0.0), (0.06, 0.05), pelvis)
+    chest = point((0.0, 0.74, 0.0), (0.068, 0.055), waist)
+    neck0 = point((0.0, 0.855, 0.0), (0.05, 0.045), chest)
+    neck1 = point((0.0, 0.95, 0.005), 0.033, neck0)
+    point((0.0, 1.06, 0.0), 0.05, neck1)  # inside the skull
+    for side in (-1.0, 1.0):
+        sh = point((side * 0.085, 0.852, 0.0), 0.036, neck0)
+        top = point((side * 0.125, 0.846, 0.0), 0.031, sh)
+        elbow = point((side * 0.125, 0.72, 0.0), 0.026, top)
+        wrist = point((side * 0.125, 0.607, 0.004), 0.02, elbow)
+        palm = point((side * 0.125, 0.572, 0.004), 0.021, wrist)
+        # Four fingers side by side (the palm faces her thigh), a little curled inward, and a thumb in front.
+        for k, dz in enumerate((-0.013, -0.0043, 0.0043, 0.013)):
+            tip_len = (0.026, 0.031, 0.03, 0.024)[k]
+            knuckle = point((side * 0.125, 0.548, 0.004 + dz), 0.0068, palm)
+            mid = point((side * 0.122, 0.548 - tip_len * 0.55, 0.004 + dz * 1.05), 0.0062, knuckle)
+            point((side * 0.116, 0.548 - tip_len, 0.004 + dz * 1.1), 0.0055, mid)
+        thumb0 = point((side * 0.119, 0.58, 0.02), 0.0072, palm)
+        point((side * 0.111, 0.56, 0.031), 0.006, thumb0)
+    for side in (-1.0, 1.0):
+        hip = point((side * 0.06, 0.47, 0.0), 0.05, pelvis)
+        knee = point((side * 0.058, 0.25, 0.0), 0.038, hip)
+        ankle = point((side * 0.058, 0.065, 0.0), 0.029, knee)
+        point((side * 0.058, 0.035, 0.045), 0.026, ankle)  # the foot, inside the shoe
+    return pts, edges, radii
+
+
+def weights_segments():
+    s = [("Hips", (0, 0.42, 0), (0, 0.58, 0))]
+    s += [("Spine", (0, 0.58, 0), (0, 0.9, 0))]
+    s += [("Head", (0, 0.935, 0), (0, 1.1, 0))]
+    for side, tag in ((-1.0, "L"), (1.0, "R")):
+        s += [("Spine", (0, 0.852, 0), (side * 0.085, 0.852, 0))]
+        s += [("Hips", (0, 0.5, 0), (side * 0.06, 0.47, 0))]
+        s += [("Arm" + tag, (side * 0.125, 0.846, 0), (side * 0.125, 0.725, 0))]
+        s += [("Forearm" + tag, (side * 0.125, 0.715, 0), (side * 0.125, 0.61, 0.004))]
+        s += [("Hand" + tag, (side * 0.125, 0.6, 0.004), (side * 0.12, 0.52, 0.004))]
+        s += [("Hand" + tag, (side * 0.125, 0.58, 0.004), (side * 0.111, 0.56, 0.031))]
+        s += [("Leg" + tag, (side * 0.06, 0.47, 0), (side * 0.058, 0.255, 0))]
+        s += [("Knee" + tag, (side * 0.058, 0.245, 0), (side * 0.058, 0.035, 0.045))]
+    return s
+
+
+def build_body(rig, mats):
+    pts, edges, radii = skeleton()
+    obj = q.skin_skeleton("Cuerpo", pts, edges, radii)
+    obj.data.materials.append(mats["Piel"])
+    q.set_uvs(obj, lambda p: (0.5 + math.atan2(p[0], p[2]) / (2 * math.pi), p[1] / 1.6))
+    q.weight_by_segments(obj, rig, weights_segments())
+    return obj
+
+
+def flatten_face_normals(obj, b):
+    """Bends the face's normals towards the front, as cel-shaded faces are set up: light falls on the whole face
+    in one band instead of splitting at the cheeks."""
+    me = obj.data
+    me.use_auto_smooth = True
+    me.auto_smooth_angle = math.pi
+    me.calc_normals_split()
+    normals = []
+    for i, p in enumerate(b.positions):
+        d = q.normalize(q.sub(p, HEAD_CENTRE))
+        dd = q.normalize((d[0] / HEAD_RADII[0], d[1] / HEAD_RADII[1], d[2] / HEAD_RADII[2]))
+        smooth = lambda e0, e1, x: max(0.0, min(1.0, (x - e0) / (e1 - e0))) ** 2 * (3 - 2 * max(0.0, min(1.0, (x - e0) / (e1 - e0))))
+        front = smooth(0.0, 0.6, dd[2]) * (1.0 - smooth(0.45, 0.8, dd[1]))
+        target = q.normalize((dd[0] * 0.3, 0.2, 1.0))
+        normals.append(q.normalize(q.mix(dd, target, front * 0.9)))
+    me.normals_split_custom_set_from_vertices([tuple(q.to_blender(n)) for n in normals])
+
+
+def build_head(rig, mats):
+    b = q.Builder()
+    q.sphere_grid(b, 0, head_surface, 48, 34)
+    skull = q.mesh_object("Craneo", b, [mats["Rostro"]], origin=HEAD["Head"])
+    flatten_face_normals(skull, b)
+    q.attach(skull, rig, "Head", HEAD["Head"])
+    for side, name in ((-1.0, "OrejaL"), (1.0, "OrejaR")):
+        p = q.sub(head_surface(q.direction(side * 97.0, -10.0)), (side * 0.012, 0, 0))
+        e = q.Builder()
+        # An ear: a flattened ellipsoid with a shallow hollow facing forward and out.
+        q.ellipsoid(e, 0, p, (0.018, 0.04, 0.028), 14, 10)
+        q.attach(q.mesh_object(name, e, [mats["Rostro"]], origin=p), rig, "Head", p)
+
+
+def build_empties(rig):
+    c = HEAD_CENTRE
+    q.empty("SocketCadera", rig, "Hips", (-0.2, 0.56, 0.04))
+    q.empty("SocketEspalda", rig, "Spine", (0.0, 0.78, -0.12))
+    q.empty("SocketChaqueta", rig, "Spine", (0.0, 0.73, 0.0))
+    q.empty("SocketManoL", rig, "HandL", (-0.122, 0.555, 0.006))
+    q.empty("SocketManoR", rig, "HandR", (0.122, 0.555, 0.006))
+    q.empty("SocketSombrero", rig, "Head", q.add(c, (0.0, 0.3, -0.01)))
+    q.empty("SocketGafas", rig, "Head", q.add(c, (0.0, -0.035, 0.3)))
+    q.empty("SocketLazo", rig, "Head", q.add(c, (0.19, 0.22, -0.06)))
+    q.empty("SocketOrejas", rig, "Head", q.add(c, (0.0, 0.28, -0.02)))
+    q.empty("SocketMascara", rig, "Head", q.add(c, (0.0, -0.12, 0.28)))
+    # The lip-sync nodes: the face clips move each forward by its vowel's weight / 100.
+    for v in "AIUEO":
+        q.empty("Lip" + v, rig, "Head", c)
+
+
+def build(rig, mats):
+    build_body(rig, mats)
+    build_head(rig, mats)
+    build_empties(rig)

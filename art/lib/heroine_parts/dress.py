@@ -1,0 +1,109 @@
+# What she wears: the bodice (Vestido) with a frilled collar and a chest ribbon, puffed sleeves with cuffs, the
+# skirt (Falda, with its Enagua frill) over bloomers, knee socks and round-toed shoes. Each part rides one bone
+# rigidly; the dress uvs run round in u and from the hem (0) to the top (1) in v, as the dress textures expect.
+import math
+
+import qvart as q
+from heroine_parts.body import HEAD
+
+
+def ruffled(profile, segments, folds, depth, z_scale=1.0, two_sided=True):
+    b = q.Builder()
+    q.lathe(b, 0, profile, segments, z_scale=z_scale, folds=folds, depth=depth, two_sided=two_sided)
+    return b
+
+
+def bodice():
+    b = q.Builder()
+    y0 = HEAD["Spine"][1]
+    # From the waist up to the shoulders, slightly flattened front to back.
+    q.lathe(b, 0, [(r, y0 + y) for r, y in [(0.05, 0.37), (0.066, 0.35), (0.094, 0.3), (0.104, 0.23), (0.106, 0.14),
+                                             (0.097, 0.05), (0.1, 0.0)]], 32, z_scale=0.8)
+    return b
+
+
+def collar():
+    y0 = HEAD["Spine"][1]
+    return ruffled([(0.05, y0 + 0.36), (0.06, y0 + 0.345), (0.084, y0 + 0.325), (0.1, y0 + 0.298)], 64, 16, 0.06, 0.86)
+
+
+def chest_ribbon(at):
+    b = q.Builder()
+    for side in (-1.0, 1.0):
+        q.ellipsoid(b, 0, q.add(at, (side * 0.03, 0.004, 0)), (0.032, 0.02, 0.012), 12, 8)
+        q.ellipsoid(b, 0, q.add(at, (side * 0.016, -0.032, -0.002)), (0.01, 0.03, 0.008), 10, 6)
+    q.ellipsoid(b, 0, q.add(at, (0, 0, 0.004)), (0.013, 0.013, 0.012), 10, 6)
+    return b
+
+
+def sleeve(centre):
+    b = q.Builder()
+    # A puffed sleeve: a lathe about the arm, gathered at the top and at the cuff.
+    q.lathe(b, 0, [(0.03, centre[1] + 0.03), (0.055, centre[1] + 0.015), (0.062, centre[1] - 0.02),
+                   (0.052, centre[1] - 0.05), (0.036, centre[1] - 0.062)], 24)
+    return [(p[0] + centre[0], p[1], p[2] + centre[2]) for p in b.positions], b
+
+
+def offset(b, by):
+    b.positions = [q.add(p, by) for p in b.positions]
+    return b
+
+
+def cuff(centre):
+    b = q.Builder()
+    q.lathe(b, 0, [(0.036, centre[1] + 0.006), (0.043, centre[1]), (0.036, centre[1] - 0.006)], 24)
+    return offset(b, (centre[0], 0, centre[2]))
+
+
+def skirt():
+    y0 = HEAD["Hips"][1]
+    return ruffled([(0.1, y0 + 0.115), (0.15, y0 + 0.05), (0.205, y0 - 0.05), (0.25, y0 - 0.15), (0.262, y0 - 0.175)],
+                   72, 10, 0.07, 0.92)
+
+
+def frill():
+    y0 = HEAD["Hips"][1]
+    return ruffled([(0.244, y0 - 0.12), (0.263, y0 - 0.197)], 144, 26, 0.04, 0.92)
+
+
+def bloomers():
+    y0 = HEAD["Hips"][1]
+    b = q.Builder()
+    q.lathe(b, 0, [(0.1, y0 + 0.11), (0.112, y0 + 0.02), (0.108, y0 - 0.04), (0.075, y0 - 0.075)], 28)
+    return b
+
+
+def sock(x):
+    b = q.Builder()
+    q.lathe(b, 0, [(0.042, 0.235), (0.04, 0.2), (0.036, 0.12), (0.032, 0.07), (0.033, 0.04)], 20)
+    return offset(b, (x, 0, 0))
+
+
+def shoe(x):
+    b = q.Builder()
+    q.ellipsoid(b, 0, (x, 0.03, 0.022), (0.046, 0.032, 0.07), 18, 12)
+    # The strap over the instep.
+    q.lathe(b, 0, [(0.034, 0.058), (0.036, 0.052), (0.034, 0.046)], 18)
+    b.positions[-(3 * 19):] = [q.add(p, (x, 0, 0.012)) for p in b.positions[-(3 * 19):]]
+    return b
+
+
+def build(rig, mats):
+    dress, white, ribbon = [mats["Ropa"]], [mats["Enagua"]], [mats["Cinta"]]
+    spine, hips = HEAD["Spine"], HEAD["Hips"]
+    q.attach(q.mesh_object("Vestido", bodice(), dress, origin=spine), rig, "Spine", spine)
+    q.attach(q.mesh_object("Collar", collar(), white, origin=spine), rig, "Spine", spine)
+    q.attach(q.mesh_object("Cinta", chest_ribbon((0.0, 0.875, 0.08)), ribbon, origin=spine), rig, "Spine", spine)
+    for side, tag in ((-1.0, "L"), (1.0, "R")):
+        arm = HEAD["Arm" + tag]
+        _, sb = sleeve((0, arm[1] - 0.02, 0))
+        q.attach(q.mesh_object("Manga" + tag, offset(sb, (arm[0], 0, 0)), dress, origin=arm), rig, "Arm" + tag, arm)
+        q.attach(q.mesh_object("Puno" + tag, cuff((arm[0], arm[1] - 0.078, 0)), white, origin=arm), rig, "Arm" + tag, arm)
+        knee = HEAD["Knee" + tag]
+        q.attach(q.mesh_object("Calcetin" + tag, sock(knee[0]), [mats["Calcetines"]], origin=knee), rig, "Knee" + tag, knee)
+        q.attach(q.mesh_object("Shoe" + tag, shoe(knee[0]), [mats["Zapatos"]], origin=knee), rig, "Knee" + tag, knee)
+    q.attach(q.mesh_object("Bombachos", bloomers(), white, origin=hips), rig, "Hips", hips)
+    q.attach(q.mesh_object("Falda", skirt(), dress, origin=hips), rig, "Hips", hips)
+    enagua = q.mesh_object("Enagua", frill(), white, origin=hips)
+    # Blender's exporter drops children of bone-parented objects: the game hangs the frill under the skirt.
+    q.attach(enagua, rig, "Hips", hips)

@@ -1,0 +1,222 @@
+# The face's features, laid on the skin: big eyes with lashes and a mouth in one mesh ("Face", four material
+# slots: left eye, right eye, lashes, mouth) whose shape keys close, smile, glare, droop and widen the eyes and
+# shape the mouth's vowels; the brows ("Cejas") with their own keys; the blush ("Sonrojo") the clips fade in.
+#
+# Features are described in the face's plane and projected onto the skin, so every shape stays on the face.
+# Eye space: x from the inner corner (-1) to the outer one (+1), y from the bottom (-1) to the top (+1).
+# The key order is the game's (FaceShapes in heroine_model.h): the vowels sit at 6..10.
+import math
+
+import qvart as q
+from heroine_parts.body import HEAD, on_face
+
+FACE_KEYS = ["eye_close", "eye_smile", "eye_angry", "eye_sad", "eye_wide", "mouth_smile", "mouth_a", "mouth_i",
+             "mouth_u", "mouth_e", "mouth_o", "mouth_frown", "eye_wink_r"]
+BROW_KEYS = ["brow_angry", "brow_sad", "brow_up"]
+
+EYE_CENTRE = (0.105, -0.035)
+EYE_HALF = (0.058, 0.068)
+MOUTH_CENTRE = (0.0, -0.168)
+BROW_CENTRE = (0.103, 0.078)
+EYE_GRID = 10
+LASH_STEPS = 18
+MOUTH_RING = 28
+
+MOUTH_DARK = q.srgb(150, 52, 66)
+TONGUE = q.srgb(238, 120, 130)
+
+
+def eye_top(x):
+    return math.sqrt(max(1.0 - x * x, 0.0))
+
+
+def fold_onto(curve):
+    """Folds the eye onto a curve: the white and iris vanish into it, the lash keeps its thickness above it."""
+    def f(e):
+        top = eye_top(max(-1.0, min(1.0, e[0])))
+        above = e[1] - top
+        return (e[0], curve(e[0]) + (above if above > 0.0 else 0.05))
+    return f
+
+
+def same(e):
+    return e
+
+
+EYES = {
+    "eye_close": fold_onto(lambda x: -0.42 - 0.14 * (1.0 - x * x)),
+    "eye_smile": fold_onto(lambda x: -0.1 + 0.36 * (1.0 - x * x)),
+    # A glare: the top of the eye cut down hard towards the inner corner, the bottom lifted a little.
+    "eye_angry": lambda e: (e[0], e[1] - 0.75 * max(0.0, e[1] + 0.25) * (1.0 - e[0]) * 0.5 + 0.12 * max(0.0, -e[1])),
+    "eye_sad": lambda e: (e[0], e[1] - 0.45 * max(0.0, e[1] + 0.3) * (1.0 + e[0]) * 0.5 + 0.06 * (1.0 - e[0]) * 0.5),
+    "eye_wide": lambda e: (e[0] * 1.12, e[1] * 1.14),
+}
+
+# Mouths: half width, how far the top and bottom lips open, and how much the corners rise (a frown: below 0).
+MOUTH_REST = (0.026, 0.002, 0.004, 0.008)
+MOUTHS = {
+    "mouth_smile": (0.042, 0.004, 0.022, 0.017),
+    "mouth_a": (0.032, 0.012, 0.042, 0.004),
+    "mouth_i": (0.043, 0.006, 0.013, 0.008),
+    "mouth_u": (0.015, 0.01, 0.015, 0.0),
+    "mouth_e": (0.037, 0.009, 0.024, 0.003),
+    "mouth_o": (0.023, 0.018, 0.03, 0.0),
+    "mouth_frown": (0.032, 0.005, 0.008, -0.018),
+}
+
+
+def eye_point(side, e, lift):
+    return on_face(EYE_CENTRE[0] * side + side * e[0] * EYE_HALF[0], EYE_CENTRE[1] + e[1] * EYE_HALF[1], lift)
+
+
+def face_tri(b, slot, i, j, k):
+    """A triangle facing out of the face (+z), whatever order the points came in."""
+    p = b.positions
+    n = q.cross(q.sub(p[j], p[i]), q.sub(p[k], p[i]))
+    if n[2] < 0.0:
+        j, k = k, j
+    b.triangle(slot, i, j, k)
+
+
+def eye_grid(b, slot, side, m):
+    first = b.count()
+    for j in range(EYE_GRID + 1):
+        for i in range(EYE_GRID + 1):
+            a, c = -1.0 + 2.0 * i / EYE_GRID, -1.0 + 2.0 * j / EYE_GRID
+            disc = (a * math.sqrt(1.0 - c * c * 0.5), c * math.sqrt(1.0 - a * a * 0.5))
+            e = (side * disc[0], disc[1])
+            uv = (0.5 + 0.5 * (e[0] if side < 0 else -e[0]), 0.5 + 0.5 * disc[1])
+            b.vertex(eye_point(side, m(e), 0.004), uv)
+    at = lambda i, j: first + j * (EYE_GRID + 1) + i
+    for j in range(EYE_GRID):
+        for i in range(EYE_GRID):
+            face_tri(b, slot, at(i, j), at(i + 1, j), at(i + 1, j + 1))
+            face_tri(b, slot, at(i, j), at(i + 1, j + 1), at(i, j + 1))
+
+
+def lash(b, slot, side, m):
+    """The upper lash: a band over the top of the eye, heavier towards the outer corner, with a flick."""
+    first = b.count()
+    for k in range(LASH_STEPS + 1):
+        t = k / LASH_STEPS
+        theta = math.radians(-6.0 + 186.0 * t)
+        thick = 0.11 + 0.17 * (1.0 - t) * (1.0 - t)
+        d = (math.cos(theta), math.sin(theta))
+        b.vertex(eye_point(side, m((d[0] * 0.96, d[1] * 0.96)), 0.0075), (t, 0))
+        b.vertex(eye_point(side, m((d[0] * (1 + thick), d[1] * (1 + thick))), 0.0075), (t, 1))
+    for k in range(LASH_STEPS):
+        a = first + 2 * k
+        face_tri(b, slot, a, a + 2, a + 3)
+        face_tri(b, slot, a, a + 3, a + 1)
+    f0 = b.vertex(eye_point(side, m((0.98, 0.05)), 0.0075))
+    f1 = b.vertex(eye_point(side, m((1.38, 0.32)), 0.0075))
+    f2 = b.vertex(eye_point(side, m((1.02, 0.42)), 0.0075))
+    face_tri(b, slot, f0, f1, f2)
+    l0 = b.vertex(eye_point(side, m((0.55, -0.86)), 0.0075))
+    l1 = b.vertex(eye_point(side, m((0.92, -0.42)), 0.0075))
+    l2 = b.vertex(eye_point(side, m((0.8, -0.62)), 0.0075))
+    face_tri(b, slot, l0, l1, l2)
+
+
+def mouth_point(shape, theta, scale):
+    half, top, bottom, smile = shape
+    c, s = math.cos(theta), math.sin(theta)
+    base = smile * c * c
+    opening = (top if s >= 0.0 else bottom) * s
+    return (MOUTH_CENTRE[0] + half * c * scale, MOUTH_CENTRE[1] + base + opening * scale + (1.0 - scale) * (top - bottom) * 0.3)
+
+
+def mouth(b, slot, shape):
+    """A filled mouth: a dark ring round a tongue-coloured lower middle, every triangle of some size, so no
+    expression breaks into slivers."""
+    centre = b.vertex(on_face(*mouth_point(shape, 0.0, 0.0), 0.0035), (0.5, 0.5), MOUTH_DARK)
+    first = b.count()
+    for k in range(MOUTH_RING):
+        theta = 2 * math.pi * k / MOUTH_RING
+        lower = math.sin(theta) < -0.3
+        b.vertex(on_face(*mouth_point(shape, theta, 0.55), 0.0035), (0.5, 0.5), TONGUE if lower else MOUTH_DARK)
+        b.vertex(on_face(*mouth_point(shape, theta, 1.0), 0.0035), (0.5, 0.5), MOUTH_DARK)
+    for k in range(MOUTH_RING):
+        a, n = first + 2 * k, first + 2 * ((k + 1) % MOUTH_RING)
+        face_tri(b, slot, centre, a, n)
+        face_tri(b, slot, a, n, n + 1)
+        face_tri(b, slot, a, n + 1, a + 1)
+
+
+def face_geometry(left, right, mouth_shape):
+    b = q.Builder(4)
+    eye_grid(b, 0, -1.0, left)
+    eye_grid(b, 1, 1.0, right)
+    lash(b, 2, -1.0, left)
+    lash(b, 2, 1.0, right)
+    mouth(b, 3, mouth_shape)
+    return b
+
+
+def face_pose(key):
+    left = right = same
+    shape = MOUTH_REST
+    if key in EYES:
+        left = right = EYES[key]
+    elif key == "eye_wink_r":
+        right = EYES["eye_smile"]
+    elif key in MOUTHS:
+        shape = MOUTHS[key]
+    return left, right, shape
+
+
+def brows(lift):
+    """A brow over each eye, thicker at the inner end; brow space x from the inner (-1) to the outer (+1) end."""
+    b = q.Builder()
+    for side in (-1.0, 1.0):
+        first = b.count()
+        for k in range(11):
+            x = -1.0 + 0.2 * k
+            arch = 0.012 * (1.0 - x * x) - 0.006 * x
+            half = 0.0078 * (1.1 - 0.55 * (x + 1.0) * 0.5)
+            for edge in (-1.0, 1.0):
+                fx = side * (BROW_CENTRE[0] + x * 0.044)
+                fy = BROW_CENTRE[1] + arch + lift(x) + edge * half
+                b.vertex(on_face(fx, fy, 0.006), (0.5 + 0.5 * x, 1.0 if edge > 0 else 0.0))
+        for k in range(10):
+            a = first + 2 * k
+            face_tri(b, 0, a, a + 2, a + 3)
+            face_tri(b, 0, a, a + 3, a + 1)
+    return b
+
+
+BROW_LIFT = {
+    "": lambda x: 0.0,
+    # Angry: the inner ends pulled well down, the outer ones up; reads at room distance.
+    "brow_angry": lambda x: 0.02 * x - 0.01,
+    "brow_sad": lambda x: -0.014 * x + 0.006,
+    "brow_up": lambda x: 0.018,
+}
+
+
+def blush():
+    b = q.Builder()
+    for side in (-1.0, 1.0):
+        c = (side * 0.148, -0.105)
+        centre = b.vertex(on_face(c[0], c[1], 0.0025), (0.5, 0.5))
+        for k in range(16):
+            a = 2 * math.pi * k / 16
+            b.vertex(on_face(c[0] + math.cos(a) * 0.04, c[1] + math.sin(a) * 0.021, 0.0025), (0.5, 0.5), (1, 1, 1, 0))
+        for k in range(16):
+            face_tri(b, 0, centre, centre + 1 + k, centre + 1 + (k + 1) % 16)
+    return b
+
+
+def build(rig, mats):
+    rest = face_geometry(same, same, MOUTH_REST)
+    shapes = []
+    for key in FACE_KEYS:
+        shapes.append((key, face_geometry(*face_pose(key)).positions))
+    face = q.mesh_object("Face", rest, [mats["OjoIzq"], mats["OjoDer"], mats["Pestanas"], mats["Boca"]], shapes,
+                         origin=HEAD["Head"])
+    q.attach(face, rig, "Head", HEAD["Head"])
+    brow_rest = brows(BROW_LIFT[""])
+    cejas = q.mesh_object("Cejas", brow_rest, [mats["Cejas"]], [(k, brows(BROW_LIFT[k]).positions) for k in BROW_KEYS],
+                          origin=HEAD["Head"])
+    q.attach(cejas, rig, "Head", HEAD["Head"])
+    q.attach(q.mesh_object("Sonrojo", blush(), [mats["Sonrojo"]], origin=HEAD["Head"]), rig, "Head", HEAD["Head"])
