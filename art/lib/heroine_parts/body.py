@@ -9,11 +9,11 @@ BONES = [
     ("Spine", "Hips", (0.0, 0.58, 0.0)),
     ("Head", "Spine", (0.0, 0.92, 0.0)),
     ("ArmL", "Spine", (-0.125, 0.86, 0.0)),
-    ("ForearmL", "ArmL", (-0.125, 0.72, 0.0)),
-    ("HandL", "ForearmL", (-0.125, 0.605, 0.0)),
+    ("ForearmL", "ArmL", (-0.125, 0.74, 0.0)),
+    ("HandL", "ForearmL", (-0.125, 0.64, 0.0)),
     ("ArmR", "Spine", (0.125, 0.86, 0.0)),
-    ("ForearmR", "ArmR", (0.125, 0.72, 0.0)),
-    ("HandR", "ForearmR", (0.125, 0.605, 0.0)),
+    ("ForearmR", "ArmR", (0.125, 0.74, 0.0)),
+    ("HandR", "ForearmR", (0.125, 0.64, 0.0)),
     ("LegL", "Hips", (-0.058, 0.47, 0.0)),
     ("KneeL", "LegL", (-0.058, 0.25, 0.0)),
     ("LegR", "Hips", (0.058, 0.47, 0.0)),
@@ -78,22 +78,22 @@ def skeleton():
     waist = point((0.0, 0.61, 0.0), (0.06, 0.05), pelvis)
     chest = point((0.0, 0.74, 0.0), (0.068, 0.055), waist)
     neck0 = point((0.0, 0.855, 0.0), (0.05, 0.045), chest)
-    neck1 = point((0.0, 0.95, 0.005), 0.033, neck0)
+    neck1 = point((0.0, 0.95, 0.005), 0.037, neck0)
     point((0.0, 1.06, 0.0), 0.05, neck1)  # inside the skull
     for side in (-1.0, 1.0):
-        sh = point((side * 0.085, 0.852, 0.0), 0.036, neck0)
-        top = point((side * 0.125, 0.846, 0.0), 0.031, sh)
-        elbow = point((side * 0.125, 0.72, 0.0), 0.026, top)
-        wrist = point((side * 0.125, 0.607, 0.004), 0.02, elbow)
-        palm = point((side * 0.125, 0.572, 0.004), 0.021, wrist)
+        sh = point((side * 0.085, 0.852, 0.0), 0.038, neck0)
+        top = point((side * 0.125, 0.846, 0.0), 0.034, sh)
+        elbow = point((side * 0.125, 0.74, 0.0), 0.029, top)
+        wrist = point((side * 0.125, 0.642, 0.004), 0.023, elbow)
+        palm = point((side * 0.125, 0.605, 0.004), 0.026, wrist)
         # Four fingers side by side (the palm faces her thigh), a little curled inward, and a thumb in front.
-        for k, dz in enumerate((-0.013, -0.0043, 0.0043, 0.013)):
-            tip_len = (0.026, 0.031, 0.03, 0.024)[k]
-            knuckle = point((side * 0.125, 0.548, 0.004 + dz), 0.0068, palm)
-            mid = point((side * 0.122, 0.548 - tip_len * 0.55, 0.004 + dz * 1.05), 0.0062, knuckle)
-            point((side * 0.116, 0.548 - tip_len, 0.004 + dz * 1.1), 0.0055, mid)
-        thumb0 = point((side * 0.119, 0.58, 0.02), 0.0072, palm)
-        point((side * 0.111, 0.56, 0.031), 0.006, thumb0)
+        for k, dz in enumerate((-0.016, -0.0054, 0.0054, 0.016)):
+            tip_len = (0.03, 0.036, 0.034, 0.027)[k]
+            knuckle = point((side * 0.125, 0.577, 0.004 + dz), 0.0082, palm)
+            mid = point((side * 0.121, 0.577 - tip_len * 0.55, 0.004 + dz * 1.05), 0.0075, knuckle)
+            point((side * 0.114, 0.577 - tip_len, 0.004 + dz * 1.1), 0.0066, mid)
+        thumb0 = point((side * 0.118, 0.613, 0.024), 0.0088, palm)
+        point((side * 0.109, 0.591, 0.037), 0.0072, thumb0)
     for side in (-1.0, 1.0):
         hip = point((side * 0.06, 0.47, 0.0), 0.05, pelvis)
         knee = point((side * 0.058, 0.25, 0.0), 0.038, hip)
@@ -109,10 +109,10 @@ def weights_segments():
     for side, tag in ((-1.0, "L"), (1.0, "R")):
         s += [("Spine", (0, 0.852, 0), (side * 0.085, 0.852, 0))]
         s += [("Hips", (0, 0.5, 0), (side * 0.06, 0.47, 0))]
-        s += [("Arm" + tag, (side * 0.125, 0.846, 0), (side * 0.125, 0.725, 0))]
-        s += [("Forearm" + tag, (side * 0.125, 0.715, 0), (side * 0.125, 0.61, 0.004))]
-        s += [("Hand" + tag, (side * 0.125, 0.6, 0.004), (side * 0.12, 0.52, 0.004))]
-        s += [("Hand" + tag, (side * 0.125, 0.58, 0.004), (side * 0.111, 0.56, 0.031))]
+        s += [("Arm" + tag, (side * 0.125, 0.846, 0), (side * 0.125, 0.745, 0))]
+        s += [("Forearm" + tag, (side * 0.125, 0.735, 0), (side * 0.125, 0.645, 0.004))]
+        s += [("Hand" + tag, (side * 0.125, 0.635, 0.004), (side * 0.118, 0.545, 0.004))]
+        s += [("Hand" + tag, (side * 0.125, 0.613, 0.004), (side * 0.109, 0.591, 0.037))]
         s += [("Leg" + tag, (side * 0.06, 0.47, 0), (side * 0.058, 0.255, 0))]
         s += [("Knee" + tag, (side * 0.058, 0.245, 0), (side * 0.058, 0.035, 0.045))]
     return s
@@ -164,8 +164,8 @@ def build_empties(rig):
     q.empty("SocketCadera", rig, "Hips", (-0.2, 0.56, 0.04))
     q.empty("SocketEspalda", rig, "Spine", (0.0, 0.78, -0.12))
     q.empty("SocketChaqueta", rig, "Spine", (0.0, 0.73, 0.0))
-    q.empty("SocketManoL", rig, "HandL", (-0.122, 0.555, 0.006))
-    q.empty("SocketManoR", rig, "HandR", (0.122, 0.555, 0.006))
+    q.empty("SocketManoL", rig, "HandL", (-0.122, 0.59, 0.006))
+    q.empty("SocketManoR", rig, "HandR", (0.122, 0.59, 0.006))
     q.empty("SocketSombrero", rig, "Head", q.add(c, (0.0, 0.3, -0.01)))
     q.empty("SocketGafas", rig, "Head", q.add(c, (0.0, -0.035, 0.3)))
     q.empty("SocketLazo", rig, "Head", q.add(c, (0.19, 0.22, -0.06)))

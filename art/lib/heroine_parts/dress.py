@@ -57,7 +57,8 @@ def cuff(centre):
 
 def skirt():
     y0 = HEAD["Hips"][1]
-    return ruffled([(0.1, y0 + 0.115), (0.15, y0 + 0.05), (0.205, y0 - 0.05), (0.25, y0 - 0.15), (0.262, y0 - 0.175)],
+    # An A-line: close at the waist, so her hands show beside it, flaring towards the hem.
+    return ruffled([(0.1, y0 + 0.115), (0.128, y0 + 0.06), (0.17, y0 - 0.02), (0.235, y0 - 0.13), (0.262, y0 - 0.175)],
                    72, 10, 0.07, 0.92)
 
 

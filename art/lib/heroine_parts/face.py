@@ -127,20 +127,26 @@ def mouth_point(shape, theta, scale):
 
 
 def mouth(b, slot, shape):
-    """A filled mouth: a dark ring round a tongue-coloured lower middle, every triangle of some size, so no
-    expression breaks into slivers."""
-    centre = b.vertex(on_face(*mouth_point(shape, 0.0, 0.0), 0.0035), (0.5, 0.5), MOUTH_DARK)
+    """A filled mouth as a strip between the upper and the lower lip lines, dark with the tongue's colour low in
+    the middle. The upper line never passes below the lower one, so no expression folds into slivers."""
+    rows = ((0.0, MOUTH_DARK), (0.45, MOUTH_DARK), (0.8, TONGUE), (1.0, MOUTH_DARK))
     first = b.count()
+    for k in range(MOUTH_RING + 1):
+        u = -1.0 + 2.0 * k / MOUTH_RING
+        theta = math.acos(max(-1.0, min(1.0, u)))
+        top = mouth_point(shape, theta, 1.0)
+        bottom = mouth_point(shape, -theta, 1.0)
+        for f, colour in rows:
+            # The tongue shows only where the mouth is open wide enough; a closed mouth stays one dark line.
+            centre = 1.0 - abs(u)
+            c = q.mix(MOUTH_DARK, colour, min(1.0, centre * 2.0)) + (1.0,)
+            b.vertex(on_face(top[0] + (bottom[0] - top[0]) * f, top[1] + (bottom[1] - top[1]) * f, 0.0035), (0.5, 0.5), c)
+    n = len(rows)
     for k in range(MOUTH_RING):
-        theta = 2 * math.pi * k / MOUTH_RING
-        lower = math.sin(theta) < -0.3
-        b.vertex(on_face(*mouth_point(shape, theta, 0.55), 0.0035), (0.5, 0.5), TONGUE if lower else MOUTH_DARK)
-        b.vertex(on_face(*mouth_point(shape, theta, 1.0), 0.0035), (0.5, 0.5), MOUTH_DARK)
-    for k in range(MOUTH_RING):
-        a, n = first + 2 * k, first + 2 * ((k + 1) % MOUTH_RING)
-        face_tri(b, slot, centre, a, n)
-        face_tri(b, slot, a, n, n + 1)
-        face_tri(b, slot, a, n + 1, a + 1)
+        for r in range(n - 1):
+            a = first + k * n + r
+            face_tri(b, slot, a, a + n, a + n + 1)
+            face_tri(b, slot, a, a + n + 1, a + 1)
 
 
 def face_geometry(left, right, mouth_shape):

@@ -9,7 +9,7 @@
 import math
 
 import qvart as q
-from heroine_parts.body import HEAD, HEAD_CENTRE as C, HEAD_RADII as R
+from heroine_parts.body import HEAD, HEAD_CENTRE as C, HEAD_RADII as R, head_surface
 
 # The cap's lower edge: over the forehead a soft curve from the parting down to the temples, then round the
 # ears and low over the nape, so the back of her head is hair in every style.
@@ -17,7 +17,7 @@ def hairline(lon):
     a = abs(lon)
     if a <= 90.0:
         return 30.0 - 40.0 * (a / 90.0) ** 3
-    return -10.0 - 52.0 * (a - 90.0) / 90.0
+    return -10.0 - 38.0 * (a - 90.0) / 90.0
 
 
 def scalp(lon, lat, lift):
@@ -41,7 +41,9 @@ def cap(b, slot, edge, lift, inner_lift=None, segments=64, rows=18, swell=None):
                 lon = -180.0 + 360.0 * s / segments
                 lat = 90.0 + (edge(lon) - 90.0) * t
                 k = scale * (1.0 + (swell(lon, t) if swell else 0.0))
-                b.vertex(scalp(lon, min(lat, 89.9), k), ((s / segments) * 6.0, 1.0 - 0.62 * t),
+                # On the skull's own shape, lifted: the cap hugs the narrower back of the head and the nape.
+                on_skull = head_surface(q.direction(lon, min(lat, 89.9)))
+                b.vertex(q.add(C, q.mul(q.sub(on_skull, C), k)), ((s / segments) * 6.0, 1.0 - 0.62 * t),
                          (0.85, 0.85, 0.85, 1.0) if inward else (1, 1, 1, 1))
         at = lambda r, s: first + r * (segments + 1) + s
         for r in range(rows):
