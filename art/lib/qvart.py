@@ -311,23 +311,25 @@ def segment_distance(p, a, b):
     return length(sub(p, add(a, mul(ab, t))))
 
 
-def weight_by_segments(obj, rig, segments, power=6.0):
-    """Skins an object to the rig: each vertex to the two bones whose segments lie nearest, weighted by inverse
-    distance (steeply, so joints blend over a short stretch). segments: (bone, a, b) in the game's axes."""
+def weight_by_segments(obj, rig, segments, power=8.0):
+    """Skins an object to the rig: each vertex to the two bones whose segments lie nearest, measured in the
+    body's thickness there (so a torso's side stays with the spine, not the arm hanging beside it), weighted by
+    inverse distance, steeply, so joints blend over a short stretch. segments: (bone, a, b, radius) in the
+    game's axes."""
     groups = {}
-    for bone, _, _ in segments:
+    for bone, _, _, _ in segments:
         if bone not in groups:
             groups[bone] = obj.vertex_groups.new(name=bone)
     for v in obj.data.vertices:
         p = from_blender(v.co)
-        near = sorted((segment_distance(p, a, b), bone) for bone, a, b in segments)
+        near = sorted((segment_distance(p, a, b) / r, bone) for bone, a, b, r in segments)
         best = {}
         for d, bone in near:
             if bone not in best:
                 best[bone] = d
             if len(best) == 2:
                 break
-        ws = {bone: 1.0 / max(d, 1e-4) ** power for bone, d in best.items()}
+        ws = {bone: 1.0 / max(d, 1e-3) ** power for bone, d in best.items()}
         total = sum(ws.values())
         for bone, w in ws.items():
             groups[bone].add([v.index], w / total, "REPLACE")

@@ -9,11 +9,11 @@ BONES = [
     ("Spine", "Hips", (0.0, 0.58, 0.0)),
     ("Head", "Spine", (0.0, 0.92, 0.0)),
     ("ArmL", "Spine", (-0.125, 0.86, 0.0)),
-    ("ForearmL", "ArmL", (-0.125, 0.74, 0.0)),
-    ("HandL", "ForearmL", (-0.125, 0.64, 0.0)),
+    ("ForearmL", "ArmL", (-0.125, 0.72, 0.0)),
+    ("HandL", "ForearmL", (-0.125, 0.595, 0.0)),
     ("ArmR", "Spine", (0.125, 0.86, 0.0)),
-    ("ForearmR", "ArmR", (0.125, 0.74, 0.0)),
-    ("HandR", "ForearmR", (0.125, 0.64, 0.0)),
+    ("ForearmR", "ArmR", (0.125, 0.72, 0.0)),
+    ("HandR", "ForearmR", (0.125, 0.595, 0.0)),
     ("LegL", "Hips", (-0.058, 0.47, 0.0)),
     ("KneeL", "LegL", (-0.058, 0.25, 0.0)),
     ("LegR", "Hips", (0.058, 0.47, 0.0)),
@@ -63,12 +63,25 @@ def on_face(fx, fy, lift):
     return q.add(head_surface(d), q.mul(d, lift))
 
 
-# The body's skeleton for the Skin modifier: points, edges and (across, depth) radii.
+# The body is made and weighted with the arms spread SPREAD degrees out from the shoulders, where each hand is
+# far from the hip beside it, then turned down to the rest pose through the weights themselves.
+SPREAD = 45.0
+
+
+def spread(p, side, degrees=SPREAD):
+    """A point of an arm turned out (degrees > 0) about its shoulder joint."""
+    pivot = HEAD["ArmL" if side < 0 else "ArmR"]
+    a = math.radians(degrees * side)
+    x, y = p[0] - pivot[0], p[1] - pivot[1]
+    return (pivot[0] + x * math.cos(a) - y * math.sin(a), pivot[1] + x * math.sin(a) + y * math.cos(a), p[2])
+
+
+# The body's skeleton for the Skin modifier: points, edges and (across, depth) radii, arms spread.
 def skeleton():
     pts, radii, edges = [], [], []
 
-    def point(p, r, parent=None):
-        pts.append(p)
+    def point(p, r, parent=None, arm=0.0):
+        pts.append(spread(p, arm) if arm else p)
         radii.append(r if isinstance(r, tuple) else (r, r))
         if parent is not None:
             edges.append((parent, len(pts) - 1))
@@ -82,18 +95,18 @@ def skeleton():
     point((0.0, 1.06, 0.0), 0.05, neck1)  # inside the skull
     for side in (-1.0, 1.0):
         sh = point((side * 0.085, 0.852, 0.0), 0.038, neck0)
-        top = point((side * 0.125, 0.846, 0.0), 0.034, sh)
-        elbow = point((side * 0.125, 0.74, 0.0), 0.029, top)
-        wrist = point((side * 0.125, 0.642, 0.004), 0.023, elbow)
-        palm = point((side * 0.125, 0.605, 0.004), 0.026, wrist)
+        top = point((side * 0.125, 0.846, 0.0), 0.034, sh, side)
+        elbow = point((side * 0.125, 0.72, 0.0), 0.029, top, side)
+        wrist = point((side * 0.125, 0.597, 0.004), 0.023, elbow, side)
+        palm = point((side * 0.125, 0.56, 0.004), 0.026, wrist, side)
         # Four fingers side by side (the palm faces her thigh), a little curled inward, and a thumb in front.
         for k, dz in enumerate((-0.016, -0.0054, 0.0054, 0.016)):
             tip_len = (0.03, 0.036, 0.034, 0.027)[k]
-            knuckle = point((side * 0.125, 0.577, 0.004 + dz), 0.0082, palm)
-            mid = point((side * 0.121, 0.577 - tip_len * 0.55, 0.004 + dz * 1.05), 0.0075, knuckle)
-            point((side * 0.114, 0.577 - tip_len, 0.004 + dz * 1.1), 0.0066, mid)
-        thumb0 = point((side * 0.118, 0.613, 0.024), 0.0088, palm)
-        point((side * 0.109, 0.591, 0.037), 0.0072, thumb0)
+            knuckle = point((side * 0.125, 0.532, 0.004 + dz), 0.0082, palm, side)
+            mid = point((side * 0.121, 0.532 - tip_len * 0.55, 0.004 + dz * 1.05), 0.0075, knuckle, side)
+            point((side * 0.114, 0.532 - tip_len, 0.004 + dz * 1.1), 0.0066, mid, side)
+        thumb0 = point((side * 0.118, 0.568, 0.024), 0.0088, palm, side)
+        point((side * 0.109, 0.546, 0.037), 0.0072, thumb0, side)
     for side in (-1.0, 1.0):
         hip = point((side * 0.06, 0.47, 0.0), 0.05, pelvis)
         knee = point((side * 0.058, 0.25, 0.0), 0.038, hip)
@@ -103,18 +116,19 @@ def skeleton():
 
 
 def weights_segments():
-    s = [("Hips", (0, 0.42, 0), (0, 0.58, 0))]
-    s += [("Spine", (0, 0.58, 0), (0, 0.9, 0))]
-    s += [("Head", (0, 0.935, 0), (0, 1.1, 0))]
+    """(bone, a, b, radius): each bone's segments and the body's thickness there, arms spread."""
+    s = [("Hips", (0, 0.42, 0), (0, 0.58, 0), 0.07)]
+    s += [("Spine", (0, 0.58, 0), (0, 0.9, 0), 0.065)]
+    s += [("Head", (0, 0.935, 0), (0, 1.1, 0), 0.037)]
     for side, tag in ((-1.0, "L"), (1.0, "R")):
-        s += [("Spine", (0, 0.852, 0), (side * 0.085, 0.852, 0))]
-        s += [("Hips", (0, 0.5, 0), (side * 0.06, 0.47, 0))]
-        s += [("Arm" + tag, (side * 0.125, 0.846, 0), (side * 0.125, 0.745, 0))]
-        s += [("Forearm" + tag, (side * 0.125, 0.735, 0), (side * 0.125, 0.645, 0.004))]
-        s += [("Hand" + tag, (side * 0.125, 0.635, 0.004), (side * 0.118, 0.545, 0.004))]
-        s += [("Hand" + tag, (side * 0.125, 0.613, 0.004), (side * 0.109, 0.591, 0.037))]
-        s += [("Leg" + tag, (side * 0.06, 0.47, 0), (side * 0.058, 0.255, 0))]
-        s += [("Knee" + tag, (side * 0.058, 0.245, 0), (side * 0.058, 0.035, 0.045))]
+        s += [("Spine", (0, 0.852, 0), (side * 0.085, 0.852, 0), 0.038)]
+        s += [("Hips", (0, 0.5, 0), (side * 0.06, 0.47, 0), 0.05)]
+        s += [("Arm" + tag, spread((side * 0.125, 0.846, 0), side), spread((side * 0.125, 0.725, 0), side), 0.032)]
+        s += [("Forearm" + tag, spread((side * 0.125, 0.715, 0), side), spread((side * 0.125, 0.6, 0.004), side), 0.026)]
+        s += [("Hand" + tag, spread((side * 0.125, 0.59, 0.004), side), spread((side * 0.117, 0.49, 0.004), side), 0.034)]
+        s += [("Hand" + tag, spread((side * 0.125, 0.568, 0.004), side), spread((side * 0.109, 0.546, 0.037), side), 0.016)]
+        s += [("Leg" + tag, (side * 0.06, 0.47, 0), (side * 0.058, 0.255, 0), 0.045)]
+        s += [("Knee" + tag, (side * 0.058, 0.245, 0), (side * 0.058, 0.035, 0.045), 0.032)]
     return s
 
 
@@ -124,6 +138,19 @@ def build_body(rig, mats):
     obj.data.materials.append(mats["Piel"])
     q.set_uvs(obj, lambda p: (0.5 + math.atan2(p[0], p[2]) / (2 * math.pi), p[1] / 1.6))
     q.weight_by_segments(obj, rig, weights_segments())
+    # Down to the rest pose: every vertex turned back by its arm bones' share of its weights.
+    arm_bones = {g.index: (-1.0 if g.name.endswith("L") else 1.0) for g in obj.vertex_groups
+                 if g.name[:-1] in ("Arm", "Forearm", "Hand")}
+    for v in obj.data.vertices:
+        p = q.from_blender(v.co)
+        out = (0.0, 0.0, 0.0)
+        total = 0.0
+        for g in v.groups:
+            side = arm_bones.get(g.group)
+            out = q.add(out, q.mul(spread(p, side, -SPREAD) if side else p, g.weight))
+            total += g.weight
+        v.co = q.to_blender(q.mul(out, 1.0 / max(total, 1e-6)))
+    obj.data.update()
     return obj
 
 
@@ -164,8 +191,8 @@ def build_empties(rig):
     q.empty("SocketCadera", rig, "Hips", (-0.2, 0.56, 0.04))
     q.empty("SocketEspalda", rig, "Spine", (0.0, 0.78, -0.12))
     q.empty("SocketChaqueta", rig, "Spine", (0.0, 0.73, 0.0))
-    q.empty("SocketManoL", rig, "HandL", (-0.122, 0.59, 0.006))
-    q.empty("SocketManoR", rig, "HandR", (0.122, 0.59, 0.006))
+    q.empty("SocketManoL", rig, "HandL", (-0.122, 0.545, 0.006))
+    q.empty("SocketManoR", rig, "HandR", (0.122, 0.545, 0.006))
     q.empty("SocketSombrero", rig, "Head", q.add(c, (0.0, 0.3, -0.01)))
     q.empty("SocketGafas", rig, "Head", q.add(c, (0.0, -0.035, 0.3)))
     q.empty("SocketLazo", rig, "Head", q.add(c, (0.19, 0.22, -0.06)))

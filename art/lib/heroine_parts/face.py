@@ -193,8 +193,8 @@ def brows(lift):
 
 BROW_LIFT = {
     "": lambda x: 0.0,
-    # Angry: the inner ends pulled well down, the outer ones up; reads at room distance.
-    "brow_angry": lambda x: 0.02 * x - 0.01,
+    # Angry: the arch straightened, the inner ends pulled well down and the outer ones up; reads at room distance.
+    "brow_angry": lambda x: -0.012 * (1.0 - x * x) + 0.026 * x - 0.008,
     "brow_sad": lambda x: -0.014 * x + 0.006,
     "brow_up": lambda x: 0.018,
 }
