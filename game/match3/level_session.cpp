@@ -9,6 +9,7 @@
 #include "game/assets/sounds.h"
 #include "engine/ui/ui_text.h"
 #include "game/match3/dina_label.h"
+#include "game/match3/iblock.h"
 #include "game/match3/level.h"
 #include "game/match3/match3_shared.h"
 #include "game/match3/profile_assistant.h"
@@ -92,7 +93,6 @@ void LevelSession::slotCreated(qv::GameObject& obj, const m3::Cell& cell) {
   slot.coord = cell.coord;
   slot.slotGravity.gravityDirection = cell.gravity;
   slot.sugarDropSlot = cell.sugarDropExit;
-  slot.block = cell.block != m3::BlockKind::None;
   if (cell.generator) obj.add<SlotGenerator>();
   if (const m3::Play* p = play()) {
     const m3::SlotSettings& s = p->level().at(cell.coord);
@@ -127,6 +127,37 @@ void LevelSession::jellyCreated(qv::GameObject& obj, const m3::Cell& cell) {
   j.sprites = {"m3/jelly/1", "m3/jelly/2"};
   j.crush_effect = "JellyBurst";
   jellies_[cell.coord] = &j;
+}
+
+void LevelSession::blockCreated(qv::GameObject& obj, const m3::Cell& cell) {
+  IBlock* block = nullptr;
+  switch (cell.block) {
+    case m3::BlockKind::Branch: block = &obj.add<Branch>(); break;
+    case m3::BlockKind::Weed: block = &obj.add<Weed>(); break;
+    default: block = &obj.add<Block>(); break;
+  }
+  block->level = cell.blockLevel;
+  block->Initialize();
+  // A weed grows into a slot that exists already; a level's blocks come right after their slot.
+  block->slot = Slot::GetSlot(engine(), cell.coord);
+  if (!block->slot)
+    for (Slot* s : slots_)
+      if (s->coord == cell.coord) block->slot = s;
+  if (block->slot) block->slot->block = block;
+}
+
+bool LevelSession::blockCrushed(qv::GameObject& obj, int layersLeft) {
+  IBlock* b = obj.get<IBlock>();
+  if (!b) return false;
+  // The board has judged the hit already (a branch only gives way to a blast): take the layers it took.
+  while (b->level > std::max(layersLeft, 0)) b->BlockCrush(true);
+  return true;
+}
+
+void LevelSession::bombMade(m3::ChipView& v) {
+  IBomb* bomb = v.gameObject().get<IBomb>();
+  if (!bomb) bomb = &v.gameObject().add<IBomb>();
+  bomb->chip = v.chip;
 }
 
 bool LevelSession::jellyCrushed(qv::GameObject& obj, int layersLeft) {

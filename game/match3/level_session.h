@@ -52,6 +52,9 @@ class LevelSession : public qv::Behaviour, public m3::BoardHooks {
   void slotsReady(const m3::Board& b) override;
   void placeChip(m3::ChipView& chip, qv::GameObject* slot) override;
   void jellyCreated(qv::GameObject& jelly, const m3::Cell& cell) override;
+  void blockCreated(qv::GameObject& block, const m3::Cell& cell) override;
+  bool blockCrushed(qv::GameObject& block, int layersLeft) override;
+  void bombMade(m3::ChipView& bomb) override;
   bool jellyCrushed(qv::GameObject& jelly, int layersLeft) override;
   void levelStarted(const m3::LevelDesc& level) override;
   void moveMade(const m3::Play& play) override;

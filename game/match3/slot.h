@@ -19,6 +19,7 @@ class UiRect;
 
 namespace game {
 
+class IBlock;
 class Jelly;
 class SlotTeleport;
 
@@ -33,7 +34,7 @@ class Slot : public qv::Behaviour {
   bool generator = false;
   bool teleportTarget = false;
   Jelly* jelly = nullptr;
-  bool block = false;  // a block occupies the slot
+  IBlock* block = nullptr;  // the block occupying the slot (it holds no falling chips then)
   m3::Coord coord;
   std::array<Slot*, 9> nearSlot{};   // by side, Null included
   std::array<bool, 4> wallMask{};    // by straight side (Top, Bottom, Right, Left)

@@ -134,6 +134,7 @@ void BoardView::build() {
     if (c.block != BlockKind::None) {
       blockObjects_[i] = &scene().create("Block", blocks_);
       picture(*blockObjects_[i], art::blockName(c.block, c.blockLevel), p, cell_ * 0.96f);
+      hooks_->blockCreated(*blockObjects_[i], c);
     }
   }
   hooks_->slotsReady(b);
@@ -164,6 +165,7 @@ qv::GameObject& BoardView::makeChip(const Chip& chip, Coord at, glm::vec2 offset
   v.pop_ = pop;
   chips_[chip.id] = &v;
   hooks_->placeChip(v, slot);
+  if (isBomb(chip.kind)) hooks_->bombMade(v);
   return o;
 }
 
@@ -192,6 +194,7 @@ void BoardView::sync() {
       v.chip = c.chip;
       if (auto* img = v.gameObject().get<qv::UiImage>()) img->texture = art::chipName(c.chip);
       v.pop_ = 0.5f;
+      if (isBomb(c.chip.kind)) hooks_->bombMade(v);
     }
   }
   for (auto it = chips_.begin(); it != chips_.end();) {
@@ -272,7 +275,10 @@ void BoardView::applyEvents() {
         if (qv::GameObject* k = blockObjects_[i]) {
           effect(art::kSpark, e.at, cell_ * 1.2f, 0.35f);
           const Cell* c = b.cell(e.at);
-          if (e.value <= 0 || !c || c->block == BlockKind::None) {
+          bool gone = e.value <= 0 || !c || c->block == BlockKind::None;
+          if (hooks_->blockCrushed(*k, e.value)) {
+            if (gone) blockObjects_[i] = nullptr;  // the game takes it away
+          } else if (gone) {
             scene().destroyNow(*k);
             blockObjects_[i] = nullptr;
           } else if (auto* img = k->get<qv::UiImage>()) {
@@ -284,6 +290,7 @@ void BoardView::applyEvents() {
         if (!blockObjects_[i]) {
           blockObjects_[i] = &scene().create("Block", blocks_);
           picture(*blockObjects_[i], art::blockName(BlockKind::Weed, 1), centre(e.at), cell_ * 0.96f);
+          if (const Cell* c = b.cell(e.at)) hooks_->blockCreated(*blockObjects_[i], *c);
         }
         break;
       case EventKind::JamSpread:

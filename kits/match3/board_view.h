@@ -48,6 +48,10 @@ class BoardHooks {
   // A jelly layer went; the game may show it itself (true), or the board swaps the picture and removes the
   // last layer (false).
   virtual bool jellyCrushed(qv::GameObject& /*jelly*/, int /*layersLeft*/) { return false; }
+  virtual void blockCreated(qv::GameObject& /*block*/, const Cell& /*cell*/) {}
+  // A block lost a layer; the game may show it itself (true), or the board does (false).
+  virtual bool blockCrushed(qv::GameObject& /*block*/, int /*layersLeft*/) { return false; }
+  virtual void bombMade(ChipView& /*bomb*/) {}
   virtual void scored(qv::GameObject* /*slot*/, int /*points*/) {}
   virtual void levelStarted(const LevelDesc& /*level*/) {}
   virtual void moveMade(const Play& /*play*/) {}  // a swap counted, or a cascade finished

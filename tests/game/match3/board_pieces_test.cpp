@@ -6,6 +6,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "game/match3/dina_label.h"
+#include "game/match3/iblock.h"
 #include "game/match3/level_session.h"
 #include "game/match3/match3_shared.h"
 #include "game/match3/profile_assistant.h"
@@ -78,7 +79,9 @@ TEST_F(BoardWorld, StartingALevelSpendsALifeAndBuildsItsSlots) {
   ASSERT_NE(slot(0, 0), nullptr);
   EXPECT_EQ(Match3Shared::of(w.engine).slots.size(), 25u);
   EXPECT_TRUE(slot(2, 4)->generator);
-  EXPECT_TRUE(slot(2, 2)->block);
+  ASSERT_NE(slot(2, 2)->block, nullptr);
+  EXPECT_EQ(slot(2, 2)->block->level, 1);
+  EXPECT_TRUE(slot(2, 2)->block->CanBeCrushedByNearSlot());
   EXPECT_NE(slot(1, 1)->jelly, nullptr);
   EXPECT_EQ(slot(1, 1)->jelly->level, 2);
   EXPECT_EQ((*slot(1, 1))[Side::TopRight], slot(2, 2));
@@ -133,6 +136,22 @@ TEST_F(BoardWorld, JellyLosesALayerPerCrushAndGoesWithTheLast) {
   EXPECT_EQ(j.level, 0);
   w.step(1);
   EXPECT_TRUE(obj.expired() || obj.lock()->isDestroyed());
+}
+
+TEST_F(BoardWorld, ABlastTakesTheBlockAndFreesItsSlotAndBranchesOnlyGiveWayToForce) {
+  m3::BoardView& view = *session->board.get();
+  view.play()->board().place({0, 0}, m3::Chip{m3::ChipKind::RainbowHeart, -1});
+  view.play()->board().place({1, 0}, m3::Chip{m3::ChipKind::ColourBomb, -1});
+  ASSERT_TRUE(view.trySwap({0, 0}, {1, 0}));
+  w.run(10);
+  EXPECT_EQ(slot(2, 2)->block, nullptr);
+  EXPECT_NE(slot(2, 2)->chip(), nullptr) << "chips fall into the freed slot";
+  qv::GameObject& o = w.engine.scene()->create("Branch");
+  Branch& branch = o.add<Branch>();
+  branch.BlockCrush(false);
+  EXPECT_EQ(branch.level, 1);
+  branch.BlockCrush(true);
+  EXPECT_EQ(branch.level, 0);
 }
 
 TEST_F(BoardWorld, AWonLevelGivesTheLifeBackAndALostOneKeepsItSpent) {
