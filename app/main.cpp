@@ -9,6 +9,7 @@
 #include "game/chat/chat_art.h"
 #include "game/chat/local_chat_server.h"
 #include "game/scenes/scene_list.h"
+#include "kits/ads/ads_system.h"
 #include "kits/match3/art.h"
 
 namespace {
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   config.registerScenes = game::registerScenes;
   config.prepare = [](qv::Engine& engine, const qv::LaunchOptions& options) {
     installTextureLibrary(engine);
+    ads::AdsSystem::install(engine);  // the advert network the ad manager of the title scene uses
     // With the default local server address and nothing answering there, the chat's server runs in-process.
     // Headless runs (tests, automation) leave the shared port alone: they name a --server of their own.
     if (!options.headless) game::ensureLocalChatServer(engine);

@@ -153,8 +153,11 @@ void Engine::frame(double realDelta) {
     inFrame_ = false;
     return;  // nothing runs while the app is away
   }
+  // Work posted to the main thread before this point runs after the systems' beginFrame; what other threads
+  // post from now on (while the systems start the frame, or while it runs) waits for the next frame.
+  MainThreadQueue::Batch posted = mainThread_.take();
   forEachSystem([&](System& s) { s.beginFrame(); });
-  mainThread_.drain();
+  mainThread_.run(posted);
 
   // 2. start steps of behaviours that came alive since the last frame
   if (current_) current_->startPending();

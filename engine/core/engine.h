@@ -1,8 +1,8 @@
 // The engine: clocks, input, randomness, log, store, systems, the scene list and the frame loop.
 //
 // One frame, in this order (docs/architecture.md explains each step):
-//   1. sample input (platform), pause/resume/quit events, systems' beginFrame, then the work other threads
-//      posted to the main thread (mainThread(): advert callbacks and the like), in posting order
+//   1. sample input (platform), pause/resume/quit events, systems' beginFrame, then the work posted to the
+//      main thread before the frame began (mainThread(): advert callbacks and the like), in posting order
 //   2. start steps of behaviours added since the last frame
 //   3. fixed steps: fixedUpdate of every behaviour, then the systems' fixedStep (physics, contacts, triggers)
 //   4. update of every behaviour

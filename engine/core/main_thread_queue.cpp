@@ -12,11 +12,18 @@ void MainThreadQueue::post(Work work) {
 }
 
 size_t MainThreadQueue::drain() {
-  std::deque<Work> batch;
-  {
-    std::lock_guard lock(mutex_);
-    batch.swap(work_);
-  }
+  Batch batch = take();
+  return run(batch);
+}
+
+MainThreadQueue::Batch MainThreadQueue::take() {
+  Batch batch;
+  std::lock_guard lock(mutex_);
+  batch.swap(work_);
+  return batch;
+}
+
+size_t MainThreadQueue::run(Batch& batch) {
   size_t ran = 0;
   while (!batch.empty()) {
     Work work = std::move(batch.front());
@@ -27,6 +34,7 @@ size_t MainThreadQueue::drain() {
       // Put back what has not run, ahead of anything posted meanwhile, so nothing is lost or reordered.
       std::lock_guard lock(mutex_);
       for (auto it = batch.rbegin(); it != batch.rend(); ++it) work_.push_front(std::move(*it));
+      batch.clear();
       throw;
     }
     ++ran;

@@ -64,6 +64,10 @@ int runOn(const LaunchConfig& config, const LaunchOptions& opt, Platform& platfo
   engine.settings().set("maxFps", std::to_string(opt.maxFps));
   engine.settings().set("msaa", opt.msaa);
   engine.settings().set("outlines", opt.outlines);
+  for (const auto& pair : opt.settings) {
+    size_t eq = pair.find('=');
+    engine.settings().set(pair.substr(0, eq), pair.substr(eq + 1));
+  }
   installStandardSystems(engine, std::move(backends));
   if (attach) attach(engine);
   // The desktop brings the machine's cameras; everything else gets the generated ones.
@@ -132,6 +136,11 @@ int launch(int argc, char** argv, const LaunchConfig& config) {
       ->check(CLI::IsMember({"auto", "0", "2", "4", "8"}));
   app.add_option("--outlines", opt.outlines, "Toon outlines: auto, on or off")
       ->check(CLI::IsMember({"auto", "on", "off"}));
+  app.add_option("--set", opt.settings, "A named setting, NAME=VALUE (repeatable), e.g. --set ads.fill=never")
+      ->check([](const std::string& v) {
+        size_t eq = v.find('=');
+        return eq == std::string::npos || eq == 0 ? std::string("expected NAME=VALUE") : std::string();
+      });
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

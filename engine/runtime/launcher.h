@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qv {
 
@@ -20,6 +21,7 @@ struct LaunchOptions {
   uint32_t seed = 0;
   bool seeded = false;
   int frames = -1;       // headless play without a script: stop after this many frames (-1: until quit)
+  std::vector<std::string> settings;  // "NAME=VALUE" pairs for the engine's settings (--set), applied last
   // Window settings, read when the desktop attaches.
   std::string vsync = "on";      // on | off
   double maxFps = 0;             // 0: no cap beyond vsync

@@ -22,6 +22,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_toggle.h"
+#include "game/ads/ad_manager.h"
 #include "game/assets/palette.h"
 #include "game/assets/sounds.h"
 #include "game/room/pointer_listener.h"
@@ -280,6 +281,7 @@ void buildIntro(qv::Scene& s) {
   menu.PanelOpciones = qv::ObjectRef(o.panel);
   menu.PanelOscuro = qv::ObjectRef(o.overlay);
   menu.Loading = qv::ObjectRef(&load);
+  addAdManager(s);
 }
 
 }  // namespace game

@@ -29,6 +29,8 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "game/ads/ad_manager.h"
+#include "game/ads/menu.h"
 #include "game/assets/companion_figures.h"
 #include "game/assets/heart_particles.h"
 #include "game/assets/heroine_model.h"
@@ -194,6 +196,8 @@ void roomButtons(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interface> ctl) {
   button(s, "Salir", canvas, {1, 1}, {-64, -32}, {104, 46}, "Exit", theme().button, 20, [ctl] {
     if (ctl) ctl->Salir();
   });
+  // Watch a video for coins: there only while the ad manager has one loaded.
+  addVideoButton(s, canvas, Menu::kMuestraVideo, {1, 0}, {-80, 230}, {130, 56}, "Video +150");
 }
 
 qv::GameObject& gamesPanel(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interface> ctl) {

@@ -13,11 +13,11 @@ namespace ads {
 class AppOpenAdManager {
  public:
   struct Events {
-    std::function<void()> onLoaded;
-    std::function<void(const AdError&)> onFailedToLoad;
-    std::function<void()> onOpening;
-    std::function<void()> onClosed;
-    std::function<void(const AdError&)> onFailedToShow;
+    std::function<void()> onLoaded = {};
+    std::function<void(const AdError&)> onFailedToLoad = {};
+    std::function<void()> onOpening = {};
+    std::function<void()> onClosed = {};
+    std::function<void(const AdError&)> onFailedToShow = {};
   };
 
   AppOpenAdManager(Network& network, std::string adUnitId, std::string keyword = {});

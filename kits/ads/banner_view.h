@@ -13,10 +13,10 @@ namespace ads {
 class BannerView {
  public:
   struct Events {
-    std::function<void()> onLoaded;
-    std::function<void(const AdError&)> onFailedToLoad;
-    std::function<void()> onOpening;  // the player tapped it: its landing page opens
-    std::function<void()> onClosed;   // the landing page closed
+    std::function<void()> onLoaded = {};
+    std::function<void(const AdError&)> onFailedToLoad = {};
+    std::function<void()> onOpening = {};  // the player tapped it: its landing page opens
+    std::function<void()> onClosed = {};   // the landing page closed
   };
 
   BannerView(Network& network, std::string adUnitId, AdSize size, AdPosition position);

@@ -12,11 +12,11 @@ namespace ads {
 class InterstitialAd {
  public:
   struct Events {
-    std::function<void()> onLoaded;
-    std::function<void(const AdError&)> onFailedToLoad;
-    std::function<void()> onOpening;
-    std::function<void()> onClosed;
-    std::function<void(const AdError&)> onFailedToShow;
+    std::function<void()> onLoaded = {};
+    std::function<void(const AdError&)> onFailedToLoad = {};
+    std::function<void()> onOpening = {};
+    std::function<void()> onClosed = {};
+    std::function<void(const AdError&)> onFailedToShow = {};
   };
 
   InterstitialAd(Network& network, std::string adUnitId);

@@ -17,12 +17,12 @@ struct Reward {
 class RewardedAd {
  public:
   struct Events {
-    std::function<void()> onLoaded;
-    std::function<void(const AdError&)> onFailedToLoad;
-    std::function<void()> onOpening;
-    std::function<void()> onClosed;
-    std::function<void(const AdError&)> onFailedToShow;
-    std::function<void(const Reward&)> onUserEarnedReward;
+    std::function<void()> onLoaded = {};
+    std::function<void(const AdError&)> onFailedToLoad = {};
+    std::function<void()> onOpening = {};
+    std::function<void()> onClosed = {};
+    std::function<void(const AdError&)> onFailedToShow = {};
+    std::function<void(const Reward&)> onUserEarnedReward = {};
   };
 
   RewardedAd(Network& network, std::string adUnitId);

@@ -52,6 +52,35 @@ TEST(MainThreadQueue, RunsAfterInputAndBeforeStartStepsAndUpdates) {
   EXPECT_EQ(count(j, "posted-in-update"), 2);
 }
 
+// Posts from another thread while the frame's systems start, as the advert network's worker does.
+class PostsFromAThreadAtBeginFrame : public System {
+ public:
+  PostsFromAThreadAtBeginFrame(Engine& e, std::vector<uint64_t>& ranIn) : engine_(e), ranIn_(ranIn) {}
+  void beginFrame() override {
+    std::thread([this] {
+      engine_.mainThread().post([this] { ranIn_.push_back(engine_.time().frameCount); });
+    }).join();
+    posted_.push_back(engine_.time().frameCount);
+  }
+  std::vector<uint64_t> posted_;
+
+ private:
+  Engine& engine_;
+  std::vector<uint64_t>& ranIn_;
+};
+
+TEST(MainThreadQueue, WorkPostedOnceTheFrameHasBegunWaitsForTheNextFrame) {
+  TestWorld w;
+  std::vector<uint64_t> ranIn;
+  auto& poster = w.engine.addSystem(std::make_unique<PostsFromAThreadAtBeginFrame>(w.engine, ranIn));
+  w.load("t", [](Scene&) {});
+  w.step(3);
+  ASSERT_EQ(poster.posted_.size(), 3u);
+  ASSERT_EQ(ranIn.size(), 2u) << "the third frame's post is still waiting";
+  EXPECT_EQ(ranIn[0], poster.posted_[0] + 1);
+  EXPECT_EQ(ranIn[1], poster.posted_[1] + 1);
+}
+
 TEST(MainThreadQueue, WorkFromManyThreadsRunsOnTheMainThreadInEachThreadsOrder) {
   TestWorld w;
   w.load("t", [](Scene&) {});
