@@ -197,7 +197,7 @@ void roomButtons(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interface> ctl) {
     if (ctl) ctl->Salir();
   });
   // Watch a video for coins: there only while the ad manager has one loaded.
-  addVideoButton(s, canvas, Menu::kMuestraVideo, {1, 0}, {-80, 230}, {130, 56}, "Video +150");
+  addVideoButton(s, canvas, Menu::kMuestraVideo, {1, 1}, {-206, -88}, {140, 46}, "Video +150");
 }
 
 qv::GameObject& gamesPanel(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interface> ctl) {
