@@ -18,7 +18,7 @@ namespace qv {
 namespace {
 
 // A post waits at most this long for the write lock; then the database counts as unavailable.
-constexpr int writer_busy_ms = 100;
+constexpr int writer_busy_ms = 50;
 constexpr int reader_busy_ms = 100;
 
 // Each index costs a page write per post, so public messages (most of them) touch none: the

@@ -26,7 +26,7 @@ public:
 
     // `limit`: writes that may wait at once; more fail as unavailable.
     WriteQueue(ChatBackend& db, AfterTransaction after, std::size_t limit = 4096,
-               std::chrono::milliseconds pause_after_unavailable = std::chrono::milliseconds(500));
+               std::chrono::milliseconds pause_after_unavailable = std::chrono::milliseconds(1000));
     ~WriteQueue();  // finishes every job already queued
     WriteQueue(const WriteQueue&) = delete;
     WriteQueue& operator=(const WriteQueue&) = delete;

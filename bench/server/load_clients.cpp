@@ -220,6 +220,16 @@ int main(int argc, char** argv) {
     };
     auto act = [&](std::size_t i) {  // the connection's timed step
         Conn& c = conns[i];
+        if (c.kind == Kind::Game && (c.fd < 0 || !c.connected)) {
+            // As the game does: connect when it is time to poll, and send at once.
+            if (c.fd < 0 || !c.waiting) {
+                open(i);
+                c.asked = Clock::now();
+                c.waiting = true;
+            }
+            due.push({Clock::now() + std::chrono::milliseconds(o.game_interval_ms), i, c.generation});
+            return;
+        }
         if (c.fd < 0) return open(i);
         if (!c.connected) return;
         if (c.kind == Kind::Slow) {
@@ -240,6 +250,10 @@ int main(int argc, char** argv) {
     // Open everything over the first part of the warm-up, not all in one burst.
     const auto ramp = std::chrono::milliseconds(long(o.warmup * 500));
     for (std::size_t i = 0; i < conns.size(); ++i) {
+        if (conns[i].kind == Kind::Game) {  // a random phase within the poll interval
+            due.push(Due{start + std::chrono::milliseconds(random() % unsigned(o.game_interval_ms)), i, 0});
+            continue;
+        }
         const auto when = start + std::chrono::duration_cast<Clock::duration>(
                                       ramp * (double(i) / double(std::max<std::size_t>(1, conns.size()))));
         due.push(Due{when, i, 0});
@@ -278,10 +292,8 @@ int main(int argc, char** argv) {
                     ::send(c.fd, request.data(), request.size(), MSG_NOSIGNAL);
                 } else if (c.kind == Kind::Slow) {
                     act(i);
-                } else {
-                    // a random phase within the poll interval
-                    due.push({Clock::now() + std::chrono::milliseconds(random() % unsigned(o.game_interval_ms)), i,
-                              c.generation});
+                } else if (c.waiting) {
+                    ::send(c.fd, request.data(), request.size(), MSG_NOSIGNAL);
                 }
                 continue;
             }
@@ -289,6 +301,14 @@ int main(int argc, char** argv) {
                 const auto got = ::recv(c.fd, buf, sizeof buf, 0);
                 if (got <= 0) {
                     if (c.kind == Kind::Slow) ++cut_slow;
+                    if (c.kind == Kind::Game) {  // closed between polls: the next poll connects again
+                        ::epoll_ctl(ep, EPOLL_CTL_DEL, c.fd, nullptr);
+                        ::close(c.fd);
+                        c.fd = -1;
+                        c.connected = c.waiting = false;
+                        ++reconnects;
+                        continue;
+                    }
                     open(i);
                     continue;
                 }
