@@ -129,5 +129,47 @@ TEST(DatabaseLockTest, ASecondServerOnTheSameFileRefusesToStart) {
     EXPECT_EQ(fetch(first.port(), chat + "recuperamsg&lang=34").status, 200);
 }
 
+std::string stored_address(const std::string& db, const std::string& idtel) {
+    sqlite3* c = nullptr;
+    sqlite3_open(db.c_str(), &c);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(c, "SELECT address FROM players WHERE idtel = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, idtel.c_str(), -1, SQLITE_TRANSIENT);
+    std::string out = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "?";
+    sqlite3_finalize(st);
+    sqlite3_close(c);
+    return out;
+}
+
+// The address that keeps a polling player listed: behind a trusted proxy the one it forwarded,
+// from anyone else the peer's own (a client cannot pass for another address).
+TEST(PlayerAddress, ForwardedForIsBelievedOnlyFromATrustedProxy) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> flags;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"trusted", {"--trusted-proxy", "127.0.0.1"}, "198.51.100.7"},
+        {"not trusted", {"--trusted-proxy", "127.0.0.9"}, "127.0.0.1"},
+        {"no proxy", {}, "127.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        std::vector<std::string> args = {"--db", dir.file("chat.db"), "--quiet"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        test::ServerProcess server(args);
+        RawConnection raw(server.port());
+        raw.send("GET " + chat + "insertacliente&lang=34&nombre=Kiko&idtel=dev-k&online=1 HTTP/1.1\r\nHost: x\r\n"
+                 "X-Forwarded-For: 203.0.113.1, 198.51.100.7\r\nConnection: close\r\n\r\n");
+        const auto replies = test::split_replies(raw.receive(5s));
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies[0].status, 200);
+        EXPECT_EQ(server.stop(SIGTERM), 0);
+        EXPECT_EQ(stored_address(dir.file("chat.db"), "dev-k"), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace qv
