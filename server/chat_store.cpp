@@ -276,9 +276,12 @@ std::vector<PlayerEntry> ChatStore::present_players(MicroTime since, int limit) 
 
 void ChatStore::note_fetch(std::string_view address, MicroTime now) {
     if (address.empty()) return;
+    constexpr MicroTime resolution = 1'000'000;  // presence counts in minutes: a second is plenty
     std::lock_guard lock(fetches_mutex_);
     const std::string key(address);
-    last_fetch_[key] = now;
+    MicroTime& last = last_fetch_[key];
+    if (now >= last && now - last < resolution) return;
+    last = now;
     fetched_[key] = now;
 }
 

@@ -37,11 +37,11 @@ void RequestLog::request(std::string_view method, std::string_view path, std::st
                          double micros, std::string_view note) {
     if (!enabled_ && note.empty()) return;
     if (note.empty())
-        logger_->info("{} {} {} {} {:.3f}ms", printable_path(method), printable_path(path), action, status,
-                      micros / 1000.0);
+        logger_->info("{} {} {} {} {}us", printable_path(method), printable_path(path), action, status,
+                      static_cast<long long>(micros));
     else
-        logger_->warn("{} {} {} {} {:.3f}ms ({})", printable_path(method), printable_path(path), action, status,
-                      micros / 1000.0, note);
+        logger_->warn("{} {} {} {} {}us ({})", printable_path(method), printable_path(path), action, status,
+                      static_cast<long long>(micros), note);
 }
 
 void RequestLog::note(std::string_view text) {

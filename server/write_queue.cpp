@@ -47,13 +47,15 @@ void WriteQueue::run(Job job) {
 }
 
 void WriteQueue::submit(Job job, Done done) {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         if (paused()) throw DatabaseUnavailable("the database is unavailable");
         if (pending_.size() >= limit_) throw DatabaseUnavailable("too many writes waiting");
         pending_.push_back({std::move(job), std::move(done)});
+        wake = sleeping_;  // a busy writer takes it with the next batch: no wake-up needed
     }
-    wake_.notify_one();
+    if (wake) wake_.notify_one();
 }
 
 void WriteQueue::loop() {
@@ -62,7 +64,9 @@ void WriteQueue::loop() {
         bool refuse = false;
         {
             std::unique_lock lock(mutex_);
+            sleeping_ = true;
             wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+            sleeping_ = false;
             if (pending_.empty()) return;  // stopping, and nothing left to write
             const std::size_t count = std::min(pending_.size(), max_batch);
             batch.assign(std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.begin() + count));

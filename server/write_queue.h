@@ -64,6 +64,7 @@ private:
     std::vector<Item> pending_;
     std::chrono::steady_clock::time_point unavailable_until_{};
     bool stopping_ = false;
+    bool sleeping_ = false;  // the writer waits for work
     std::thread thread_;
 };
 

@@ -59,17 +59,22 @@ for i in $(seq 1 100); do
   curl -sf "$base?accion=insertamsg&nombre=Red+Fox&mensaje=message+number+$i+with+some+words&idtel=bench-$((i % 7))&fecha=1700000000&lang=34" >/dev/null
 done
 
-# The since-point of the newest message, as a client holds it after drawing the list.
+# The since-point of the newest message, as a client holds it after drawing the list (taken again
+# before each poll run: the post runs add messages).
+poll_url() {
+  local list id fecha
+  list="$(curl -sf "$base?accion=recuperamsg&lang=34")"
+  id="$(grep -o '"ID":"[0-9]*"' <<<"$list" | tail -1 | cut -d'"' -f4)"
+  fecha="$(grep -o '"fecha":"[^"]*"' <<<"$list" | tail -1 | cut -d'"' -f4)"
+  echo "$base?accion=recuperamsg&fecha=$fecha&ultid=$id&lang=34"
+}
 list="$(curl -sf "$base?accion=recuperamsg&lang=34")"
-id="$(grep -o '"ID":"[0-9]*"' <<<"$list" | tail -1 | cut -d'"' -f4)"
-fecha="$(grep -o '"fecha":"[^"]*"' <<<"$list" | tail -1 | cut -d'"' -f4)"
-poll_url="$base?accion=recuperamsg&fecha=$fecha&ultid=$id&lang=34"
 whole_url="$base?accion=recuperamsg&lang=34"
 post_url="$base?accion=insertamsg&nombre=Red+Fox&mensaje=hola%21&idtel=bench-post&fecha=1700000000&lang=34"
 
 # --- nginx on the same cores, with files the sizes of the three replies ---------------------------
 mkdir -p "$work/www" "$work/nginx"
-curl -sf "$poll_url" > "$work/www/poll.json"
+curl -sf "$(poll_url)" > "$work/www/poll.json"
 printf '%s' "$list" > "$work/www/whole.json"
 printf 'ok: message 1000000 stored' > "$work/www/post.txt"
 nginx_port="$(free_port)"
@@ -123,7 +128,7 @@ median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] 
 
 kinds="poll whole post"
 declare -A rps p99 nrps np99 ratios url file
-url[poll]="$poll_url"; url[whole]="$whole_url"; url[post]="$post_url"
+url[whole]="$whole_url"; url[post]="$post_url"
 file[poll]=poll.json; file[whole]=whole.json; file[post]=post.txt
 for kind in $kinds; do rps[$kind]=""; p99[$kind]=""; nrps[$kind]=""; np99[$kind]=""; ratios[$kind]=""; done
 
@@ -133,6 +138,7 @@ echo "quorvain-server vs nginx on cores $server_cores (wrk on $wrk_cores): $conn
 for round in $(seq 1 "$rounds"); do
   line="  round $round:"
   for kind in $kinds; do
+    [ "$kind" = poll ] && url[poll]="$(poll_url)"
     read -r nr np < <(run "http://127.0.0.1:$nginx_port/${file[$kind]}")
     read -r r p < <(run "${url[$kind]}")
     nrps[$kind]+="$nr"$'\n'; np99[$kind]+="$np"$'\n'; rps[$kind]+="$r"$'\n'; p99[$kind]+="$p"$'\n'
