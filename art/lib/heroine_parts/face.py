@@ -1,5 +1,5 @@
 # The face's features, laid on the skin: big eyes with lashes and a mouth in one mesh ("Face", four material
-# slots: left eye, right eye, lashes, mouth) whose shape keys close, smile, glare, droop and widen the eyes and
+# slots: left eye, right eye, lashes, mouth, with the anger mark the glare brings out) whose shape keys close, smile, glare, droop and widen the eyes and
 # shape the mouth's vowels; the brows ("Cejas") with their own keys; the blush ("Sonrojo") the clips fade in.
 #
 # Features are described in the face's plane and projected onto the skin, so every shape stays on the face.
@@ -149,26 +149,58 @@ def mouth(b, slot, shape):
             face_tri(b, slot, a, a + n + 1, a + 1)
 
 
-def face_geometry(left, right, mouth_shape):
+VEIN = q.srgb(226, 44, 70)
+# In front of the hair over her right temple, as manga draw it beside the head (the head's centre at 1.28).
+VEIN_AT = (0.25, 1.28 + 0.2, 0.21)
+
+
+def vein(b, slot, size):
+    """The manga anger mark: four bent strokes round a centre, facing forward. At size 0 (every face but the
+    angry one) it folds into a point and shows nothing; its triangles face forward once it opens."""
+    def at(ang, t, edge, k):
+        r = (0.038 - 0.02 * math.sin(math.pi * t)) * k  # the middle of each stroke bends in to the centre
+        w = 0.0065 * k * edge
+        return (VEIN_AT[0] + math.cos(ang) * (r + w), VEIN_AT[1] + math.sin(ang) * (r + w), VEIN_AT[2])
+
+    for k in range(4):
+        a0 = math.radians(45.0 + 90.0 * k)
+        strip, full = [], []
+        for j in range(4):
+            t = j / 3.0
+            ang = a0 - math.radians(38.0) + math.radians(76.0) * t
+            strip.append((b.vertex(at(ang, t, -1, size), (0.5, 0.5), VEIN), b.vertex(at(ang, t, 1, size), (0.5, 0.5), VEIN)))
+            full.append((at(ang, t, -1, 1.0), at(ang, t, 1, 1.0)))
+        for j in range(3):
+            for (i0, i1, i2), (p0, p1, p2) in (
+                    ((strip[j][0], strip[j + 1][0], strip[j + 1][1]), (full[j][0], full[j + 1][0], full[j + 1][1])),
+                    ((strip[j][0], strip[j + 1][1], strip[j][1]), (full[j][0], full[j + 1][1], full[j][1]))):
+                if q.cross(q.sub(p1, p0), q.sub(p2, p0))[2] < 0.0:
+                    i1, i2 = i2, i1
+                b.triangle(slot, i0, i1, i2)
+
+
+def face_geometry(left, right, mouth_shape, anger=0.0):
     b = q.Builder(4)
     eye_grid(b, 0, -1.0, left)
     eye_grid(b, 1, 1.0, right)
     lash(b, 2, -1.0, left)
     lash(b, 2, 1.0, right)
     mouth(b, 3, mouth_shape)
+    vein(b, 3, anger)
     return b
 
 
 def face_pose(key):
     left = right = same
     shape = MOUTH_REST
+    anger = 1.0 if key == "eye_angry" else 0.0
     if key in EYES:
         left = right = EYES[key]
     elif key == "eye_wink_r":
         right = EYES["eye_smile"]
     elif key in MOUTHS:
         shape = MOUTHS[key]
-    return left, right, shape
+    return left, right, shape, anger
 
 
 def brows(lift):

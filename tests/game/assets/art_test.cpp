@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animator_controller.h"
 #include "engine/model/gltf_model.h"
 #include "game/assets/heroine_model.h"
+#include "game/assets/heroine_parts.h"
 #include "game/assets/heroine_wear.h"
 #include "game/assets/models.h"
 
@@ -215,6 +217,23 @@ TEST_F(HeroineModel, HasTheMaterialsAndTheFaceShapesInTheGamesOrder) {
   const qv::Mesh* brows = meshAt("Hips/Spine/Head/Cejas");
   ASSERT_NE(brows, nullptr);
   for (auto n : BrowShapes::kNames) EXPECT_GE(brows->blendShapeIndex(n), 0) << n;
+}
+
+TEST_F(HeroineModel, EveryPartAndShapeTheGamesClipsMoveIsInTheModel) {
+  // The clips live in the game's code and bind by path: a node or shape key renamed or dropped in the script
+  // would leave a clip moving nothing.
+  std::shared_ptr<qv::AnimatorController> c = buildHeroineController();
+  for (int l = 0; l < c->layerCount(); ++l)
+    for (const qv::AnimatorState& s : c->layer(l).states())
+      for (const qv::CurveBinding& b : s.clip->curves()) {
+        const qv::GltfModel::Node* n = node(b.path);
+        ASSERT_NE(n, nullptr) << s.name << " moves " << b.path;
+        if (b.property.rfind("blendShape.", 0) == 0) {
+          const qv::Mesh* m = meshAt(b.path);
+          ASSERT_NE(m, nullptr) << b.path;
+          EXPECT_GE(m->blendShapeIndex(b.property.substr(11)), 0) << s.name << ": " << b.property;
+        }
+      }
 }
 
 }  // namespace
