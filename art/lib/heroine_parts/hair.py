@@ -151,11 +151,11 @@ def twin_tails():
                         scalp(-30.0 + 22.0 * i, 15.0 + 5.0 * (i % 2), 1.085)], C, 0.09, 0.028, widest=0.4)
     for side in (-1.0, 1.0):
         for k in range(3):
-            dz, dy = -0.03 + 0.03 * k, 0.02 * (k - 1)
-            q.strand(b, 0, [scalp(side * 95, 45, 1.06), q.add(C, (side * 0.37, 0.1 + dy, -0.05 + dz)),
-                            q.add(C, (side * 0.43, -0.16 + dy, -0.06 + dz)), q.add(C, (side * 0.4, -0.46, -0.03 + dz)),
+            dz, dy = -0.04 + 0.04 * k, 0.02 * (k - 1)
+            q.strand(b, 0, [scalp(side * 95, 45, 1.06), q.add(C, (side * 0.39, 0.1 + dy, -0.05 + dz)),
+                            q.add(C, (side * 0.47, -0.16 + dy, -0.06 + dz)), q.add(C, (side * 0.4, -0.46, -0.03 + dz)),
                             q.add(C, (side * (0.34 + 0.02 * k), -0.64 + 0.04 * k, dz))],
-                     C, 0.12, 0.06, root_scale=0.35, widest=0.35)
+                     C, 0.16, 0.08, root_scale=0.3, widest=0.3, tip_power=0.75)
     return b
 
 
