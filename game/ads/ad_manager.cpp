@@ -7,6 +7,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "engine/ui/ui_toggle.h"
 #include "game/ads/boton_video.h"
 #include "game/ads/menu.h"
 
@@ -55,12 +56,53 @@ qv::GameObject& coinNotice(qv::Scene& s, qv::GameObject& manager) {
   return notice;
 }
 
+// The options toggle "tAnuncios": on shows adverts, off stores "SinAnuncios" = 1 (no banner, no interstitial,
+// no app-open advert; videos only when asked for). It shows the store's value whenever the panel opens.
+class ToggleAnuncios : public qv::Behaviour {
+ public:
+  void onEnable() override {
+    if (auto* t = gameObject().get<qv::UiToggle>())
+      t->setIsOnWithoutNotify(engine().store().getInt(Menu::kNoAdsKey, 0) != 1);
+  }
+  static void changed(qv::Engine& engine, bool on) {
+    engine.store().setInt(Menu::kNoAdsKey, on ? 0 : 1);
+    engine.store().save();
+    if (!on)
+      if (qv::GameObject* ads = engine.find(Menu::kObjectName)) ads->send(Menu::kOcultaTodos);
+  }
+};
+
+// The title's options panel gets a third row, made like the music row above it; the panel grows to hold it.
+void optionsToggle(qv::Scene& s) {
+  qv::GameObject* panel = s.findIncludingInactive("PanelOpciones");
+  qv::GameObject* music = s.findIncludingInactive("tMusica");
+  qv::GameObject* sound = s.findIncludingInactive("tSonido");
+  if (!panel || !music || !sound || !music->get<qv::UiToggle>()) return;
+  constexpr float kRow = 62.0f, kLift = 20.0f;
+  panel->get<qv::UiRect>()->sizeDelta.y += kRow + 2 * kLift;
+  for (qv::GameObject* row : {sound, music}) row->get<qv::UiRect>()->anchoredPosition.y += kLift;
+  qv::GameObject& row = s.clone(*music, panel);
+  row.setName("tAnuncios");
+  for (qv::Transform* c : row.transform().children()) {
+    qv::GameObject& part = c->gameObject();
+    part.setName("tAnuncios" + part.name().substr(std::string_view("tMusica").size()));
+    if (auto* t = part.get<qv::UiText>()) t->text = "Adverts";
+  }
+  row.get<qv::UiRect>()->anchoredPosition.y -= kRow;
+  auto& toggle = *row.get<qv::UiToggle>();
+  toggle.onValueChanged.clear();
+  qv::Engine* engine = &s.engine();
+  toggle.onValueChanged.add([engine](bool on) { ToggleAnuncios::changed(*engine, on); });
+  row.add<ToggleAnuncios>();
+}
+
 }  // namespace
 
 qv::GameObject& addAdManager(qv::Scene& scene) {
   qv::GameObject& obj = scene.create(std::string(Menu::kObjectName));
   Menu& menu = obj.add<Menu>();
   menu.PuntosGanados = qv::ObjectRef(&coinNotice(scene, obj));
+  optionsToggle(scene);
   return obj;
 }
 

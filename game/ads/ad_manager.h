@@ -12,7 +12,8 @@ namespace game {
 
 // The object "publicidadadmob" with the ad manager and its coin notice "PuntosGanados" (a "+150" badge at
 // the top of the screen, hidden until a reward). The first one made stays for the life of the app; later
-// copies take themselves out.
+// copies take themselves out. When the scene has the title's options panel, it also gains the adverts toggle
+// "tAnuncios" (off stores "SinAnuncios" = 1).
 qv::GameObject& addAdManager(qv::Scene& scene);
 
 // A watch-a-video button named `message` ("MuestraVideo" or "MuestraVideoMechero") under `parent`, a
