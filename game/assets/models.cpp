@@ -1,42 +1,29 @@
-// The built-in models: each .glb is assembled into the library as read-only data (.incbin), so the game ships
-// one executable. The build re-reads a model when its file changes (see CMakeLists.txt).
+// The built-in models, read on first use and kept for the process.
 #include "game/assets/models.h"
 
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 
-// QV_MODEL_HEROINE is the .glb's absolute path; QV_MODEL_HEROINE_HASH its hash at configure time, so a changed
-// file changes this source and no compiler cache can hand back the old object.
-__asm__(".section .rodata\n"
-        ".balign 16\n"
-        ".global qv_model_heroine\n"
-        "qv_model_heroine:\n"
-        ".incbin \"" QV_MODEL_HEROINE "\"\n"
-        ".global qv_model_heroine_end\n"
-        "qv_model_heroine_end:\n"
-        ".previous\n");
-[[maybe_unused]] static const char* const kHeroineHash = QV_MODEL_HEROINE_HASH;
-
-extern "C" const uint8_t qv_model_heroine[];
-extern "C" const uint8_t qv_model_heroine_end[];
-
 namespace game {
 
-std::vector<ModelFile> builtInModels() {
-  return {{"heroine", {qv_model_heroine, static_cast<size_t>(qv_model_heroine_end - qv_model_heroine)}}};
+std::shared_ptr<const qv::GltfModel> builtInModel(std::string_view name) {
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<const qv::GltfModel>, std::less<>> read;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (auto it = read.find(name); it != read.end()) return it->second;
+  for (const ModelFile& f : builtInModels()) {
+    if (f.name != name) continue;
+    std::string error;
+    auto model = qv::GltfModel::fromMemory(f.bytes.data(), f.bytes.size(), &error);
+    if (!model) throw std::runtime_error("the built-in model " + std::string(name) + " cannot be read: " + error);
+    read.emplace(std::string(name), model);
+    return model;
+  }
+  throw std::runtime_error("no built-in model named " + std::string(name) + ": run scripts/art " + std::string(name));
 }
 
-std::shared_ptr<const qv::GltfModel> heroineModel() {
-  static std::once_flag once;
-  static std::shared_ptr<const qv::GltfModel> model;
-  static std::string error;
-  std::call_once(once, [] {
-    ModelFile f = builtInModels().front();
-    model = qv::GltfModel::fromMemory(f.bytes.data(), f.bytes.size(), &error);
-  });
-  if (!model) throw std::runtime_error("the built-in heroine model cannot be read: " + error);
-  return model;
-}
+std::shared_ptr<const qv::GltfModel> heroineModel() { return builtInModel("heroine"); }
 
 }  // namespace game

@@ -16,10 +16,13 @@ struct ModelFile {
   std::span<const uint8_t> bytes;
 };
 
-// Every model built in, in a fixed order.
+// Every model in art/models, built in (in the order of their names). A new art/<name>.py needs no code here:
+// scripts/art writes art/models/<name>.glb and the next build carries it.
 std::vector<ModelFile> builtInModels();
-// The heroine, read on first use; the process keeps it. Throws std::runtime_error when the built-in file cannot
-// be read (a broken build: the art test catches it first).
+// A built-in model by its name, read on first use; the process keeps it. Throws std::runtime_error for a name
+// not built in or a file that cannot be read (a broken build: the art test catches both first).
+std::shared_ptr<const qv::GltfModel> builtInModel(std::string_view name);
+// builtInModel("heroine").
 std::shared_ptr<const qv::GltfModel> heroineModel();
 
 }  // namespace game
