@@ -86,6 +86,17 @@ void LevelSession::BtnOtraVez() {
 
 void LevelSession::showScore(Slot&, int) { refresh(); }
 
+void LevelSession::refresh() {
+  // Stars come from the score itself, so a level that ends early keeps every star it earned.
+  if (const m3::Play* p = play()) {
+    std::string stars;
+    for (int i = 0; i < 3; ++i) stars += i < p->stars() ? "\u2605" : "\u2606";
+    for (auto& t : starTexts)
+      if (qv::UiText* text = t.get()) text->text = stars;
+  }
+  onRefresh.invoke();
+}
+
 // --- the board's hooks ---
 
 void LevelSession::slotCreated(qv::GameObject& obj, const m3::Cell& cell) {

@@ -29,6 +29,7 @@ class LevelSession : public qv::Behaviour, public m3::BoardHooks {
   qv::ObjectRef movesLabel, timeLabel;  // the HUD shows one: moves left, or time left
   qv::Ref<qv::UiText> limitTitle;
   qv::Ref<DinaLabel> targetLabel;       // filled by the level's target kind
+  std::vector<qv::Ref<qv::UiText>> starTexts;  // show the stars earned so far
 
   // Every refresh of the labels (a move, a page, a new level) runs these.
   qv::UiEvent<> onRefresh;
@@ -44,7 +45,7 @@ class LevelSession : public qv::Behaviour, public m3::BoardHooks {
   void BtnMapa();      // back to the level list
   void BtnOtraVez();   // play the current level again
   m3::Play* play() { return board ? board->play() : nullptr; }
-  void refresh() { onRefresh.invoke(); }
+  void refresh();
   void showScore(Slot& slot, int points);
 
   // --- the board's hooks ---

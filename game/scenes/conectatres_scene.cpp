@@ -173,8 +173,10 @@ Field field(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   dina(s, "ScoreLabel", p, {0.0f, 0.5f}, {130, 22}, {200, 36}, "{s}", {{"s", "CurrentScore"}}, 28, kLilac);
   dina(s, "StarsLabel", p, {0.0f, 0.5f}, {130, -10}, {210, 24}, "\u2605 {a}  {b}  {c}",
        {{"a", "FirstStarScore"}, {"b", "SecondStarScore"}, {"c", "ThirdStarScore"}}, 12);
-  dina(s, "TargetTitle", p, {0.0f, 0.5f}, {130, -52}, {200, 24}, "{t}", {{"t", "TargetModeName"}}, 18);
-  session.targetLabel = qv::Ref<DinaLabel>(&dina(s, "TargetLabel", p, {0.0f, 0.5f}, {130, -86}, {200, 36}, "", {}, 24, kMint));
+  session.starTexts.push_back(qv::Ref<qv::UiText>(
+      &ui::label(s, "EstrellasNivel", p, {0.0f, 0.5f}, {130, -34}, {200, 26}, "", 22, kGold)));
+  dina(s, "TargetTitle", p, {0.0f, 0.5f}, {130, -66}, {200, 24}, "{t}", {{"t", "TargetModeName"}}, 18);
+  session.targetLabel = qv::Ref<DinaLabel>(&dina(s, "TargetLabel", p, {0.0f, 0.5f}, {130, -98}, {200, 36}, "", {}, 24, kMint));
   button(s, "BtnMapa", p, {-270, -185}, {120, 44}, "Map", kLilac, [&session] { session.BtnMapa(); });
 
   qv::GameObject& boardObj = element(s, "Board", p, {0.5f, 0.5f}, {120, 0}, {540, 450});
@@ -189,6 +191,8 @@ void results(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   ui::rounded(s, "Panel", win, {0.5f, 0.5f}, {0, 0}, {440, 300}, kCard);
   ui::label(s, "Titulo", win, {0.5f, 0.5f}, {0, 100}, {420, 50}, "Level complete!", 34, kPink);
   dina(s, "WinScore", win, {0.5f, 0.5f}, {0, 45}, {420, 36}, "Score {s}", {{"s", "CurrentScore"}}, 26);
+  session.starTexts.push_back(
+      qv::Ref<qv::UiText>(&ui::label(s, "EstrellasGanadas", win, {0.5f, 0.5f}, {0, -30}, {420, 40}, "", 34, kGold)));
   dina(s, "WinBest", win, {0.5f, 0.5f}, {0, 8}, {420, 30}, "Best {b}", {{"b", "BestScore"}}, 18);
   button(s, "BtnMapa", win, {0, -90}, {180, 56}, "Next", kMint, [&session] { session.BtnMapa(); });
   qv::GameObject& lose = page(s, pages, "YouLose");

@@ -82,7 +82,10 @@ void BoardView::build() {
   glm::vec2 room = rect ? rect->sizeDelta : glm::vec2(480.0f);
   // The element keeps the board's shape inside the room it was given, so a point maps straight to a cell.
   cell_ = std::floor(std::min(room.x / b.width(), room.y / b.height()));
-  if (rect) rect->sizeDelta = {cell_ * b.width(), cell_ * b.height()};
+  if (rect) {
+    rect->sizeDelta = {cell_ * b.width(), cell_ * b.height()};
+    rect->clipChildren = true;  // new chips slide in from behind the board's edge
+  }
   auto layer = [&](const char* name) -> qv::GameObject* {
     qv::GameObject& o = scene().create(name, &gameObject());
     o.add<qv::UiRect>().stretch();
