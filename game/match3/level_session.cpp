@@ -181,8 +181,17 @@ bool LevelSession::jellyCrushed(qv::GameObject& obj, int layersLeft) {
   return true;
 }
 
+m3::Chip LevelSession::next(m3::Board&, m3::Coord at) {
+  m3::Play* p = play();
+  Slot* slot = Slot::GetSlot(engine(), at);
+  SlotGenerator* generator = slot ? slot->gameObject().get<SlotGenerator>() : nullptr;
+  if (!p || !generator) return {};
+  return generator->Make(*p);
+}
+
 void LevelSession::levelStarted(const m3::LevelDesc& level) {
   log("nivel " + std::to_string(level.number));
+  if (m3::Play* p = play()) p->setChipSource(this);
   bool timed = level.limitation == m3::Limitation::Time;
   if (qv::GameObject* o = movesLabel.get()) o->setActive(!timed);
   if (qv::GameObject* o = timeLabel.get()) o->setActive(timed);

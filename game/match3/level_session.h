@@ -21,7 +21,7 @@ class DinaLabel;
 class Jelly;
 class Slot;
 
-class LevelSession : public qv::Behaviour, public m3::BoardHooks {
+class LevelSession : public qv::Behaviour, public m3::BoardHooks, public m3::ChipSource {
  public:
   // --- set in the scene ---
   qv::Ref<m3::BoardView> board;
@@ -61,6 +61,8 @@ class LevelSession : public qv::Behaviour, public m3::BoardHooks {
   void moveMade(const m3::Play& play) override;
   void levelEnded(const m3::Play& play) override;
   void soundShot(std::string_view name) override;
+  // The board's generators ask the slot's generator for each new chip.
+  m3::Chip next(m3::Board& board, m3::Coord at) override;
 
  private:
   std::vector<Slot*> slots_;

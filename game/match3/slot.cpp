@@ -114,6 +114,25 @@ glm::vec2 SlotGenerator::spawnOffset(Side g) {
   return o;
 }
 
+m3::Chip SlotGenerator::Make(m3::Play& play) {
+  if (!slot || slot->chip() || slot->block) return {};
+  float now = static_cast<float>(time().time);
+  if (now - lastTime < delay) return {};
+  lastTime = now;
+  m3::Board& board = play.board();
+  const m3::LevelDesc& level = play.level();
+  int drops = play.dropsToCreate();
+  if (level.target == m3::TargetKind::SugarDrop && drops > 0 && level.sugarDrops > 0 &&
+      (board.stats().sugarOnBoard == 0 ||
+       play.remainingResource() <= static_cast<float>(drops) * 0.6f / static_cast<float>(level.sugarDrops) + 0.4f)) {
+    play.setDropsToCreate(drops - 1);
+    return board.makeChip(m3::ChipKind::SugarDrop, -1);
+  }
+  if (random().value() > level.stonePortion)
+    return board.makeChip(m3::ChipKind::Plain, random().range(0, level.colours));
+  return board.makeChip(m3::ChipKind::Stone, -1);
+}
+
 // --- SlotTeleport ---
 
 void SlotTeleport::awake() {

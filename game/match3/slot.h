@@ -79,6 +79,10 @@ class SlotGenerator : public qv::Behaviour {
   void awake() override;
   // Where a new chip enters, from the slot's position: 0.4 units behind it against gravity.
   static glm::vec2 spawnOffset(m3::Side gravity);
+  // The chip this generator makes now, or none while it waits (`delay` since the last one, an occupied or
+  // blocked slot): a sugar drop while the level still owes drops and either none is on the board or the
+  // limit runs low, else a stone by the level's portion, else a plain chip.
+  m3::Chip Make(m3::Play& play);
 };
 
 class SlotTeleport : public qv::Behaviour {

@@ -667,7 +667,10 @@ bool Board::gravityTick() {
       chip = random_->value() > level_->stonePortion ? makeChip(ChipKind::Plain, randomColour())
                                                      : makeChip(ChipKind::Stone, -1);
     }
-    if (chip.empty()) continue;
+    if (chip.empty()) {
+      moved = true;  // still filling: a settle goes on until the generator makes its chip
+      continue;
+    }
     if (chip.kind == ChipKind::SugarDrop) ++stats_.sugarOnBoard;
     c.chip = chip;
     movedStamp_[static_cast<size_t>(index(c.coord))] = tick_;

@@ -21,7 +21,8 @@ namespace m3 {
 
 class Board;
 
-// Decides what a generator makes. The board asks it each time a generator cell is empty.
+// Decides what a generator makes. The board asks it each time a generator cell is empty; an empty chip
+// means "not yet" (a generator that waits between chips), and the board keeps ticking until it gets one.
 class ChipSource {
  public:
   virtual ~ChipSource() = default;

@@ -34,6 +34,9 @@ class Play : private ChipSource {
   // The share of the limit still left: 1 at the start, 0 at the end.
   float remainingResource() const;
   int dropsToCreate() const { return dropsToCreate_; }
+  void setDropsToCreate(int n) { dropsToCreate_ = n; }
+  // Another maker of new chips (the game's generators); null goes back to the level's own rule.
+  void setChipSource(ChipSource* source) { board_->setSource(source ? source : static_cast<ChipSource*>(this)); }
 
   // What is left of the target.
   int jellyLeft() const { return board_->stats().jellyLeft; }

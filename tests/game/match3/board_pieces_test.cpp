@@ -212,6 +212,23 @@ TEST_F(BoardWorld, LabelsFillEveryPlaceholderAndKeepTheirTextOnAnUnknownWord) {
   EXPECT_EQ(word("TargetModeName"), "Jelly");
 }
 
+TEST_F(BoardWorld, AGeneratorWaitsItsDelayBetweenChipsAndOnlyFillsAFreeSlot) {
+  Slot& top = *slot(3, 4);
+  auto* gen = top.gameObject().get<SlotGenerator>();
+  ASSERT_NE(gen, nullptr);
+  m3::Play& play = *session->play();
+  EXPECT_TRUE(gen->Make(play).empty()) << "its slot holds a chip";
+  m3::ChipView* held = top.chip();
+  top.setChip(nullptr);
+  gen->lastTime = static_cast<float>(w.engine.time().time);
+  EXPECT_TRUE(gen->Make(play).empty()) << "less than .15 s since the last chip";
+  w.run(0.2);
+  m3::Chip made = gen->Make(play);
+  EXPECT_EQ(made.kind, m3::ChipKind::Plain);
+  EXPECT_TRUE(gen->Make(play).empty()) << "the next one waits again";
+  top.setChip(held);
+}
+
 TEST(GeneratorOffsets, NewChipsEnterFromBehindAgainstGravity) {
   EXPECT_EQ(SlotGenerator::spawnOffset(Side::Bottom), glm::vec2(0.0f, 0.4f));
   EXPECT_EQ(SlotGenerator::spawnOffset(Side::Left), glm::vec2(0.4f, 0.0f));
