@@ -6,7 +6,6 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
-#include "game/state/minterface.h"
 
 namespace game {
 
@@ -46,20 +45,6 @@ qv::SceneBuilder PlaceholderScene::builder(std::string backTo) {
     card(s, "Coming soon. Press back to return.");
     s.create("Placeholder").add<PlaceholderScene>(backTo);
   };
-}
-
-void PlaceholderScene::buildConectatres(qv::Scene& s) {
-  card(s, "Coming soon. Press back on the level map to return to the room.");
-  s.create("Placeholder").add<PlaceholderScene>("", false);
-  qv::GameObject& map = s.create("Mapa");
-  qv::GameObject& rules = s.create("Rule");
-  rules.setActive(false);
-  qv::GameObject& overlay = s.create("PanelOscuro");
-  overlay.setActive(false);
-  auto& back = s.create("minterface").add<minterface>();
-  back.Mapa = qv::ObjectRef(&map);
-  back.Rule = qv::ObjectRef(&rules);
-  back.PanelOscuro = qv::ObjectRef(&overlay);
 }
 
 }  // namespace game

@@ -19,8 +19,6 @@ class PlaceholderScene : public qv::Behaviour {
 
   // A stand-in scene: a card with the scene's name and the behaviour.
   static qv::SceneBuilder builder(std::string backTo);
-  // The match-three stand-in: the same card on a level map, left through `minterface` to the room.
-  static void buildConectatres(qv::Scene& scene);
 
  private:
   static void card(qv::Scene& scene, const std::string& hint);
