@@ -9,6 +9,7 @@ namespace game {
 class BotonVideo : public qv::Behaviour {
  public:
   qv::ObjectRef boton;  // the button; its click sends "MuestraVideo" (or "MuestraVideoMechero")
+  void onEnable() override { refresh(); }  // a panel that opens shows the button's state at once
   void start() override { refresh(); }
   void update() override { refresh(); }
 

@@ -277,6 +277,8 @@ PanelsCanvas panelsCanvas(qv::Scene& s, qv::Ref<Interface> ctl) {
   button(s, "CierraTienda", shop, {1, 1}, {-44, -30}, {64, 44}, "X", theme().button, 22, [ctl] {
     if (ctl) ctl->PulsaBotonTienda(false);
   });
+  // Short of coins in the shop: the second watch-a-video button, under the list.
+  addVideoButton(s, shop, Menu::kMuestraVideoMechero, {0.5f, 0}, {0, 28}, {250, 40}, "Watch a video: +150");
   qv::GameObject& loading = veil(s, "Loading", o, {0.20f, 0.10f, 0.18f, 0.55f});
   qv::GameObject& card = rounded(s, "LoadingTarjeta", loading, {0.5f, 0.5f}, {0, 0}, {300, 100}, theme().panel).gameObject();
   label(s, "LoadingTexto", card, {0.5f, 0.5f}, {0, 0}, {280, 60}, "Loading...", 30, theme().button);

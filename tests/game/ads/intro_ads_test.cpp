@@ -1,5 +1,5 @@
 // The ad manager in the real scenes: made by the title scene once however often it loads, and the room's
-// watch-a-video button, there only while a video is loaded.
+// watch-a-video buttons (one on the room, one in the shop), there only while a video is loaded.
 #include <gtest/gtest.h>
 
 #include "game/ads/menu.h"
@@ -49,6 +49,10 @@ TEST(AdManagerInScenes, TheRoomsVideoButtonShowsOnlyWhileAVideoIsLoaded) {
     r.world.enterRoom();
     r.world.step();
     ASSERT_EQ(r.world.obj("MuestraVideo").activeSelf(), loads) << (loads ? "a video is loaded" : "no video");
+    r.world.room().PulsaBotonTienda(true);  // the shop's own button, the second one
+    EXPECT_EQ(r.world.obj("MuestraVideoMechero").activeSelf(), loads);
+    r.world.room().PulsaBotonTienda(false);
+    r.world.step();
     if (!loads) continue;
 
     r.world.click("MuestraVideo");
