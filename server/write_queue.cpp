@@ -68,9 +68,13 @@ void WriteQueue::loop() {
             wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
             sleeping_ = false;
             if (pending_.empty()) return;  // stopping, and nothing left to write
-            const std::size_t count = std::min(pending_.size(), max_batch);
-            batch.assign(std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.begin() + count));
-            pending_.erase(pending_.begin(), pending_.begin() + count);
+            if (pending_.size() <= max_batch) {
+                batch.swap(pending_);
+            } else {
+                batch.assign(std::make_move_iterator(pending_.begin()),
+                             std::make_move_iterator(pending_.begin() + max_batch));
+                pending_.erase(pending_.begin(), pending_.begin() + max_batch);
+            }
             refuse = paused();
         }
         if (refuse) {
