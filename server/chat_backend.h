@@ -86,9 +86,9 @@ public:
 
     // True when other processes write to the same database (then `watch` tells of their writes).
     virtual bool shared() const { return false; }
-    // Calls `changed` from a thread of its own whenever another process may have written; also
-    // now and then, so a missed notice only delays. Stopped by the destructor.
-    virtual void watch(std::function<void()> changed) { (void)changed; }
+    // Calls `changed` from a thread of its own whenever another process may have written (with
+    // true when players may have changed too). Stopped by the destructor.
+    virtual void watch(std::function<void(bool players)> changed) { (void)changed; }
 };
 
 }  // namespace qv

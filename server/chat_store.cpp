@@ -41,7 +41,7 @@ ChatStore::ChatStore(const std::string& database, bool synchronous_full, StoreOp
     reload_players();
     writes_ = std::make_unique<WriteQueue>(*db_, [this](bool committed) { after_transaction(committed); },
                                            options_.write_queue_limit);
-    if (db_->shared()) db_->watch([this] { sync_from_database(); });
+    if (db_->shared()) db_->watch([this](bool players) { sync_from_database(players); });
     house_ = std::thread([this] { housekeeping(); });
 }
 
@@ -118,7 +118,7 @@ void ChatStore::after_transaction(bool committed) {
         // Other servers may have committed messages just before ours: read them all in ID order.
         if (!done.messages.empty()) {
             try {
-                sync_from_database();
+                sync_from_database(false);
             } catch (const std::exception&) {
                 // The housekeeping thread tries again within a second.
             }
@@ -308,7 +308,7 @@ void ChatStore::flush_fetch_addresses(MicroTime now) {
     }
 }
 
-void ChatStore::sync_from_database() {
+void ChatStore::sync_from_database(bool players) {
     std::lock_guard sync(sync_mutex_);
     for (;;) {
         const std::int64_t from = newest_id_.load() > 0 ? newest_id_.load() : floor_id_;
@@ -320,7 +320,7 @@ void ChatStore::sync_from_database() {
         }
         if (!full) break;
     }
-    reload_players();
+    if (players) reload_players();
 }
 
 void ChatStore::reload_players() {

@@ -90,9 +90,9 @@ public:
     // Writes the addresses that fetched since the last time to the database (done every few
     // seconds by the store's own thread; public for tests).
     void flush_fetch_addresses(MicroTime now);
-    // Reads what other servers wrote (done on their notices and every second by the store's own
-    // thread when the database is shared; public for tests).
-    void sync_from_database();
+    // Reads the messages other servers wrote, and the players when `players` (done on their
+    // notices and every second by the store's own thread when the database is shared).
+    void sync_from_database(bool players = true);
 
 private:
     struct Player {

@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char channel_listen_sql[] = "LISTEN quorvain_chat";
 constexpr const char channel_notify_sql[] = "NOTIFY quorvain_chat";
+constexpr const char channel_notify_players_sql[] = "NOTIFY quorvain_chat, 'players'";
 
 // Two servers starting together must not both create the tables: the advisory lock orders them.
 constexpr const char schema_sql[] = R"sql(
@@ -248,12 +249,13 @@ PostgresBackend::~PostgresBackend() {
 
 void PostgresBackend::begin() {
     head_locked_ = false;
-    notify_ = false;
+    notify_ = notify_players_ = false;
     writer_->exec("BEGIN");
 }
 
 void PostgresBackend::commit() {
-    if (notify_) writer_->exec(channel_notify_sql);  // delivered when the transaction commits
+    // Delivered when the transaction commits.
+    if (notify_) writer_->exec(notify_players_ ? channel_notify_players_sql : channel_notify_sql);
     writer_->exec("COMMIT");
 }
 
@@ -286,7 +288,7 @@ StoredMessage PostgresBackend::insert_message(const NewMessage& m, MicroTime now
 void PostgresBackend::set_presence(const PlayerPresence& p, std::string_view address, MicroTime now) {
     writer_->exec(set_presence_sql, {p.idtel, p.nombre, std::to_string(p.lang), p.online ? "true" : "false",
                                      std::to_string(now), std::to_string(p.client_time), std::string(address)});
-    notify_ = true;
+    notify_ = notify_players_ = true;
 }
 
 void PostgresBackend::touch_addresses(const std::vector<std::string>& addresses, MicroTime now) {
@@ -308,7 +310,7 @@ void PostgresBackend::save_creature(const CreatureRecord& record, MicroTime now)
 void PostgresBackend::prune(MicroTime before) {
     writer_->exec(prune_messages_sql, {std::to_string(before)});
     writer_->exec(prune_players_sql, {std::to_string(before)});
-    notify_ = true;
+    notify_ = notify_players_ = true;
 }
 
 std::vector<StoredMessage> PostgresBackend::messages(const char* sql, const Params& params, bool newest_first) {
@@ -383,7 +385,7 @@ std::optional<CreatureRecord> PostgresBackend::creature(std::string_view cliente
     return record;
 }
 
-void PostgresBackend::watch(std::function<void()> changed) {
+void PostgresBackend::watch(std::function<void(bool)> changed) {
     if (listener_.joinable()) return;
     changed_ = std::move(changed);
     listener_ = std::thread([this] { listen_loop(); });
@@ -393,9 +395,9 @@ void PostgresBackend::watch(std::function<void()> changed) {
 // may have been missed) the store reads what changed.
 void PostgresBackend::listen_loop() {
     std::unique_ptr<Connection> conn;
-    auto call = [this] {
+    auto call = [this](bool players) {
         try {
-            changed_();
+            changed_(players);
         } catch (const std::exception&) {
             // unreachable for now; the store's own sync tries again
         }
@@ -413,17 +415,18 @@ void PostgresBackend::listen_loop() {
                 ::poll(&p, 1, 500);
                 continue;
             }
-            call();
+            call(true);
         }
         pollfd fds[2] = {{PQsocket(conn->raw()), POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}};
         if (::poll(fds, 2, 1000) <= 0 || stopping_) continue;
         if (!PQconsumeInput(conn->raw())) continue;  // broken: opened again above
-        bool noticed = false;
+        bool noticed = false, players = false;
         while (PGnotify* n = PQnotifies(conn->raw())) {
             noticed = true;
+            players |= n->extra && std::strcmp(n->extra, "players") == 0;
             PQfreemem(n);
         }
-        if (noticed) call();
+        if (noticed) call(players);
     }
 }
 

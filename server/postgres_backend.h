@@ -45,7 +45,7 @@ public:
     std::optional<CreatureRecord> creature(std::string_view cliente) override;
 
     bool shared() const override { return true; }
-    void watch(std::function<void()> changed) override;
+    void watch(std::function<void(bool players)> changed) override;
 
 private:
     class Connection;
@@ -56,10 +56,11 @@ private:
     std::string url_;
     std::unique_ptr<Connection> writer_;
     bool head_locked_ = false;  // this transaction holds the message-order lock
-    bool notify_ = false;       // this transaction changed what other servers hold
+    bool notify_ = false;          // this transaction changed what other servers hold
+    bool notify_players_ = false;  // ... among it the players
     std::mutex readers_mutex_;
     std::vector<std::unique_ptr<Connection>> idle_readers_;
-    std::function<void()> changed_;
+    std::function<void(bool)> changed_;
     std::atomic<bool> stopping_{false};
     int wake_pipe_[2] = {-1, -1};
     std::thread listener_;
