@@ -12,7 +12,7 @@ struct ServerSettings {
     int port = 8787;                    // 0 picks a free port (see ChatServer::port())
     std::string db_path = "quorvain-server.db";  // or a "postgresql://" URL shared by several servers
     int threads = 0;                    // event-loop threads; 0: one a core, at most 4
-    int workers = 16;                   // threads for requests that wait for the database
+    int workers = 4;                    // threads for the few reads that must wait for the database
     int queue_limit = 1024;             // requests waiting for a worker; beyond it: 503
     int max_connections = 0;            // open at once, beyond it 503 and close; 0: what the file limit allows
     int max_connections_per_address = 256;
