@@ -22,25 +22,6 @@
 
 namespace game {
 
-glm::vec3 HeadShape::surface(glm::vec3 d) {
-  glm::vec3 p = d * kRadii;
-  if (d.y < 0.0f) {
-    float s = std::pow(-d.y, 1.3f);
-    float front = std::max(d.z, 0.0f);
-    p.x *= 1.0f - 0.46f * s * (0.6f + 0.4f * front);
-    p.z *= 1.0f - (d.z < 0.0f ? 0.22f : 0.04f) * s;
-    p.y *= 1.0f + 0.14f * s * front;
-  }
-  return kCentre + p;
-}
-
-glm::vec3 HeadShape::onFace(glm::vec2 q, float lift) {
-  float r = kRadii.y;
-  glm::vec3 d = glm::normalize(glm::vec3(q.x, q.y, std::sqrt(std::max(r * r - q.x * q.x - q.y * q.y, 1e-4f))));
-  glm::vec3 p = surface(d);
-  return p + d * lift;
-}
-
 qv::GameObject& addNode(qv::Scene& scene, const std::string& name, qv::GameObject& parent, glm::vec3 localPosition) {
   qv::GameObject& o = scene.create(name, &parent);
   o.transform().setLocalPosition(localPosition);
@@ -141,7 +122,7 @@ qv::GameObject& buildHeroine(qv::Scene& scene, const HeroineLook& look) {
   // The scene starts in the long style: pieces 0, 1 and 2 with both fringes.
   for (std::string_view piece : {"Peluca3", "Peluca4", "Peluca5"})
     if (qv::Transform* t = root.transform().find("Hips/Spine/Head/" + std::string(piece))) t->gameObject().setActive(false);
-  buildHeroineWear(scene, root, look.outlines);
+  hangHeroineWear(root);
   addColliders(scene, root);
   root.add<qv::Animator>(buildHeroineController());
   return root;

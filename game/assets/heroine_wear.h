@@ -5,6 +5,8 @@
 #pragma once
 #include <array>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -18,7 +20,9 @@ struct WearNames {
                                                                "Espada2", "Orejas", "Mascara", "MascaraBio"};
 };
 
-// Adds every worn item to a built heroine (buildHeroine does it already).
-void buildHeroineWear(qv::Scene& scene, qv::GameObject& heroine, bool outlines);
+// Each worn item and the socket it hangs on.
+const std::vector<std::pair<std::string_view, std::string_view>>& wornItemSockets();
+// Hangs the model's worn items under their sockets and hides them (buildHeroine does it already).
+void hangHeroineWear(qv::GameObject& heroine);
 
 }  // namespace game

@@ -191,6 +191,14 @@ TEST_F(HeroineModel, HasEveryPartSocketAndLipNodeWhereTheGameLooksForIt) {
   for (const char* s : {"SocketSombrero", "SocketGafas", "SocketLazo", "SocketOrejas", "SocketMascara"}) paths.push_back(head + s);
   for (const char* s : {"Face", "Cejas", "Sonrojo"}) paths.push_back(head + s);
   for (const std::string& p : paths) EXPECT_NE(node(p), nullptr) << p;
+  // Every worn item, with something to show, beside its socket on the same bone.
+  for (const auto& [item, socket] : wornItemSockets()) {
+    int i = model->nodeIndex(item), s = model->nodeIndex(socket);
+    ASSERT_GE(i, 0) << item;
+    ASSERT_GE(s, 0) << socket;
+    EXPECT_EQ(model->nodes()[static_cast<size_t>(i)].parent, model->nodes()[static_cast<size_t>(s)].parent) << item;
+    ASSERT_GE(model->nodes()[static_cast<size_t>(i)].mesh, 0) << item;
+  }
   // Hair pieces have something to show.
   for (auto n : HeroineNames::kHairPieces) {
     const qv::Mesh* m = meshAt(head + std::string(n));
