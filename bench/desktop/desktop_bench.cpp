@@ -1,9 +1,13 @@
 // Frame rate, cold start and memory of a scene in the desktop window. Prints one line of figures:
 //
-//   desktop-bench [--scene NAME] [--seconds S] [--width W] [--height H]
+//   desktop-bench [--scene NAME] [--seconds S] [--width W] [--height H] [--setup "CMD; CMD"] [--max-fps N]
+//                 [--profile on|off]
 //
-// The scene is the showcase (bench/desktop/showcase_scene.h) or any scene of the game's list. Vsync is off so
-// the figure is what the machine can draw; run it under Xvfb with LP_NUM_THREADS=2 (run_bench.sh does).
+// The scene is the showcase (bench/desktop/showcase_scene.h) or any scene of the game's list. `--setup` runs
+// automation commands after the load (say "click PulsaBotonTienda; wait 1" to measure the room with its
+// shop open). Vsync is off so the figure is what the machine can draw, unless `--max-fps` caps it (then
+// cpu_cores tells how much of the machine the capped game keeps busy). `--profile on` prints the frame
+// profiler's table after the line. Run it under Xvfb with LP_NUM_THREADS=2 (run_bench.sh does).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +23,7 @@
 #include <unistd.h>
 
 #include "bench/desktop/showcase_scene.h"
+#include "engine/automation/script_runner.h"
 #include "engine/core/engine.h"
 #include "engine/desktop/gl_render_backend.h"
 #include "engine/render/render_system.h"
@@ -68,6 +73,9 @@ struct Args {
   std::string scene = qv::showcase::kSceneName;
   double seconds = 5.0;
   int width = 1280, height = 720;
+  std::string setup;
+  std::string maxFps = "0";
+  bool profile = false;
 };
 
 Args parse(int argc, char** argv) {
@@ -78,6 +86,9 @@ Args parse(int argc, char** argv) {
     else if (k == "--seconds") a.seconds = std::stod(v);
     else if (k == "--width") a.width = std::stoi(v);
     else if (k == "--height") a.height = std::stoi(v);
+    else if (k == "--setup") a.setup = v;
+    else if (k == "--max-fps") a.maxFps = v;
+    else if (k == "--profile") a.profile = v == "on";
   }
   return a;
 }
@@ -104,6 +115,7 @@ int main(int argc, char** argv) {
     qv::Engine engine(*session->platform, *store);
     engine.log().setConsole(false);
     engine.settings().set("vsync", "off");
+    engine.settings().set("maxFps", args.maxFps);
     qv::installStandardSystems(engine, std::move(session->backends));
     session->attach(engine);
     engine.registerScene(qv::showcase::kSceneName, qv::showcase::build);
@@ -119,6 +131,15 @@ int main(int argc, char** argv) {
     }
     engine.frame(1.0 / 60.0);
     double firstFrame = processAge();
+    auto* render = engine.system<qv::RenderSystem>();
+    auto* gl = render ? dynamic_cast<qv::GlRenderBackend*>(&render->backend()) : nullptr;
+    if (gl) gl->setProfiling(true);
+    if (!args.setup.empty()) {
+      std::istringstream lines(args.setup);
+      qv::ScriptRunner runner(engine, qv::automationHooks(engine), std::cerr);
+      for (std::string line; std::getline(lines, line, ';');)
+        if (!runner.runLine(line)) return 1;
+    }
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -128,6 +149,7 @@ int main(int argc, char** argv) {
     const auto end = last + std::chrono::duration<double>(args.seconds + 1.0);  // the first second warms up
     bool warm = false;
     double cpuAtWarm = 0.0;
+    Clock::time_point warmAt;
     int measured = 0;
     while (Clock::now() < end && !engine.quitRequested()) {
       auto now = Clock::now();
@@ -143,26 +165,33 @@ int main(int argc, char** argv) {
       double window = std::chrono::duration<double>(after - windowStart).count();
       if (window >= 1.0) {
         if (warm) perSecond.push_back(framesInWindow / window);
-        if (!warm) cpuAtWarm = cpuSeconds();
+        if (!warm) {
+          cpuAtWarm = cpuSeconds();
+          warmAt = after;
+        }
         warm = true;
         framesInWindow = 0;
         windowStart = after;
       }
     }
-    auto* render = engine.system<qv::RenderSystem>();
-    auto* gl = render ? dynamic_cast<qv::GlRenderBackend*>(&render->backend()) : nullptr;
-    double cpuMs = measured ? (cpuSeconds() - cpuAtWarm) * 1000.0 / measured : 0.0;
+    double cpuUsed = cpuSeconds() - cpuAtWarm;
+    double wall = std::chrono::duration<double>(Clock::now() - warmAt).count();
+    double cpuMs = measured ? cpuUsed * 1000.0 / measured : 0.0;
     std::printf("scene=%s size=%dx%d first_frame_s=%.3f fps_median=%.1f fps_min=%.1f frame_ms_median=%.2f "
-                "cpu_ms_per_frame=%.2f rss_mb=%.1f",
+                "cpu_ms_per_frame=%.2f cpu_cores=%.2f rss_mb=%.1f",
                 args.scene.c_str(), args.width, args.height, firstFrame, median(perSecond),
                 perSecond.empty() ? 0.0 : *std::min_element(perSecond.begin(), perSecond.end()), median(frameMs), cpuMs,
-                residentMegabytes());
-    if (gl)
-      std::printf(" draw_calls=%zu triangles=%zu ui_draws=%zu gl_errors=%zu", gl->lastFrame().scene.drawCalls,
-                  gl->lastFrame().scene.triangles, gl->lastFrame().canvasDraws, gl->glErrorsSeen());
-    else
+                wall > 0 ? cpuUsed / wall : 0.0, residentMegabytes());
+    if (gl) {
+      qv::FrameFigures f = gl->profiler()->average();
+      std::printf(" draw_calls=%zu triangles=%zu ui_draws=%zu gpu_ms=%.2f overdraw=%.2f render_scale=%.2f gl_errors=%zu",
+                  gl->lastFrame().scene.drawCalls, gl->lastFrame().scene.triangles, gl->lastFrame().canvasDraws,
+                  f.gpuMs, f.overdraw, f.renderScale, gl->glErrorsSeen());
+    } else {
       status = 1;
+    }
     std::printf("\n");
+    if (gl && args.profile) std::printf("%s", gl->profiler()->table().c_str());
   }
   std::filesystem::remove_all(dataDir);
   return status;

@@ -102,6 +102,7 @@ void CanvasRenderer::draw(const ImDrawList& list, bool scissor, glm::ivec2 size)
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), GL_UNSIGNED_SHORT,
                    reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)));
     ++drawCalls_;
+    triangles_ += cmd.ElemCount / 3;
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);

@@ -29,7 +29,8 @@ class CanvasRenderer {
   // World canvas: the list's coordinates taken through `transform` to clip space, depth-tested, unclipped.
   void drawInWorld(const ImDrawList& list, const glm::mat4& transform);
   size_t drawCalls() const { return drawCalls_; }
-  void resetStats() { drawCalls_ = 0; }
+  size_t triangles() const { return triangles_; }
+  void resetStats() { drawCalls_ = triangles_ = 0; }
 
  private:
   CanvasRenderer() = default;
@@ -43,7 +44,7 @@ class CanvasRenderer {
   glm::mat4 projection_{1.0f};
   GLuint plain_ = 0;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
-  size_t drawCalls_ = 0;
+  size_t drawCalls_ = 0, triangles_ = 0;
 };
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 #include "engine/desktop/gl_render_backend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -105,6 +106,34 @@ void GlRenderBackend::resolve() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderBackend::setProfiling(bool on) {
+  if (!on) {
+    queries_.reset();
+    profiler_.reset();
+    return;
+  }
+  if (profiler_) return;
+  profiler_ = std::make_unique<FrameProfiler>([] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  });
+  queries_ = std::make_unique<GlPassQueries>();
+}
+
+void GlRenderBackend::beginPass(std::string_view name) {
+  if (!profiler_) return;
+  endPass();
+  passDraws_ = scene_->stats().drawCalls + canvas_->drawCalls();
+  passTriangles_ = scene_->stats().triangles + canvas_->triangles();
+  queries_->beginPass(profiler_->beginPass(name));
+}
+
+void GlRenderBackend::endPass() {
+  if (!profiler_) return;
+  queries_->endPass();
+  profiler_->endPass(scene_->stats().drawCalls + canvas_->drawCalls() - passDraws_,
+                     scene_->stats().triangles + canvas_->triangles() - passTriangles_);
+}
+
 void GlRenderBackend::say(const std::string& line) const {
   if (log_) log_(line);
 }
@@ -129,6 +158,7 @@ void GlRenderBackend::beginFrame(const RenderSystem& system) {
   scene_->resetStats();
   flushedAt_ = {};
   canvas_->resetStats();
+  if (profiler_) queries_->beginFrame(profiler_->beginFrame(static_cast<double>(screen_.x) * screen_.y), *profiler_);
   glBindFramebuffer(GL_FRAMEBUFFER, screenTarget());
   glViewport(0, 0, screen_.x, screen_.y);
   glDisable(GL_SCISSOR_TEST);
@@ -144,6 +174,7 @@ void GlRenderBackend::beginFrame(const RenderSystem& system) {
   bool cleared = first && first->rect() == ViewportRect{} &&
                  (first->clearFlags() == CameraClear::Skybox || first->clearFlags() == CameraClear::SolidColor);
   if (!cleared) {
+    beginPass("clear");
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
@@ -163,6 +194,7 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
     size = {t.width, t.height};
   }
   glBindFramebuffer(GL_FRAMEBUFFER, fb);
+  beginPass(camera.gameObject().name());
   PixelRect px = camera.pixelRect();
   glViewport(px.x, px.y, px.width, px.height);
   glScissor(px.x, px.y, px.width, px.height);
@@ -192,13 +224,21 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
     if (qa != qb) return qa < qb;
     return glm::distance(eye, a->worldBounds().center) < glm::distance(eye, b->worldBounds().center);
   });
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    if (it == firstBlended && camera.clearFlags() == CameraClear::Skybox) drawSkyBehind(system);
+  for (auto it = list.begin(); it != firstBlended; ++it) {
     scene_->draw(**it);
     flushNowAndThen();
   }
-  if (firstBlended == list.end() && camera.clearFlags() == CameraClear::Skybox) drawSkyBehind(system);
+  if (camera.clearFlags() == CameraClear::Skybox) {
+    beginPass("sky");
+    drawSkyBehind(system);
+  }
+  if (firstBlended != list.end()) beginPass("blended");
+  for (auto it = firstBlended; it != list.end(); ++it) {
+    scene_->draw(**it);
+    flushNowAndThen();
+  }
   glFlush();
+  endPass();
   if (const auto& target = camera.targetTexture()) target->countFrame();
   else cameraDrew_ = true;
   readFramebuffer_ = fb;
@@ -229,13 +269,18 @@ void GlRenderBackend::endFrame(const RenderSystem& system) {
   lastUi_ = ui ? ui->drawList() : UiDrawList{};
   if (!cameraDrew_) {
     // A scene of UI only: a soft sky behind it rather than black.
+    beginPass("sky");
     scene_->drawSky(system.settings().skyHorizon, system.settings().skyTop);
   }
   drawWorldCanvases(system);  // depth-tested against the scene, so before the resolve
+  if (msaa_ > 0) beginPass("resolve");
   resolve();
   readFramebuffer_ = 0;
   readSize_ = screen_;
+  beginPass("UI");
   drawOverlay(system);
+  endPass();
+  if (profiler_) profiler_->endFrame();
   last_.scene = scene_->stats();
   last_.canvasDraws = canvas_->drawCalls();
   last_.textureUploads = textures_->uploads() - last_.textureUploads;
@@ -258,6 +303,7 @@ void GlRenderBackend::drawWorldCanvases(const RenderSystem& system) {
   if (!cam) return;
   for (const UiDrawBatch& batch : lastUi_.batches) {
     if (!batch.world || batch.items.empty()) continue;
+    beginPass("world canvases");
     world_.begin({1e6f, 1e6f}, toImTexture(textures_->white()), atlas_->whiteUv());
     uiDrawer_->drawWorld(batch, world_.list());
     uploadAtlas();

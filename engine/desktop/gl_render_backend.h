@@ -11,6 +11,7 @@
 #include "engine/desktop/canvas_list.h"
 #include "engine/desktop/canvas_renderer.h"
 #include "engine/desktop/font_measurer.h"
+#include "engine/desktop/frame_profiler.h"
 #include "engine/desktop/gl_mesh_cache.h"
 #include "engine/desktop/gl_scene_renderer.h"
 #include "engine/desktop/gl_texture_cache.h"
@@ -68,6 +69,12 @@ class GlRenderBackend : public RenderBackend {
     flushTriangles_ = std::max(triangles, 1);
   }
   size_t glErrorsSeen() const { return glErrors_; }
+  // The frame profiler: off by default (its queries cost a little); null while off.
+  void setProfiling(bool on);
+  const FrameProfiler* profiler() const { return profiler_.get(); }
+  // Whether the driver answers GPU time and fragment counts for the profiler (once it is on).
+  bool profilerTimesGpu() const { return queries_ && queries_->timers(); }
+  bool profilerCountsFragments() const { return queries_ && queries_->fragments(); }
 
  private:
   GlRenderBackend() = default;
@@ -80,6 +87,8 @@ class GlRenderBackend : public RenderBackend {
   void resolve();
   void drawWorldCanvases(const RenderSystem& system);
   void checkErrors(const char* where);
+  void beginPass(std::string_view name);
+  void endPass();
   void say(const std::string& line) const;
 
   std::shared_ptr<const FontMeasurer> measurer_;
@@ -111,6 +120,9 @@ class GlRenderBackend : public RenderBackend {
   int flushDraws_ = 8, flushTriangles_ = 2000;
   size_t glErrors_ = 0;
   std::vector<std::string> missingTextures_;
+  std::unique_ptr<FrameProfiler> profiler_;
+  std::unique_ptr<GlPassQueries> queries_;
+  size_t passDraws_ = 0, passTriangles_ = 0;  // the counters when the open pass began
 };
 
 }  // namespace qv
