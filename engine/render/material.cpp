@@ -35,12 +35,12 @@ Material::Material(std::string name, ShaderKind shader) : name_(std::move(name))
   // Every shader has a main texture slot and a main colour, so that code and clips can always reach them.
   textures_.emplace(kMainTex, TextureSlot{});
   colors_.emplace(kColor, colors::white);
-  revision_ = 1;
+  revision_ = firstRevision();
 }
 
 std::shared_ptr<Material> Material::copy() const {
   auto m = std::shared_ptr<Material>(new Material(*this));
-  m->revision_ = 1;
+  m->revision_ = firstRevision();
   return m;
 }
 

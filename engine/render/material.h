@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/color.h"
+#include "engine/render/revision.h"
 #include "engine/render/texture.h"
 
 namespace qv {
@@ -120,7 +121,7 @@ class Material {
   ShaderKind shader_;
   int queue_ = kQueueGeometry;
   CullMode cull_ = CullMode::Back;
-  uint64_t revision_ = 1;
+  uint64_t revision_ = firstRevision();
   Map<TextureSlot> textures_;
   Map<float> floats_;
   Map<Color> colors_;

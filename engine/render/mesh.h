@@ -16,6 +16,7 @@
 
 #include "engine/core/bounds.h"
 #include "engine/render/color.h"
+#include "engine/render/revision.h"
 
 namespace qv {
 
@@ -103,7 +104,7 @@ class Mesh {
   void fitStreams();
 
   std::string name_;
-  uint64_t revision_ = 1;
+  uint64_t revision_ = firstRevision();
   std::vector<glm::vec3> positions_;
   std::vector<glm::vec3> normals_;
   std::vector<glm::vec2> uvs_;

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/color.h"
+#include "engine/render/revision.h"
 
 namespace qv {
 
@@ -44,7 +45,7 @@ class PropertyBlock {
   Map<float> floats_;
   Map<Color> colors_;
   Map<glm::vec4> vectors_;
-  uint64_t revision_ = 1;
+  uint64_t revision_ = firstRevision();
 };
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/image.h"
+#include "engine/render/revision.h"
 
 namespace qv {
 
@@ -75,7 +76,7 @@ class Texture {
   TextureFilter filter_ = TextureFilter::Bilinear;
   TextureWrap wrap_ = TextureWrap::Repeat;
   bool mipmaps_ = true;
-  uint64_t revision_ = 1;
+  uint64_t revision_ = firstRevision();
   mutable uint64_t averageRevision_ = 0;
   mutable Color average_{1.0f};
 };
