@@ -96,6 +96,7 @@ Args parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const double atMain = processAge();
   Args args = parse(argc, argv);
   char dirTemplate[] = "/tmp/qv-desktop-bench-XXXXXX";
   std::filesystem::path dataDir = mkdtemp(dirTemplate);
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
   opt.dataDir = dataDir.string();
   std::string error;
   std::optional<qv::DesktopSession> session = qv::openDesktop(opt, dataDir, error);
+  const double atWindow = processAge();
   if (!session) {
     std::cerr << "desktop-bench: " << error << "\n";
     return 1;
@@ -118,6 +120,7 @@ int main(int argc, char** argv) {
     engine.settings().set("maxFps", args.maxFps);
     qv::installStandardSystems(engine, std::move(session->backends));
     session->attach(engine);
+    const double atRenderer = processAge();
     engine.registerScene(qv::showcase::kSceneName, qv::showcase::build);
     game::registerScenes(engine);
     if (const char* f = std::getenv("QV_BENCH_FLUSH")) {  // "draws,triangles": for tuning the flush rhythm
@@ -129,6 +132,7 @@ int main(int argc, char** argv) {
       std::cerr << "desktop-bench: no scene " << args.scene << "\n";
       return 1;
     }
+    const double atScene = processAge();
     engine.frame(1.0 / 60.0);
     double firstFrame = processAge();
     auto* render = engine.system<qv::RenderSystem>();
@@ -184,14 +188,20 @@ int main(int argc, char** argv) {
                 wall > 0 ? cpuUsed / wall : 0.0, residentMegabytes());
     if (gl) {
       qv::FrameFigures f = gl->profiler()->average();
-      std::printf(" draw_calls=%zu triangles=%zu ui_draws=%zu gpu_ms=%.2f overdraw=%.2f render_scale=%.2f gl_errors=%zu",
+      std::printf(" draw_calls=%zu triangles=%zu ui_draws=%zu gpu_ms=%.2f overdraw=%.2f render_scale=%.2f"
+                  " gl_errors=%zu",
                   gl->lastFrame().scene.drawCalls, gl->lastFrame().scene.triangles, gl->lastFrame().canvasDraws,
                   f.gpuMs, f.overdraw, f.renderScale, gl->glErrorsSeen());
     } else {
       status = 1;
     }
     std::printf("\n");
-    if (gl && args.profile) std::printf("%s", gl->profiler()->table().c_str());
+    if (gl && args.profile) {
+      std::printf("%s", gl->profiler()->table().c_str());
+      std::printf("start-up: %.3f s to main, %.3f s window and GL context, %.3f s systems, renderer and font, "
+                  "%.3f s the scene, %.3f s its first frame\n",
+                  atMain, atWindow - atMain, atRenderer - atWindow, atScene - atRenderer, firstFrame - atScene);
+    }
   }
   std::filesystem::remove_all(dataDir);
   return status;
