@@ -59,6 +59,10 @@ void installRenderer(Engine& engine, SdlPlatform& platform, std::shared_ptr<cons
   gl->setMultisample(msaa == "auto" ? (software ? 0 : 4) : std::atoi(msaa.c_str()));
   std::string outlines = engine.settings().get("outlines", "auto");
   gl->setOutlines(outlines == "auto" ? !software : outlines == "on");
+  // Solid things that stay still drawn once into a layer (see SettledSet): a software rasteriser gets most of
+  // a room's pixels for the price of a copy; a GPU gains little for the memory.
+  std::string layer = engine.settings().get("settledLayer", "auto");
+  gl->setSettledLayer(layer == "auto" ? software : layer == "on");
   // UI images and GUI textures are drawn from the texture library the game hands the render system.
   gl->setTextureLookup([render](std::string_view name) { return render->textureByName(name); });
   render->setBackend(std::move(gl));

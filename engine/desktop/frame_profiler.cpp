@@ -151,7 +151,7 @@ std::string FrameProfiler::table() const {
   return out;
 }
 
-// [SECTION] GL queries
+// The GL queries.
 
 GlPassQueries::GlPassQueries() {
   // Timer queries are core in GL 3.3; GL ES has them only as an extension, fragment counts not at all.

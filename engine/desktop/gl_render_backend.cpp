@@ -2,6 +2,7 @@
 #include "engine/desktop/gl_render_backend.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 
@@ -57,6 +58,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::shared_ptr<const F
 
 GlRenderBackend::~GlRenderBackend() {
   if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+  dropLayer();
   setMultisample(0);
 }
 
@@ -64,45 +66,31 @@ void GlRenderBackend::setMultisample(int samples) {
   GLint most = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &most);
   msaa_ = std::clamp(samples, 0, static_cast<int>(most));
-  if (msaa_ == 0 && msaaFramebuffer_) {
-    glDeleteFramebuffers(1, &msaaFramebuffer_);
-    glDeleteRenderbuffers(1, &msaaColor_);
-    glDeleteRenderbuffers(1, &msaaDepth_);
-    msaaFramebuffer_ = msaaColor_ = msaaDepth_ = 0;
-  }
-  msaaSize_ = {0, 0};
+  if (msaa_ == 0) msaaTarget_.release();
 }
 
 GLuint GlRenderBackend::screenTarget() {
-  if (msaa_ == 0) return 0;
-  if (!msaaFramebuffer_) {
-    glGenFramebuffers(1, &msaaFramebuffer_);
-    glGenRenderbuffers(1, &msaaColor_);
-    glGenRenderbuffers(1, &msaaDepth_);
+  if (msaa_ > 0) {
+    if (msaaTarget_.ensure(screen_, msaa_)) return msaaTarget_.framebuffer();
+    say("renderer: smoothing with " + std::to_string(msaa_) + " samples is not available; edges stay sharp");
+    setMultisample(0);
+    return 0;
   }
-  if (msaaSize_ != screen_) {
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa_, GL_RGBA8, screen_.x, screen_.y);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa_, GL_DEPTH24_STENCIL8, screen_.x, screen_.y);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      say("renderer: smoothing with " + std::to_string(msaa_) + " samples is not available; edges stay sharp");
-      setMultisample(0);
-      return 0;
-    }
-    msaaSize_ = screen_;
-  }
-  return msaaFramebuffer_;
+  return offscreen_ ? sceneTarget_.framebuffer() : 0;
 }
 
 void GlRenderBackend::resolve() {
-  if (!msaaFramebuffer_ || msaa_ == 0) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFramebuffer_);
+  GLuint from = msaa_ > 0 ? msaaTarget_.framebuffer() : offscreen_ ? sceneTarget_.framebuffer() : 0;
+  if (from == 0) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, screen_.x, screen_.y, 0, 0, screen_.x, screen_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // The offscreen frame was drawn upside down, and the window keeps its rows the other way round from an
+  // offscreen buffer: turned over once more, the copy is row for row, which drivers do as a memory copy instead
+  // of drawing a textured quad over the whole window.
+  if (offscreen_ && msaa_ == 0)
+    glBlitFramebuffer(0, 0, screen_.x, screen_.y, 0, screen_.y, screen_.x, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  else
+    glBlitFramebuffer(0, 0, screen_.x, screen_.y, 0, 0, screen_.x, screen_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -134,6 +122,61 @@ void GlRenderBackend::endPass() {
                      scene_->stats().triangles + canvas_->triangles() - passTriangles_);
 }
 
+void GlRenderBackend::setSettledLayer(bool on) {
+  layerWanted_ = on;
+  if (!on) dropLayer();
+}
+
+void GlRenderBackend::dropLayer() {
+  layerTarget_.release();
+  sceneTarget_.release();
+  layerKey_ = 0;
+  offscreen_ = false;
+}
+
+bool GlRenderBackend::layerFits(const Camera& camera, GLuint fb) const {
+  return layerWanted_ && fb == 0 && msaa_ == 0 && !camera.targetTexture() && !cameraDrew_ &&
+         camera.rect() == ViewportRect{} &&
+         (camera.clearFlags() == CameraClear::SolidColor || camera.clearFlags() == CameraClear::Skybox);
+}
+
+bool GlRenderBackend::copyLayer(const RenderSystem& system, const Camera& camera,
+                                const std::vector<Renderer*>& settled) {
+  if (layerTarget_.size() != screen_) layerKey_ = 0;
+  if (!layerTarget_.ensure(screen_, 0) || !sceneTarget_.ensure(screen_, 0)) {
+    say("renderer: no layer for settled things on this driver; everything is drawn every frame");
+    setSettledLayer(false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+  }
+  if (settled_.key() != layerKey_) {
+    // Drawn as the camera would: its clear, the settled things nearest first, the sky where nothing is.
+    glBindFramebuffer(GL_FRAMEBUFFER, layerTarget_.framebuffer());
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    Color c = camera.clearFlags() == CameraClear::SolidColor ? camera.backgroundColor() : Color(0, 0, 0, 1);
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    for (Renderer* r : settled) {
+      scene_->draw(*r);
+      flushNowAndThen();
+    }
+    if (camera.clearFlags() == CameraClear::Skybox) drawSkyBehind(system);
+    layerKey_ = settled_.key();
+    ++layerBuilds_;
+  }
+  // The same size, kind and orientation: a copy of memory. Copying into the window instead would flip it, which
+  // a driver does by drawing a quad per buffer.
+  offscreen_ = true;
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, layerTarget_.framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneTarget_.framebuffer());
+  glBlitFramebuffer(0, 0, screen_.x, screen_.y, 0, 0, screen_.x, screen_.y,
+                    GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_.framebuffer());
+  return true;
+}
+
 void GlRenderBackend::say(const std::string& line) const {
   if (log_) log_(line);
 }
@@ -159,6 +202,7 @@ void GlRenderBackend::beginFrame(const RenderSystem& system) {
   flushedAt_ = {};
   canvas_->resetStats();
   if (profiler_) queries_->beginFrame(profiler_->beginFrame(static_cast<double>(screen_.x) * screen_.y), *profiler_);
+  offscreen_ = false;  // until a camera draws over the layer
   glBindFramebuffer(GL_FRAMEBUFFER, screenTarget());
   glViewport(0, 0, screen_.x, screen_.y);
   glDisable(GL_SCISSOR_TEST);
@@ -195,24 +239,7 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
   }
   glBindFramebuffer(GL_FRAMEBUFFER, fb);
   beginPass(camera.gameObject().name());
-  PixelRect px = camera.pixelRect();
-  glViewport(px.x, px.y, px.width, px.height);
-  glScissor(px.x, px.y, px.width, px.height);
-  glEnable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  switch (camera.clearFlags()) {
-    case CameraClear::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;  // the sky goes in behind the opaque things
-    case CameraClear::SolidColor: {
-      Color c = camera.backgroundColor();
-      glClearColor(c.r, c.g, c.b, c.a);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      break;
-    }
-    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClear::Nothing: break;
-  }
-  glDisable(GL_SCISSOR_TEST);
-  scene_->beginPass(system, camera, {px.width, px.height});
+  scene_->beginPass(system, camera, {camera.pixelRect().width, camera.pixelRect().height});
   std::vector<Renderer*> list = system.visibleRenderers(camera);
   auto firstBlended = std::find_if(list.begin(), list.end(), [](const Renderer* r) {
     return RenderSystem::renderQueue(*r) >= Material::kQueueFirstTransparent;
@@ -224,11 +251,53 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
     if (qa != qb) return qa < qb;
     return glm::distance(eye, a->worldBounds().center) < glm::distance(eye, b->worldBounds().center);
   });
-  for (auto it = list.begin(); it != firstBlended; ++it) {
-    scene_->draw(**it);
+  // What has settled comes from the layer; the rest is drawn over it.
+  PixelRect px = camera.pixelRect();
+  glViewport(px.x, px.y, px.width, px.height);
+  std::vector<Renderer*> moving(list.begin(), firstBlended), still;
+  bool layered = false;
+  if (layerFits(camera, fb)) {
+    Color bg = camera.backgroundColor();
+    glm::vec3 sky[2] = {glm::vec3(system.settings().skyHorizon), glm::vec3(system.settings().skyTop)};
+    uint64_t pass = mixHash(scene_->passSignature(), static_cast<uint64_t>(camera.clearFlags()));
+    for (float v : {bg.r, bg.g, bg.b, bg.a, sky[0].x, sky[0].y, sky[0].z, sky[1].x, sky[1].y, sky[1].z})
+      pass = mixHash(pass, std::bit_cast<uint32_t>(v));
+    settled_.beginFrame(pass);
+    moving.clear();
+    for (auto it = list.begin(); it != firstBlended; ++it)
+      (settled_.settled(*it, scene_->signature(**it)) ? still : moving).push_back(*it);
+    settled_.endFrame();
+    if (!still.empty()) {
+      // The layer and the frame over it are drawn upside down (see resolve).
+      scene_->beginPass(system, camera, {px.width, px.height}, true);
+      layered = copyLayer(system, camera, still);
+      if (!layered) scene_->beginPass(system, camera, {px.width, px.height});
+    }
+    if (layered) fb = sceneTarget_.framebuffer();
+    else moving.assign(list.begin(), firstBlended);
+  }
+  if (!layered) {
+    glScissor(px.x, px.y, px.width, px.height);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    switch (camera.clearFlags()) {
+      case CameraClear::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;  // the sky goes in behind the opaque things
+      case CameraClear::SolidColor: {
+        Color c = camera.backgroundColor();
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+      }
+      case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+      case CameraClear::Nothing: break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+  for (Renderer* r : moving) {
+    scene_->draw(*r);
     flushNowAndThen();
   }
-  if (camera.clearFlags() == CameraClear::Skybox) {
+  if (camera.clearFlags() == CameraClear::Skybox && !layered) {
     beginPass("sky");
     drawSkyBehind(system);
   }
@@ -273,7 +342,7 @@ void GlRenderBackend::endFrame(const RenderSystem& system) {
     scene_->drawSky(system.settings().skyHorizon, system.settings().skyTop);
   }
   drawWorldCanvases(system);  // depth-tested against the scene, so before the resolve
-  if (msaa_ > 0) beginPass("resolve");
+  if (msaa_ > 0 || offscreen_) beginPass(msaa_ > 0 ? "resolve" : "to the window");
   resolve();
   readFramebuffer_ = 0;
   readSize_ = screen_;
@@ -308,7 +377,7 @@ void GlRenderBackend::drawWorldCanvases(const RenderSystem& system) {
     uiDrawer_->drawWorld(batch, world_.list());
     uploadAtlas();
     glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, -1.0f, 1.0f));
-    canvas_->drawInWorld(world_.list(), cam->viewProjection() * batch.worldMatrix * flip);
+    canvas_->drawInWorld(world_.list(), scene_->flipped(cam->viewProjection()) * batch.worldMatrix * flip);
   }
 }
 
@@ -334,14 +403,23 @@ Image GlRenderBackend::readPixels(const PixelRect& rect) {
   if (x1 <= x0 || y1 <= y0) return out;
   Image part(x1 - x0, y1 - y0);
   GLuint from = readFramebuffer_;
-  if (from != 0 && from == msaaFramebuffer_) {
+  if (from != 0 && from == msaaTarget_.framebuffer()) {
     resolve();  // samples cannot be read back; their average can
     from = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaTarget_.framebuffer());
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(x0, y0, part.width(), part.height(), GL_RGBA, GL_UNSIGNED_BYTE, part.mutablePixels().data());
+  // The offscreen frame holds its rows upside down: read the mirrored band and turn it over.
+  bool upsideDown = from != 0 && from == sceneTarget_.framebuffer();
+  int readY = upsideDown ? readSize_.y - y1 : y0;
+  glReadPixels(x0, readY, part.width(), part.height(), GL_RGBA, GL_UNSIGNED_BYTE, part.mutablePixels().data());
+  if (upsideDown) {
+    std::vector<Rgba8>& px = part.mutablePixels();
+    const auto w = static_cast<ptrdiff_t>(part.width());
+    for (ptrdiff_t top = 0, bottom = part.height() - 1; top < bottom; ++top, --bottom)
+      std::swap_ranges(px.begin() + top * w, px.begin() + (top + 1) * w, px.begin() + bottom * w);
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   // The window has no alpha channel; what was read there is opaque.
   if (from == 0) part.makeOpaque();

@@ -11,12 +11,14 @@
 #include "engine/desktop/canvas_list.h"
 #include "engine/desktop/canvas_renderer.h"
 #include "engine/desktop/font_measurer.h"
+#include "engine/desktop/gl_frame_target.h"
 #include "engine/desktop/frame_profiler.h"
 #include "engine/desktop/gl_mesh_cache.h"
 #include "engine/desktop/gl_scene_renderer.h"
 #include "engine/desktop/gl_texture_cache.h"
 #include "engine/desktop/glyph_atlas.h"
 #include "engine/desktop/gui_drawer.h"
+#include "engine/desktop/settled_layer.h"
 #include "engine/desktop/text_painter.h"
 #include "engine/desktop/ui_drawer.h"
 #include "engine/gui/gui_draw_list.h"
@@ -60,6 +62,13 @@ class GlRenderBackend : public RenderBackend {
   // Outlines on every solid toon surface, or only where a material sets "_OutlineWidth". They cost about a
   // fifth of a frame on a software rasteriser.
   void setOutlines(bool everywhere) { scene_->setOutlines(everywhere); }
+  // Draws the solid things that have stopped changing once into a layer and copies it in each frame (see
+  // SettledSet); for the first camera that fills the screen, without multisampling. Same picture, far fewer
+  // pixels shaded on a software rasteriser.
+  void setSettledLayer(bool on);
+  bool settledLayer() const { return layerWanted_; }
+  // How often the layer was drawn (the rest of the frames copied it).
+  size_t layerBuilds() const { return layerBuilds_; }
   // Writes "<capture>.probes" next to every capture (the windowed smoke test's pixel probes).
   void setWriteProbes(bool on) { writeProbes_ = on; }
   const GlFrameStats& lastFrame() const { return last_; }
@@ -89,6 +98,9 @@ class GlRenderBackend : public RenderBackend {
   void checkErrors(const char* where);
   void beginPass(std::string_view name);
   void endPass();
+  bool layerFits(const Camera& camera, GLuint fb) const;
+  bool copyLayer(const RenderSystem& system, const Camera& camera, const std::vector<Renderer*>& settled);
+  void dropLayer();
   void say(const std::string& line) const;
 
   std::shared_ptr<const FontMeasurer> measurer_;
@@ -113,13 +125,19 @@ class GlRenderBackend : public RenderBackend {
   UiDrawList lastUi_;
   GuiDrawList lastGui_;
   int msaa_ = 0;
-  GLuint msaaFramebuffer_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
-  glm::ivec2 msaaSize_{0};
+  GlFrameTarget msaaTarget_;
+  // This frame's 3D goes to sceneTarget_ (copied from the layer, then drawn over) instead of the window.
+  bool offscreen_ = false;
+  GlFrameTarget sceneTarget_, layerTarget_;
   GlFrameStats last_;
   SceneStats flushedAt_;
   int flushDraws_ = 8, flushTriangles_ = 2000;
   size_t glErrors_ = 0;
   std::vector<std::string> missingTextures_;
+  bool layerWanted_ = false;
+  SettledSet settled_;
+  uint64_t layerKey_ = 0;
+  size_t layerBuilds_ = 0;
   std::unique_ptr<FrameProfiler> profiler_;
   std::unique_ptr<GlPassQueries> queries_;
   size_t passDraws_ = 0, passTriangles_ = 0;  // the counters when the open pass began

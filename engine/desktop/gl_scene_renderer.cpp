@@ -2,11 +2,13 @@
 #include "engine/desktop/gl_scene_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/desktop/gl_shaders.h"
+#include "engine/desktop/settled_layer.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -64,6 +66,13 @@ std::string definesFor(unsigned key) {
   return d;
 }
 
+uint64_t mixFloats(uint64_t h, const float* v, size_t n) {
+  for (size_t i = 0; i < n; ++i) h = mixHash(h, std::bit_cast<uint32_t>(v[i]));
+  return h;
+}
+
+uint64_t mixPointer(uint64_t h, const void* p) { return mixHash(h, std::bit_cast<uintptr_t>(p)); }
+
 }  // namespace
 
 struct GlSceneRenderer::Look {
@@ -115,6 +124,7 @@ GlProgram* GlSceneRenderer::variant(unsigned features) {
 
 void GlSceneRenderer::resetStats() {
   stats_ = {};
+  upsideDown_ = false;
   stats_.programs = variants_.size();
   current_ = nullptr;
 }
@@ -127,6 +137,7 @@ void GlSceneRenderer::use(GlProgram& p) {
 
 void GlSceneRenderer::drawSky(Color horizon, Color top, bool behind) {
   use(*sky_);
+  sky_->set("uFlipY", upsideDown_ ? -1.0f : 1.0f);
   sky_->set("uHorizon", glm::vec3(horizon));
   sky_->set("uTop", glm::vec3(top));
   if (behind) {
@@ -143,10 +154,19 @@ void GlSceneRenderer::drawSky(Color horizon, Color top, bool behind) {
   glBindVertexArray(0);
 }
 
-void GlSceneRenderer::beginPass(const RenderSystem& system, const Camera& camera, glm::ivec2 viewport) {
+glm::mat4 GlSceneRenderer::flipped(const glm::mat4& viewProjection) const {
+  if (!upsideDown_) return viewProjection;
+  glm::mat4 flip(1.0f);
+  flip[1][1] = -1.0f;
+  return flip * viewProjection;
+}
+
+void GlSceneRenderer::beginPass(const RenderSystem& system, const Camera& camera, glm::ivec2 viewport,
+                                bool upsideDown) {
   ++pass_;
   current_ = nullptr;
-  viewProj_ = camera.viewProjection();
+  upsideDown_ = upsideDown;
+  viewProj_ = flipped(camera.viewProjection());
   eye_ = camera.transform().position();
   right_ = camera.transform().right();
   up_ = camera.transform().up();
@@ -166,15 +186,29 @@ void GlSceneRenderer::beginPass(const RenderSystem& system, const Camera& camera
   for (const Light* l : system.activeLights())
     (l->type() == LightType::Directional ? directional_ : positional_).push_back(l);
   if (directional_.size() > kMax) directional_.resize(kMax);
+  uint64_t h = mixFloats(0, &viewProj_[0][0], 16);
+  h = mixFloats(h, &eye_.x, 3);
+  h = mixFloats(h, &viewport_.x, 2);
+  h = mixFloats(h, &ambient_.x, 3);
+  h = mixHash(h, outlinesEverywhere_ ? 1 : 2);
+  for (const Light* l : system.activeLights()) {
+    glm::vec3 pos = l->position(), dir = l->direction();
+    Color c = l->color();
+    float more[3] = {l->intensity(), l->range(), l->spotAngle()};
+    h = mixHash(h, static_cast<uint64_t>(l->type()) + 1);
+    h = mixFloats(mixFloats(mixFloats(mixFloats(h, &pos.x, 3), &dir.x, 3), &c.r, 4), more, 3);
+  }
+  passSignature_ = h;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glFrontFace(GL_CW);  // our meshes wind clockwise on screen
+  glFrontFace(upsideDown ? GL_CCW : GL_CW);  // our meshes wind clockwise on screen; reversed rows turn that around
 }
 
 void GlSceneRenderer::uploadPass(GlProgram& p) {
   p.set("uViewProj", viewProj_);
   p.set("uEye", eye_);
   p.set("uViewport", viewport_);
+  p.set("uFlipY", upsideDown_ ? -1.0f : 1.0f);
   p.set("uAmbient", ambient_);
   glm::vec4 dir[kMax], col[kMax];
   size_t n = directional_.size();
@@ -305,7 +339,7 @@ float GlSceneRenderer::bandSharpness(const Renderer& r) const {
   float radius = std::max(glm::length(b.extents), 1e-4f);
   glm::vec4 c = viewProj_ * glm::vec4(b.center, 1.0f);
   float depth = std::max(c.w, 1e-3f);
-  float pixels = radius * viewProj_[1][1] * viewport_.y * 0.5f / depth;
+  float pixels = radius * std::abs(viewProj_[1][1]) * viewport_.y * 0.5f / depth;  // upside down or not
   return std::clamp(pixels / 1.5f, 4.0f, 400.0f);
 }
 
@@ -331,6 +365,39 @@ GlProgram& GlSceneRenderer::apply(const Look& k, const glm::mat4& model, bool mi
   setBlend(k.blended);
   setCull(k.cull, mirrored);
   return p;
+}
+
+uint64_t GlSceneRenderer::signature(const Renderer& r) const {
+  std::shared_ptr<Mesh> mesh;
+  // The object's id, not only the renderer's address: a new renderer may take the address of an old one.
+  uint64_t h = mixHash(mixHash(0, static_cast<uint64_t>(r.kind()) + 1), r.gameObject().id());
+  if (r.kind() == RendererKind::Mesh) {
+    mesh = static_cast<const MeshRenderer&>(r).sharedMesh();
+  } else if (r.kind() == RendererKind::SkinnedMesh) {
+    const auto& sr = static_cast<const SkinnedMeshRenderer&>(r);
+    mesh = sr.sharedMesh();
+    h = mixHash(h, poseOf(sr));
+  } else {
+    return 0;
+  }
+  if (!mesh) return 0;
+  h = mixHash(mixPointer(h, mesh.get()), mesh->revision());
+  glm::mat4 model = r.transform().localToWorld();
+  h = mixFloats(h, &model[0][0], 16);
+  h = mixHash(h, r.propertyBlock().revision());
+  for (const std::shared_ptr<Material>& m : r.sharedMaterials()) {
+    if (!m) {
+      h = mixHash(h, 7);
+      continue;
+    }
+    h = mixHash(mixPointer(h, m.get()), m->revision());
+    for (const auto& [name, slot] : m->textures()) {
+      if (!slot.texture) continue;
+      if (textures_.isTarget(slot.texture.get())) return 0;
+      h = mixHash(mixPointer(h, slot.texture.get()), slot.texture->revision());
+    }
+  }
+  return h == 0 ? 1 : h;
 }
 
 bool GlSceneRenderer::outsideView(const Renderer& r) const {

@@ -43,9 +43,18 @@ class GlSceneRenderer {
 
   // The sky over the whole viewport, or (behind = true) only where the pass drew nothing, tested at the far plane.
   void drawSky(Color horizon, Color top, bool behind = false);
-  // Sets up the camera's matrices and the scene's lights for the draws that follow.
-  void beginPass(const RenderSystem& system, const Camera& camera, glm::ivec2 viewport);
+  // Sets up the camera's matrices and the scene's lights for the draws that follow. `upsideDown` draws the
+  // picture with its rows reversed (see GlRenderBackend: a target the window can then take as a plain copy);
+  // the sky drawn after it follows.
+  void beginPass(const RenderSystem& system, const Camera& camera, glm::ivec2 viewport, bool upsideDown = false);
+  // Turns a camera's view-projection upside down when this pass draws so.
+  glm::mat4 flipped(const glm::mat4& viewProjection) const;
   void draw(const Renderer& r);
+  // What the picture of this pass depends on besides its renderers: the camera, the lights, the settings.
+  uint64_t passSignature() const { return passSignature_; }
+  // A hash of everything that decides how this renderer looks in this pass (see SettledSet); 0 for what can
+  // change without a trace here (particles, sprites, surfaces showing a camera's picture).
+  uint64_t signature(const Renderer& r) const;
 
   // Outlines for every solid toon surface (true) or only where a material asks for one with "_OutlineWidth".
   void setOutlines(bool everywhere) { outlinesEverywhere_ = everywhere; }
@@ -97,9 +106,11 @@ class GlSceneRenderer {
   glm::vec3 eye_{0.0f}, right_{1, 0, 0}, up_{0, 1, 0};
   glm::vec4 planes_[6];
   glm::vec2 viewport_{1.0f};
+  bool upsideDown_ = false;
   glm::vec3 ambient_{0.0f};
   float sharpness_ = 40.0f;
   bool outlinesEverywhere_ = true;
+  uint64_t passSignature_ = 0;
   std::vector<const Light*> directional_, positional_;
   std::vector<StreamVertex> quads_;
   std::vector<const Light*> noLights_;

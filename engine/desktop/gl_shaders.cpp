@@ -110,14 +110,15 @@ uniform vec4 uPos[8];
 uniform vec4 uPosDir[8];
 uniform vec4 uPosColor[8];
 uniform vec2 uPosCone[8];
+uniform float uFlipY;  // -1 when the picture is drawn upside down: screen derivatives along y change sign
 
 layout(location = 0) out vec4 fragColor;
 
 #ifdef BUMP
 vec3 bumped(vec3 n, vec3 p, vec2 uv) {
   // A tangent frame from screen derivatives: our meshes carry no tangents.
-  vec3 dp1 = dFdx(p), dp2 = dFdy(p);
-  vec2 duv1 = dFdx(uv), duv2 = dFdy(uv);
+  vec3 dp1 = dFdx(p), dp2 = dFdy(p) * uFlipY;
+  vec2 duv1 = dFdx(uv), duv2 = dFdy(uv) * uFlipY;
   vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
   vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
   vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
@@ -195,12 +196,13 @@ void main() {
 const char* const kSkyVertex = R"(
 uniform vec3 uHorizon;
 uniform vec3 uTop;
+uniform float uFlipY;  // -1 in a picture drawn upside down
 out vec3 vColour;
 void main() {
   // One triangle over the whole viewport; its top vertex lies at twice the viewport's height.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vColour = mix(uHorizon, uTop, p.y * 0.5 + 0.5);
-  gl_Position = vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p.x, p.y * uFlipY, 1.0, 1.0);
 }
 )";
 

@@ -31,6 +31,8 @@ class GlTextureCache {
     int width = 0, height = 0;
   };
   const Target& target(const std::shared_ptr<RenderTexture>& rt);
+  // Whether a camera draws this texture (its picture can change every frame).
+  bool isTarget(const Texture* t) const { return targets_.count(t) != 0; }
 
   // Frees the copies of textures that no longer exist. Call once a frame.
   void collect();

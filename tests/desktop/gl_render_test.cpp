@@ -357,6 +357,78 @@ TEST_F(GlRender, WorldCanvasesStandInTheSceneBehindWhatIsInFront) {
   EXPECT_TRUE(near(img.pixel(kW / 2, kH - 5), {0, 0, 0, 255})) << "no bigger than its rectangle";
 }
 
+// What stays still is drawn once into a layer and copied in each frame, upside down so that the window takes it
+// as a plain copy: the picture must be the one drawing everything gives, with the sky, bumps and toon bands
+// the right way up, what moves hidden behind settled things in front of it, and a settled thing that changes
+// shown at once.
+TEST_F(GlRender, SettledThingsFromTheLayerGiveTheSamePicture) {
+  Image bumps(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)  // normals tilted left and right in stripes, and up in the top half
+      bumps.setPixel(x, y, {static_cast<uint8_t>(x % 8 < 4 ? 60 : 196), static_cast<uint8_t>(y < 8 ? 128 : 200),
+                            200, 255});
+  auto bumpMap = std::make_shared<Texture>("bumps", bumps);
+  auto floor = Material::create("floor");
+  floor->setTexture("_BumpMap", bumpMap);
+  floor->setFloat("_OutlineWidth", 0.0f);
+  auto ball = Material::create("ball");
+  ball->setColor({0.9f, 0.8f, 0.7f, 1});
+  auto front = unlit({0, 0, 1, 1});
+  GameObject* mover = nullptr;
+  Image inHook;
+  load("layer", [&](Scene& s) {
+    auto& cam = *s.find("Camera")->get<Camera>();
+    cam.setClearFlags(CameraClear::Skybox);
+    cam.setOnRendered([&inHook](Camera&, RenderSystem& rs) { inHook = rs.readPixels({0, 0, kW, kH}); });
+    GameObject& f = quadAt(s, "Floor", {0, -0.6f, 4}, floor, {3, 3, 1});
+    f.transform().setLocalEulerAngles({70, 0, 0});
+    GameObject& b = s.create("Ball");
+    b.transform().setLocalPosition({0.5f, 0.1f, 3});
+    b.add<MeshRenderer>(primitives::sphere(0.4f, 32, 24), ball);
+    quadAt(s, "Front", {-0.6f, 0.25f, 2}, front, {0.3f, 0.3f, 1});  // settled, in front of the mover
+    mover = &quadAt(s, "Mover", {-0.6f, 0.25f, 2.5f}, unlit({1, 0, 0, 1}), {0.8f, 0.8f, 1});
+    GameObject& sun = s.create("Sun");
+    sun.transform().lookAt({0.4f, -0.6f, 1});
+    sun.add<Light>(LightType::Directional);
+  });
+  // The mover moves every frame, so it never settles; the same positions with and without the layer.
+  auto run = [&](bool layer) {
+    gl().setSettledLayer(layer);
+    Image last;
+    for (int i = 0; i < SettledSet::kSettleFrames + 4; ++i) {
+      mover->transform().setLocalPosition({-0.6f + 0.001f * static_cast<float>(i % 2), 0.25f, 2.5f});
+      last = screen();
+    }
+    return last;
+  };
+  size_t builds = gl().layerBuilds();
+  Image plain = run(false), layered = run(true);
+  EXPECT_GT(gl().layerBuilds(), builds) << "the layer was used";
+  size_t differ = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) differ += !near(plain.pixel(x, y), layered.pixel(x, y), 2);
+  EXPECT_EQ(differ, 0u) << "pixels that differ from drawing everything";
+  EXPECT_TRUE(near(layered.pixel(kW / 2, kH - 2), toRgba8(render().settings().skyTop), 6))
+      << "the sky's top at the top";
+  size_t blue = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) blue += near(layered.pixel(x, y), {0, 0, 255, 255});
+  EXPECT_GT(blue, 100u) << "the settled quad in front of the mover hides it";
+  EXPECT_EQ(inHook.width(), kW);
+  size_t hookDiffer = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) hookDiffer += !near(inHook.pixel(x, y), layered.pixel(x, y), 2);
+  EXPECT_EQ(hookDiffer, 0u) << "a read-back right after the camera sees the picture the right way up";
+  // A settled thing that changes shows at once, and the layer is drawn again without it.
+  front->setColor({0, 1, 0, 1});
+  Image changed = screen();
+  size_t green = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) green += near(changed.pixel(x, y), {0, 255, 0, 255});
+  EXPECT_GT(green, 100u);
+  gl().setSettledLayer(true);
+}
+
 TEST_F(GlRender, CapturesAndReadBacksOfAnyRectangle) {
   load("capture", [](Scene& s) { quadAt(s, "Red", {0, 0, 3}, unlit({1, 0, 0, 1}), {10, 10, 1}); });
   std::filesystem::path file = dir_->path() / "shot.png";

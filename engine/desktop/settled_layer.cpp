@@ -1,0 +1,30 @@
+// Settled renderers and the layer's key.
+#include "engine/desktop/settled_layer.h"
+
+#include <bit>
+
+namespace qv {
+
+void SettledSet::beginFrame(uint64_t pass) {
+  ++frame_;
+  key_ = mixHash(0x51ED, pass);
+  count_ = 0;
+}
+
+bool SettledSet::settled(const void* renderer, uint64_t signature) {
+  Track& t = tracks_[renderer];
+  if (t.seen + 1 != frame_ || t.signature != signature) t.stableFrames = 0;  // changed, or back after a gap
+  else ++t.stableFrames;
+  t.signature = signature;
+  t.seen = frame_;
+  if (signature == 0 || t.stableFrames < kSettleFrames) return false;
+  key_ = mixHash(mixHash(key_, std::bit_cast<uintptr_t>(renderer)), signature);
+  ++count_;
+  return true;
+}
+
+void SettledSet::endFrame() {
+  std::erase_if(tracks_, [this](const auto& kv) { return kv.second.seen != frame_; });
+}
+
+}  // namespace qv
