@@ -96,7 +96,7 @@ Args parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double atMain = processAge();
+  const double atMain = processAge(), rssMain = residentMegabytes();
   Args args = parse(argc, argv);
   char dirTemplate[] = "/tmp/qv-desktop-bench-XXXXXX";
   std::filesystem::path dataDir = mkdtemp(dirTemplate);
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   opt.dataDir = dataDir.string();
   std::string error;
   std::optional<qv::DesktopSession> session = qv::openDesktop(opt, dataDir, error);
-  const double atWindow = processAge();
+  const double atWindow = processAge(), rssWindow = residentMegabytes();
   if (!session) {
     std::cerr << "desktop-bench: " << error << "\n";
     return 1;
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     engine.settings().set("maxFps", args.maxFps);
     qv::installStandardSystems(engine, std::move(session->backends));
     session->attach(engine);
-    const double atRenderer = processAge();
+    const double atRenderer = processAge(), rssRenderer = residentMegabytes();
     engine.registerScene(qv::showcase::kSceneName, qv::showcase::build);
     game::registerScenes(engine);
     if (const char* f = std::getenv("QV_BENCH_FLUSH")) {  // "draws,triangles": for tuning the flush rhythm
@@ -132,9 +132,9 @@ int main(int argc, char** argv) {
       std::cerr << "desktop-bench: no scene " << args.scene << "\n";
       return 1;
     }
-    const double atScene = processAge();
+    const double atScene = processAge(), rssScene = residentMegabytes();
     engine.frame(1.0 / 60.0);
-    double firstFrame = processAge();
+    double firstFrame = processAge(), rssFirst = residentMegabytes();
     auto* render = engine.system<qv::RenderSystem>();
     auto* gl = render ? dynamic_cast<qv::GlRenderBackend*>(&render->backend()) : nullptr;
     if (gl) gl->setProfiling(true);
@@ -201,6 +201,8 @@ int main(int argc, char** argv) {
       std::printf("start-up: %.3f s to main, %.3f s window and GL context, %.3f s systems, renderer and font, "
                   "%.3f s the scene, %.3f s its first frame\n",
                   atMain, atWindow - atMain, atRenderer - atWindow, atScene - atRenderer, firstFrame - atScene);
+      std::printf("memory: %.1f MB at main, %.1f window, %.1f renderer, %.1f scene, %.1f first frame, %.1f now\n",
+                  rssMain, rssWindow, rssRenderer, rssScene, rssFirst, residentMegabytes());
     }
   }
   std::filesystem::remove_all(dataDir);
