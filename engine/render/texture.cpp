@@ -18,6 +18,19 @@ Texture::Texture(std::string name, Image pixels) : name_(std::move(name)) {
   pixels_ = std::move(pixels);
 }
 
+Texture::Texture(std::string name, std::function<Image()> paint) : name_(std::move(name)), paint_(std::move(paint)) {
+  if (!paint_) pixels_ = Image(1, 1, {255, 255, 255, 255});
+}
+
+void Texture::paintNow() const {
+  // Painting is not a change: the texture always showed this picture, it was only not looked at yet.
+  std::function<Image()> paint = std::move(paint_);
+  paint_ = nullptr;
+  Image pixels = paint();
+  if (pixels.empty() || pixels.width() > kMaxSide || pixels.height() > kMaxSide) pixels = Image(1, 1, {255, 255, 255, 255});
+  pixels_ = std::move(pixels);
+}
+
 void Texture::setFilter(TextureFilter f) {
   if (f == filter_) return;
   filter_ = f;
@@ -37,30 +50,34 @@ void Texture::setMipmaps(bool on) {
 }
 
 void Texture::setPixel(int x, int y, Color c) {
-  if (!pixels_.contains(x, y)) return;
+  if (!image().contains(x, y)) return;
   pixels_.setPixel(x, y, toRgba8(c));
   ++revision_;
 }
 
 void Texture::fill(Color c) {
+  image();  // its size is the painted picture's
   pixels_.fill(toRgba8(c));
   ++revision_;
 }
 
 bool Texture::setPixels(Image pixels) {
   if (pixels.empty() || pixels.width() > kMaxSide || pixels.height() > kMaxSide) return false;
+  paint_ = nullptr;
   pixels_ = std::move(pixels);
   ++revision_;
   return true;
 }
 
 void Texture::copyFrom(const Image& src, int x, int y) {
+  image();
   pixels_.blit(src, x, y);
   ++revision_;
 }
 
 bool Texture::resize(int width, int height, Color fill) {
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
+  paint_ = nullptr;
   pixels_ = Image(width, height, toRgba8(fill));
   ++revision_;
   return true;
@@ -90,7 +107,7 @@ Color Texture::sample(glm::vec2 uv) const {
       x = std::clamp(x, 0, w - 1);
       y = std::clamp(y, 0, h - 1);
     }
-    return toColor(pixels_.pixel(x, y));
+    return toColor(image().pixel(x, y));
   };
   if (filter_ == TextureFilter::Point) return at(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)));
   float fu = u - 0.5f, fv = v - 0.5f;
@@ -104,7 +121,7 @@ Color Texture::sample(glm::vec2 uv) const {
 Color Texture::averageColor() const {
   if (averageRevision_ == revision_) return average_;
   glm::dvec4 sum(0.0);
-  for (Rgba8 p : pixels_.pixels()) sum += glm::dvec4(p);
+  for (Rgba8 p : image().pixels()) sum += glm::dvec4(p);
   average_ = Color(sum / (255.0 * static_cast<double>(pixels_.pixels().size())));
   averageRevision_ = revision_;
   return average_;

@@ -1,7 +1,10 @@
 // A texture shared by materials, sprites and the GUI: a name, RGBA8 pixels, sampling settings and a revision
-// that every change bumps so that a GPU backend knows when to upload it again.
+// that every change bumps so that a GPU backend knows when to upload it again. A texture can also be given the
+// function that paints it: then it is painted when something first looks at it, so a library of pictures
+// that a player may never choose costs neither the time to paint them nor the memory to hold them.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +25,9 @@ class Texture {
   // Sizes are clamped to 1..kMaxSide: a texture always has pixels.
   Texture(std::string name, int width, int height, Color fill = colors::white);
   Texture(std::string name, Image pixels);
+  // Painted by `paint` on first use (an empty picture becomes one white pixel). Not for textures shared
+  // between threads before their first use.
+  Texture(std::string name, std::function<Image()> paint);
   virtual ~Texture() = default;
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -34,10 +40,12 @@ class Texture {
 
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
-  int width() const { return pixels_.width(); }
-  int height() const { return pixels_.height(); }
+  int width() const { return image().width(); }
+  int height() const { return image().height(); }
   float aspect() const { return static_cast<float>(width()) / static_cast<float>(height()); }
-  const Image& pixels() const { return pixels_; }
+  const Image& pixels() const { return image(); }
+  // Whether the pixels exist yet (false only for a painted texture nobody has looked at).
+  bool painted() const { return !paint_; }
   uint64_t revision() const { return revision_; }
 
   TextureFilter filter() const { return filter_; }
@@ -48,7 +56,7 @@ class Texture {
   void setMipmaps(bool on);
 
   // Pixels, (x, y) from the bottom-left. Outside the texture: reads give clear, writes are ignored.
-  Color pixel(int x, int y) const { return toColor(pixels_.pixel(x, y)); }
+  Color pixel(int x, int y) const { return toColor(image().pixel(x, y)); }
   void setPixel(int x, int y, Color c);
   void fill(Color c);
   // Replaces every pixel; a picture of another size resizes the texture. An empty picture is refused.
@@ -66,13 +74,22 @@ class Texture {
   Color averageColor() const;
 
  protected:
-  Image& mutablePixels() { return pixels_; }
+  Image& mutablePixels() {
+    image();
+    return pixels_;
+  }
 
  private:
   float wrapCoord(float t) const;
+  const Image& image() const {
+    if (paint_) paintNow();
+    return pixels_;
+  }
+  void paintNow() const;
 
   std::string name_;
-  Image pixels_;
+  mutable Image pixels_;
+  mutable std::function<Image()> paint_;
   TextureFilter filter_ = TextureFilter::Bilinear;
   TextureWrap wrap_ = TextureWrap::Repeat;
   bool mipmaps_ = true;

@@ -1,6 +1,10 @@
 // Images and textures: PNG files, crops and copies, sampling, and the revision a GPU upload watches.
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +120,51 @@ TEST(Texture, ChangesBumpTheRevision) {
   rt->storePicture(gradient(3, 3));
   EXPECT_EQ(rt->width(), 400) << "a stored picture never resizes the target";
   EXPECT_EQ(rt->framesDrawn(), 1u);
+}
+
+// A painted texture is painted once, by whatever looks at it first, and painting is not a change; edits made
+// before anyone looked start from the painted picture.
+TEST(Texture, APaintedTextureIsPaintedOnFirstLookOnly) {
+  using Look = std::function<void(Texture&)>;
+  const std::vector<std::pair<const char*, Look>> looks = {
+      {"width", [](Texture& t) { EXPECT_EQ(t.width(), 3); }},
+      {"pixels", [](Texture& t) { EXPECT_EQ(t.pixels().height(), 2); }},
+      {"pixel", [](Texture& t) { EXPECT_EQ(toRgba8(t.pixel(2, 1)), (Rgba8{0, 0, 255, 255})); }},
+      {"sample", [](Texture& t) { EXPECT_FLOAT_EQ(t.sample({2.5f / 3.0f, 0.75f}).b, 1.0f); }},
+      {"average", [](Texture& t) { EXPECT_GT(t.averageColor().b, 0.0f); }},
+      {"set a pixel", [](Texture& t) {
+         t.setPixel(0, 0, colors::white);
+         EXPECT_EQ(toRgba8(t.pixel(2, 1)), (Rgba8{0, 0, 255, 255})) << "the rest is the painted picture";
+       }},
+      {"fill", [](Texture& t) {
+         t.fill(colors::black);
+         EXPECT_EQ(t.width(), 3) << "filled at the painted size";
+       }},
+  };
+  for (const auto& [what, look] : looks) {
+    int paints = 0;
+    Texture t("painted", [&paints] {
+      ++paints;
+      Image img(3, 2, {0, 0, 0, 255});
+      img.setPixel(2, 1, {0, 0, 255, 255});
+      return img;
+    });
+    uint64_t r = t.revision();
+    EXPECT_FALSE(t.painted());
+    EXPECT_EQ(paints, 0);
+    look(t);
+    look(t);
+    EXPECT_EQ(paints, 1) << what;
+    EXPECT_TRUE(t.painted());
+    if (std::string(what) == "width") EXPECT_EQ(t.revision(), r) << "painting is not a change";
+  }
+  int paints = 0;
+  Texture replaced("replaced", [&paints] { return ++paints, Image(3, 2); });
+  EXPECT_TRUE(replaced.setPixels(Image(5, 5)));
+  EXPECT_EQ(replaced.width(), 5);
+  EXPECT_EQ(paints, 0) << "a picture replaced whole is never painted";
+  Texture empty("empty", [] { return Image(); });
+  EXPECT_EQ(empty.width(), 1) << "a painter that gives nothing leaves one white pixel";
 }
 
 TEST(Texture, SamplingFollowsWrapAndFilter) {
