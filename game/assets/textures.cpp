@@ -49,9 +49,12 @@ Textures& Textures::of(qv::Engine& engine) {
 std::shared_ptr<qv::Texture> Textures::get(const std::string& name, const std::function<qv::Image()>& paint) {
   auto it = cache_.find(name);
   if (it != cache_.end()) return it->second;
-  qv::Image pixels = paint ? paint() : qv::Image();
-  if (pixels.empty()) pixels = qv::Image(1, 1, qv::toRgba8(Palette::colour("magenta")));
-  auto t = std::make_shared<qv::Texture>(name, std::move(pixels));
+  // Painted when first shown: the styling's lists hold every colour and background, most never chosen.
+  auto t = std::make_shared<qv::Texture>(name, [paint] {
+    qv::Image pixels = paint ? paint() : qv::Image();
+    if (pixels.empty()) pixels = qv::Image(1, 1, qv::toRgba8(Palette::colour("magenta")));
+    return pixels;
+  });
   cache_.emplace(name, t);
   return t;
 }

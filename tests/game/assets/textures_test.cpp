@@ -108,8 +108,11 @@ TEST(TextureLibrary, SharesEachPictureByNameWithinOneEngine) {
   EXPECT_NE(t.button(192, 72, false), t.button(192, 72, true));
   int paints = 0;
   auto once = [&] { ++paints; return qv::Image(4, 4); };
+  auto custom = t.get("custom", once);
   t.get("custom", once);
-  t.get("custom", once);
+  EXPECT_EQ(paints, 0) << "painted when first looked at, not before";
+  EXPECT_EQ(custom->width(), 4);
+  EXPECT_EQ(custom->pixels().height(), 4);
   EXPECT_EQ(paints, 1);
   // A painter that gives nothing still leaves a usable (magenta) texture.
   auto broken = t.get("broken", [] { return qv::Image(); });
