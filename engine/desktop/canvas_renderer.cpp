@@ -51,13 +51,14 @@ void CanvasRenderer::useProgram(GlProgram& p, const glm::mat4& projection) {
   current_ = &p;
 }
 
-void CanvasRenderer::drawOverlay(const ImDrawList& list, glm::ivec2 size) {
+void CanvasRenderer::drawOverlay(const ImDrawList& list, glm::ivec2 size, bool upsideDown) {
   if (list.CmdBuffer.empty() || list.VtxBuffer.empty()) return;
   // Pixels with y down to clip space.
-  projection_ = glm::ortho(0.0f, static_cast<float>(size.x), static_cast<float>(size.y), 0.0f);
+  float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
+  projection_ = upsideDown ? glm::ortho(0.0f, w, 0.0f, h) : glm::ortho(0.0f, w, h, 0.0f);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
-  draw(list, true, size);
+  draw(list, true, size, upsideDown);
 }
 
 void CanvasRenderer::drawInWorld(const ImDrawList& list, const glm::mat4& transform) {
@@ -68,7 +69,7 @@ void CanvasRenderer::drawInWorld(const ImDrawList& list, const glm::mat4& transf
   draw(list, false, {0, 0});
 }
 
-void CanvasRenderer::draw(const ImDrawList& list, bool scissor, glm::ivec2 size) {
+void CanvasRenderer::draw(const ImDrawList& list, bool scissor, glm::ivec2 size, bool upsideDown) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
@@ -89,7 +90,7 @@ void CanvasRenderer::draw(const ImDrawList& list, bool scissor, glm::ivec2 size)
       glm::vec4 c(cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w);
       c = glm::clamp(c, glm::vec4(0.0f), glm::vec4(glm::vec2(size), glm::vec2(size)));
       if (c.z <= c.x || c.w <= c.y) continue;
-      glScissor(static_cast<GLint>(c.x), static_cast<GLint>(static_cast<float>(size.y) - c.w),
+      glScissor(static_cast<GLint>(c.x), static_cast<GLint>(upsideDown ? c.y : static_cast<float>(size.y) - c.w),
                 static_cast<GLsizei>(c.z - c.x), static_cast<GLsizei>(c.w - c.y));
     }
     if (cmd.VtxOffset != boundOffset) {

@@ -25,7 +25,8 @@ class CanvasRenderer {
   CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
   // Screen overlay: the list's pixels (y down) over a framebuffer of `size`, clipped by its clip rectangles.
-  void drawOverlay(const ImDrawList& list, glm::ivec2 size);
+  // `upsideDown`: into a target whose rows run the other way (see GlRenderBackend's still frames).
+  void drawOverlay(const ImDrawList& list, glm::ivec2 size, bool upsideDown = false);
   // World canvas: the list's coordinates taken through `transform` to clip space, depth-tested, unclipped.
   void drawInWorld(const ImDrawList& list, const glm::mat4& transform);
   size_t drawCalls() const { return drawCalls_; }
@@ -34,7 +35,7 @@ class CanvasRenderer {
 
  private:
   CanvasRenderer() = default;
-  void draw(const ImDrawList& list, bool scissor, glm::ivec2 size);
+  void draw(const ImDrawList& list, bool scissor, glm::ivec2 size, bool upsideDown = false);
   void bindVertices(size_t firstVertex);
 
   void useProgram(GlProgram& p, const glm::mat4& projection);

@@ -5,6 +5,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -130,7 +131,7 @@ void GlRenderBackend::setSettledLayer(bool on) {
 void GlRenderBackend::dropLayer() {
   layerTarget_.release();
   sceneTarget_.release();
-  layerKey_ = 0;
+  layerKey_ = stillKey_ = 0;
   offscreen_ = false;
 }
 
@@ -168,6 +169,7 @@ bool GlRenderBackend::copyLayer(const RenderSystem& system, const Camera& camera
   // The same size, kind and orientation: a copy of memory. Copying into the window instead would flip it, which
   // a driver does by drawing a quad per buffer.
   offscreen_ = true;
+  stillKey_ = 0;  // the frame target holds this frame now
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, layerTarget_.framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneTarget_.framebuffer());
@@ -190,6 +192,9 @@ DrawTexture GlRenderBackend::lookup(std::string_view name) {
     }
     return {};
   }
+  // A picture that can change without the draw list changing (a camera's, a webcam's) changes the frame.
+  overlayTextures_ = mixHash(overlayTextures_, textures_->isTarget(t.get()) ? frameCount_ : t->revision());
+  overlayTextures_ = mixHash(overlayTextures_, std::bit_cast<uintptr_t>(t.get()));
   return {toImTexture(textures_->get(t)), t};
 }
 
@@ -203,6 +208,8 @@ void GlRenderBackend::beginFrame(const RenderSystem& system) {
   canvas_->resetStats();
   if (profiler_) queries_->beginFrame(profiler_->beginFrame(static_cast<double>(screen_.x) * screen_.y), *profiler_);
   offscreen_ = false;  // until a camera draws over the layer
+  clearOnly_ = false;
+  ++frameCount_;
   glBindFramebuffer(GL_FRAMEBUFFER, screenTarget());
   glViewport(0, 0, screen_.x, screen_.y);
   glDisable(GL_SCISSOR_TEST);
@@ -254,6 +261,15 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
   // What has settled comes from the layer; the rest is drawn over it.
   PixelRect px = camera.pixelRect();
   glViewport(px.x, px.y, px.width, px.height);
+  if (list.empty() && layerFits(camera, fb) && !camera.onRendered() &&
+      camera.clearFlags() == CameraClear::SolidColor) {
+    // Only a clear (a menu's backdrop colour): done with the UI in endFrame, which can then keep the frame still.
+    clearOnly_ = true;
+    clearColour_ = camera.backgroundColor();
+    cameraDrew_ = true;
+    endPass();
+    return;
+  }
   std::vector<Renderer*> moving(list.begin(), firstBlended), still;
   bool layered = false;
   if (layerFits(camera, fb)) {
@@ -336,18 +352,52 @@ void GlRenderBackend::endFrame(const RenderSystem& system) {
   glViewport(0, 0, screen_.x, screen_.y);
   auto* ui = system.engine().system<UiSystem>();
   lastUi_ = ui ? ui->drawList() : UiDrawList{};
-  if (!cameraDrew_) {
-    // A scene of UI only: a soft sky behind it rather than black.
-    beginPass("sky");
-    scene_->drawSky(system.settings().skyHorizon, system.settings().skyTop);
+  beginPass("UI");
+  buildOverlay(system);
+  bool worldCanvases = std::any_of(lastUi_.batches.begin(), lastUi_.batches.end(),
+                                   [](const UiDrawBatch& b) { return b.world && !b.items.empty(); });
+  auto background = [this, &system] {
+    if (!clearOnly_) {
+      scene_->drawSky(system.settings().skyHorizon, system.settings().skyTop);  // rather than black
+      return;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(clearColour_.r, clearColour_.g, clearColour_.b, clearColour_.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  };
+  bool uiOnly = !cameraDrew_ || clearOnly_;
+  if (uiOnly && layerWanted_ && msaa_ == 0 && !worldCanvases && sceneTarget_.ensure(screen_, 0)) {
+    // A scene of UI only (a menu): when nothing in it changed, the last frame is copied as it stands.
+    uint64_t key = mixHash(overlayKey(system), clearOnly_ ? 1 : 2);
+    for (float c : {clearColour_.r, clearColour_.g, clearColour_.b, clearColour_.a})
+      key = mixHash(key, std::bit_cast<uint32_t>(clearOnly_ ? c : 0.0f));
+    if (key != stillKey_) {
+      glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_.framebuffer());
+      scene_->setUpsideDown(true);
+      background();
+      canvas_->drawOverlay(overlay_.list(), screen_, true);
+      scene_->setUpsideDown(false);
+      stillKey_ = key;
+    } else {
+      ++stillFrames_;
+    }
+    offscreen_ = true;
+    resolve();
+    offscreen_ = false;
+  } else {
+    if (uiOnly) {
+      beginPass("sky");
+      background();
+    }
+    drawWorldCanvases(system);  // depth-tested against the scene, so before the resolve
+    if (msaa_ > 0 || offscreen_) beginPass(msaa_ > 0 ? "resolve" : "to the window");
+    resolve();
+    beginPass("UI");
+    canvas_->drawOverlay(overlay_.list(), screen_);
   }
-  drawWorldCanvases(system);  // depth-tested against the scene, so before the resolve
-  if (msaa_ > 0 || offscreen_) beginPass(msaa_ > 0 ? "resolve" : "to the window");
-  resolve();
   readFramebuffer_ = 0;
   readSize_ = screen_;
-  beginPass("UI");
-  drawOverlay(system);
   endPass();
   if (profiler_) profiler_->endFrame();
   last_.scene = scene_->stats();
@@ -381,17 +431,41 @@ void GlRenderBackend::drawWorldCanvases(const RenderSystem& system) {
   }
 }
 
-void GlRenderBackend::drawOverlay(const RenderSystem& system) {
+void GlRenderBackend::buildOverlay(const RenderSystem& system) {
   Engine& engine = system.engine();
   auto* gui = engine.system<Gui>();
   glm::vec2 size(screen_);
   double seconds = engine.time().realtimeSinceStartup;
+  overlayTextures_ = 0;
   overlay_.begin(size, toImTexture(textures_->white()), atlas_->whiteUv());
   uiDrawer_->draw(lastUi_, overlay_.list(), size, seconds);
   if (gui) guiDrawer_->draw(gui->drawList(), overlay_.list(), size, seconds);
   uploadAtlas();
-  canvas_->drawOverlay(overlay_.list(), screen_);
   if (writeProbes_) lastGui_ = gui ? gui->drawList() : GuiDrawList{};
+}
+
+uint64_t GlRenderBackend::overlayKey(const RenderSystem& system) const {
+  // Everything the picture is made of: the shapes, their textures' contents, the sky, the size.
+  const ImDrawList& list = overlay_.list();
+  uint64_t h = mixHash(mixHash(overlayTextures_, static_cast<uint64_t>(screen_.x)), static_cast<uint64_t>(screen_.y));
+  auto bytes = [&h](const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; n >= 8; p += 8, n -= 8) {
+      uint64_t v;
+      std::memcpy(&v, p, 8);
+      h = mixHash(h, v);
+    }
+    for (; n > 0; ++p, --n) h = mixHash(h, *p);
+  };
+  bytes(list.VtxBuffer.Data, static_cast<size_t>(list.VtxBuffer.size_in_bytes()));
+  bytes(list.IdxBuffer.Data, static_cast<size_t>(list.IdxBuffer.size_in_bytes()));
+  for (const ImDrawCmd& c : list.CmdBuffer) {
+    bytes(&c.ClipRect, sizeof c.ClipRect);
+    h = mixHash(mixHash(mixHash(h, reinterpret_cast<uintptr_t>(c.TextureId)), c.ElemCount), c.IdxOffset + c.VtxOffset);
+  }
+  glm::vec4 sky[2] = {glm::vec4(system.settings().skyHorizon), glm::vec4(system.settings().skyTop)};
+  bytes(sky, sizeof sky);
+  return h == 0 ? 1 : h;
 }
 
 Image GlRenderBackend::readPixels(const PixelRect& rect) {

@@ -69,6 +69,8 @@ class GlRenderBackend : public RenderBackend {
   bool settledLayer() const { return layerWanted_; }
   // How often the layer was drawn (the rest of the frames copied it).
   size_t layerBuilds() const { return layerBuilds_; }
+  // Frames of UI only that were copied whole from the last one drawn (same picture).
+  size_t stillFrames() const { return stillFrames_; }
   // Writes "<capture>.probes" next to every capture (the windowed smoke test's pixel probes).
   void setWriteProbes(bool on) { writeProbes_ = on; }
   const GlFrameStats& lastFrame() const { return last_; }
@@ -89,7 +91,8 @@ class GlRenderBackend : public RenderBackend {
   GlRenderBackend() = default;
   DrawTexture lookup(std::string_view name);
   void uploadAtlas();
-  void drawOverlay(const RenderSystem& system);
+  void buildOverlay(const RenderSystem& system);
+  uint64_t overlayKey(const RenderSystem& system) const;
   void drawSkyBehind(const RenderSystem& system);
   void flushNowAndThen();
   GLuint screenTarget();  // where cameras that draw on the screen draw
@@ -137,6 +140,12 @@ class GlRenderBackend : public RenderBackend {
   bool layerWanted_ = false;
   SettledSet settled_;
   uint64_t layerKey_ = 0;
+  // A frame of UI only that has not changed is copied from sceneTarget_, where it was drawn (upside down).
+  uint64_t stillKey_ = 0, overlayTextures_ = 0;
+  size_t stillFrames_ = 0;
+  uint64_t frameCount_ = 0;
+  bool clearOnly_ = false;  // the screen camera had nothing to draw: its clear waits for the UI
+  Color clearColour_{0.0f};
   size_t layerBuilds_ = 0;
   std::unique_ptr<FrameProfiler> profiler_;
   std::unique_ptr<GlPassQueries> queries_;

@@ -47,6 +47,8 @@ class GlSceneRenderer {
   // picture with its rows reversed (see GlRenderBackend: a target the window can then take as a plain copy);
   // the sky drawn after it follows.
   void beginPass(const RenderSystem& system, const Camera& camera, glm::ivec2 viewport, bool upsideDown = false);
+  // For the sky of a frame without a camera pass.
+  void setUpsideDown(bool on) { upsideDown_ = on; }
   // Turns a camera's view-projection upside down when this pass draws so.
   glm::mat4 flipped(const glm::mat4& viewProjection) const;
   void draw(const Renderer& r);

@@ -338,6 +338,41 @@ TEST_F(GlRender, UiOverTheSceneAndTextInk) {
   EXPECT_GT(white, 40) << "the text's glyphs";
 }
 
+// A menu (a camera that only clears, and UI) that has not changed is copied whole from the last frame: the
+// same picture as drawing it, and any change to the UI shows in the very next frame.
+TEST_F(GlRender, AStillMenuIsCopiedAndAChangeShowsAtOnce) {
+  UiImage* panel = nullptr;
+  load("menu", [&panel](Scene& s) {
+    GameObject& canvas = s.create("Canvas");
+    canvas.add<Canvas>().scaleMode = CanvasScaleMode::ConstantPixelSize;
+    GameObject& p = s.create("Panel", &canvas);
+    p.add<UiRect>().place({0, 0}, {20, 20}, {100, 60});
+    p.get<UiRect>()->pivot = {0, 0};
+    panel = &p.add<UiImage>("", glm::vec4(0, 0, 1, 1));
+    GameObject& text = s.create("Label", &canvas);
+    text.add<UiRect>().place({0, 1}, {10, -10}, {200, 40});
+    text.get<UiRect>()->pivot = {0, 1};
+    text.add<UiText>("Hello Жя字", 24).colour = {1, 1, 1, 1};
+  }, {0.3f, 0.6f, 0.3f, 1});
+  gl().setSettledLayer(false);
+  frames(2);
+  Image drawn = screen();
+  gl().setSettledLayer(true);
+  size_t still = gl().stillFrames();
+  frames(3);
+  Image copied = screen();
+  EXPECT_GT(gl().stillFrames(), still) << "the unchanged frames were copied";
+  size_t differ = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) differ += !near(drawn.pixel(x, y), copied.pixel(x, y), 2);
+  EXPECT_EQ(differ, 0u) << "pixels that differ from drawing the menu";
+  EXPECT_TRUE(near(copied.pixel(60, 40), {0, 0, 255, 255}));
+  EXPECT_TRUE(near(copied.pixel(kW - 5, 5), {77, 153, 77, 255})) << "the camera's clear colour behind the UI";
+  panel->colour = {1, 1, 0, 1};
+  frames(1);
+  EXPECT_TRUE(near(screen().pixel(60, 40), {255, 255, 0, 255})) << "a change shows at once";
+}
+
 TEST_F(GlRender, WorldCanvasesStandInTheSceneBehindWhatIsInFront) {
   load("world-ui", [](Scene& s) {
     GameObject& canvas = s.create("Label");
