@@ -1,13 +1,14 @@
 // Frame rate, cold start and memory of a scene in the desktop window. Prints one line of figures:
 //
 //   desktop-bench [--scene NAME] [--seconds S] [--width W] [--height H] [--setup "CMD; CMD"] [--max-fps N]
-//                 [--profile on|off]
+//                 [--profile on|off] [--settled-layer auto|on|off]
 //
 // The scene is the showcase (bench/desktop/showcase_scene.h) or any scene of the game's list. `--setup` runs
 // automation commands after the load (say "click PulsaBotonTienda; wait 1" to measure the room with its
 // shop open). Vsync is off so the figure is what the machine can draw, unless `--max-fps` caps it (then
 // cpu_cores tells how much of the machine the capped game keeps busy). `--profile on` prints the frame
-// profiler's table after the line. Run it under Xvfb with LP_NUM_THREADS=2 (run_bench.sh does).
+// profiler's table after the line; `--settled-layer off` draws everything every frame (to compare). Run it
+// under Xvfb with LP_NUM_THREADS=2 (run_bench.sh does).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -76,6 +77,7 @@ struct Args {
   std::string setup;
   std::string maxFps = "0";
   bool profile = false;
+  std::string settledLayer = "auto";
 };
 
 Args parse(int argc, char** argv) {
@@ -89,6 +91,7 @@ Args parse(int argc, char** argv) {
     else if (k == "--setup") a.setup = v;
     else if (k == "--max-fps") a.maxFps = v;
     else if (k == "--profile") a.profile = v == "on";
+    else if (k == "--settled-layer") a.settledLayer = v;
   }
   return a;
 }
@@ -118,6 +121,7 @@ int main(int argc, char** argv) {
     engine.log().setConsole(false);
     engine.settings().set("vsync", "off");
     engine.settings().set("maxFps", args.maxFps);
+    engine.settings().set("settledLayer", args.settledLayer);
     qv::installStandardSystems(engine, std::move(session->backends));
     session->attach(engine);
     const double atRenderer = processAge(), rssRenderer = residentMegabytes();
