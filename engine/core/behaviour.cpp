@@ -77,16 +77,16 @@ RoutineId Behaviour::startRoutine(Routine routine) {
 void Behaviour::stopRoutine(RoutineId id) { engine().scheduler().stop(id); }
 void Behaviour::stopAllRoutines() { engine().scheduler().stopAll(this); }
 
-void Behaviour::invoke(std::string method, double delaySeconds) {
-  engine().scheduler().invoke(this, std::move(method), delaySeconds, 0.0);
+void Behaviour::invoke(std::string_view method, double delaySeconds) {
+  engine().scheduler().invoke(this, std::string(method), delaySeconds, 0.0);
 }
 
-void Behaviour::invokeRepeating(std::string method, double delaySeconds, double repeatSeconds) {
+void Behaviour::invokeRepeating(std::string_view method, double delaySeconds, double repeatSeconds) {
   if (repeatSeconds <= 0) {
-    log("invokeRepeating: " + method + " needs a repeat time above 0");
+    log("invokeRepeating: " + std::string(method) + " needs a repeat time above 0");
     return;
   }
-  engine().scheduler().invoke(this, std::move(method), delaySeconds, repeatSeconds);
+  engine().scheduler().invoke(this, std::string(method), delaySeconds, repeatSeconds);
 }
 
 void Behaviour::cancelInvoke(std::string_view method) { engine().scheduler().cancelInvoke(this, method); }

@@ -38,8 +38,8 @@ class Behaviour : public Component {
   void stopAllRoutines();
 
   // Delayed calls of a method of this class's message table that takes no argument (scaled time).
-  void invoke(std::string method, double delaySeconds);
-  void invokeRepeating(std::string method, double delaySeconds, double repeatSeconds);
+  void invoke(std::string_view method, double delaySeconds);
+  void invokeRepeating(std::string_view method, double delaySeconds, double repeatSeconds);
   void cancelInvoke(std::string_view method = {});
   bool isInvoking(std::string_view method = {}) const;
 

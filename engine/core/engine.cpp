@@ -10,6 +10,7 @@ namespace qv {
 
 Engine::Engine(Platform& platform, Store& store, EngineConfig config)
     : platform_(platform), store_(store), config_(config), random_(config.seed), scheduler_(time_, log_) {
+  scheduler_.setRethrowErrors(config.strictMessages);
   kept_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
   kept_->running_ = true;
 }
@@ -36,6 +37,7 @@ void Engine::forEachSystem(F&& f) {
 }
 
 void Engine::registerScene(std::string name, SceneBuilder builder) {
+  if (sceneIndex(name) >= 0) throw std::logic_error("scene '" + name + "' is registered twice");
   sceneList_.push_back({std::move(name), std::move(builder)});
 }
 
@@ -54,7 +56,7 @@ int Engine::sceneIndex(std::string_view name) const {
 bool Engine::loadScene(std::string_view name) {
   int index = sceneIndex(name);
   if (index < 0) {
-    log_.line("scene '" + std::string(name) + "' is not in the scene list");
+    strictFailure("scene '" + std::string(name) + "' is not in the scene list");
     return false;
   }
   requestedLoad_ = index;
@@ -63,7 +65,7 @@ bool Engine::loadScene(std::string_view name) {
 
 bool Engine::loadScene(int index) {
   if (index < 0 || index >= static_cast<int>(sceneList_.size())) {
-    log_.line("scene index " + std::to_string(index) + " is not in the scene list");
+    strictFailure("scene index " + std::to_string(index) + " is not in the scene list");
     return false;
   }
   requestedLoad_ = index;
@@ -242,6 +244,14 @@ void Engine::quit() {
 void Engine::messageTypeMismatch(const GameObject& obj, std::string_view message, ArgKind expected, ArgKind got) {
   std::string line = "message " + std::string(message) + " to '" + obj.name() + "' expects " + argKindName(expected) +
                      ", got " + argKindName(got);
+  strictFailure(line);
+}
+
+void Engine::messageUnanswered(const GameObject& obj, std::string_view message) {
+  strictFailure("message " + std::string(message) + " to '" + obj.name() + "' has no receiver");
+}
+
+void Engine::strictFailure(const std::string& line) {
   log_.line(line);
   if (config_.strictMessages) throw std::logic_error(line);
 }

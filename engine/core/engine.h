@@ -38,7 +38,10 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 struct EngineConfig {
   uint32_t seed = 5489u;
-  bool strictMessages = false;  // tests: a message with the wrong argument type throws instead of logging
+  // Strict (test) mode: a message with the wrong argument type, a required message nobody answers, a load of a
+  // scene not in the list, a scene builder's missing object and a routine ended by an error throw instead of
+  // being logged and skipped.
+  bool strictMessages = false;
   float maxDeltaTime = 0.1f;    // a long stall is not replayed as one huge step
   int maxFixedStepsPerFrame = 8;
 };
@@ -81,13 +84,15 @@ class Engine {
   }
 
   // The ordered scene list.
-  void registerScene(std::string name, SceneBuilder builder);
+  void registerScene(std::string name, SceneBuilder builder);  // a name registered twice throws
   std::vector<std::string> sceneNames() const;
   int sceneIndex(std::string_view name) const;  // -1 when not in the list
-  // Requests a load at the end of this frame; a later request in the same frame wins. Unknown: false and a log line.
+  // Requests a load at the end of this frame; a later request in the same frame wins. Unknown: false and a log
+  // line (throws in strict mode).
   bool loadScene(std::string_view name);
   bool loadScene(int index);
-  // Loads at once (start-up, tests). Must not be called from inside a frame.
+  // Loads at once (start-up, tests, the automation's "load"). Unknown: false and a log line, in every mode.
+  // Must not be called from inside a frame.
   bool loadSceneNow(std::string_view name);
   Scene* scene() const { return current_.get(); }
   Scene& keptScene() { return *kept_; }
@@ -117,6 +122,10 @@ class Engine {
 
   // Message delivery that reports wrong argument types (used by GameObject::send).
   void messageTypeMismatch(const GameObject& obj, std::string_view message, ArgKind expected, ArgKind got);
+  // A required message that nobody answered.
+  void messageUnanswered(const GameObject& obj, std::string_view message);
+  // A name that does not resolve (a scene, an object, a receiver): logged, and thrown in strict mode.
+  void strictFailure(const std::string& line);
   uint64_t nextObjectId() { return nextObjectId_++; }
   bool inFrame() const { return inFrame_; }
 

@@ -77,8 +77,7 @@ bool GameObject::deliver(std::string_view message, const MessageArg& arg, int& a
 bool GameObject::send(std::string_view message, const MessageArg& arg, Receiver receiver) {
   int answered = 0;
   deliver(message, arg, answered);
-  if (answered == 0 && receiver == Receiver::Required)
-    engine().log().line("message " + std::string(message) + " to '" + name_ + "' has no receiver");
+  if (answered == 0 && receiver == Receiver::Required) engine().messageUnanswered(*this, message);
   return answered > 0;
 }
 
@@ -97,8 +96,7 @@ bool GameObject::broadcast(std::string_view message, const MessageArg& arg, Rece
   for (GameObject* o : order) weak.push_back(o->weak_from_this());
   for (auto& w : weak)
     if (auto o = w.lock()) o->deliver(message, arg, answered);
-  if (answered == 0 && receiver == Receiver::Required)
-    engine().log().line("message " + std::string(message) + " to '" + name_ + "' has no receiver");
+  if (answered == 0 && receiver == Receiver::Required) engine().messageUnanswered(*this, message);
   return answered > 0;
 }
 

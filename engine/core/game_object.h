@@ -78,10 +78,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
   // Sends a named message to every behaviour on this object that answers it, now.
-  // Returns true when at least one answered. An inactive object answers nothing.
-  bool send(std::string_view message, const MessageArg& arg = {}, Receiver receiver = Receiver::Optional);
+  // Returns true when at least one answered. An inactive object answers nothing. A required message that
+  // nobody answers is logged, and throws in strict mode; mark a receiver that may be missing Optional.
+  bool send(std::string_view message, const MessageArg& arg = {}, Receiver receiver = Receiver::Required);
   // The same to this object and then every descendant, depth first.
-  bool broadcast(std::string_view message, const MessageArg& arg = {}, Receiver receiver = Receiver::Optional);
+  bool broadcast(std::string_view message, const MessageArg& arg = {}, Receiver receiver = Receiver::Required);
 
   // Weak handle for behaviours that keep references to other objects.
   std::weak_ptr<GameObject> weak() { return weak_from_this(); }

@@ -59,17 +59,17 @@ class MessageTable {
     std::string name;
     ArgKind kind;
     Thunk call;
-    Row(std::string n, void (T::*f)()) : name(std::move(n)), kind(ArgKind::None),
+    Row(std::string_view n, void (T::*f)()) : name(n), kind(ArgKind::None),
         call([f](Behaviour& b, const MessageArg&) { (static_cast<T&>(b).*f)(); }) {}
-    Row(std::string n, void (T::*f)(int)) : name(std::move(n)), kind(ArgKind::Int),
+    Row(std::string_view n, void (T::*f)(int)) : name(n), kind(ArgKind::Int),
         call([f](Behaviour& b, const MessageArg& a) { (static_cast<T&>(b).*f)(a.asInt()); }) {}
-    Row(std::string n, void (T::*f)(float)) : name(std::move(n)), kind(ArgKind::Float),
+    Row(std::string_view n, void (T::*f)(float)) : name(n), kind(ArgKind::Float),
         call([f](Behaviour& b, const MessageArg& a) { (static_cast<T&>(b).*f)(a.asFloat()); }) {}
-    Row(std::string n, void (T::*f)(bool)) : name(std::move(n)), kind(ArgKind::Bool),
+    Row(std::string_view n, void (T::*f)(bool)) : name(n), kind(ArgKind::Bool),
         call([f](Behaviour& b, const MessageArg& a) { (static_cast<T&>(b).*f)(a.asBool()); }) {}
-    Row(std::string n, void (T::*f)(const std::string&)) : name(std::move(n)), kind(ArgKind::Text),
+    Row(std::string_view n, void (T::*f)(const std::string&)) : name(n), kind(ArgKind::Text),
         call([f](Behaviour& b, const MessageArg& a) { (static_cast<T&>(b).*f)(a.asText()); }) {}
-    Row(std::string n, void (T::*f)(GameObject*)) : name(std::move(n)), kind(ArgKind::Object),
+    Row(std::string_view n, void (T::*f)(GameObject*)) : name(n), kind(ArgKind::Object),
         call([f](Behaviour& b, const MessageArg& a) { (static_cast<T&>(b).*f)(a.asObject()); }) {}
   };
 

@@ -100,6 +100,7 @@ void Scheduler::resumeEntry(size_t index) {
   // The vector may have grown while the routine ran: index again.
   Entry& e = entries_[index];
   if (h.done()) {
+    e.dead = true;
     if (auto err = h.promise().error) {
       try {
         std::rethrow_exception(err);
@@ -108,8 +109,8 @@ void Scheduler::resumeEntry(size_t index) {
       } catch (...) {
         log_.line("routine ended by an unknown error");
       }
+      if (rethrow_) std::rethrow_exception(err);
     }
-    e.dead = true;
   }
 }
 

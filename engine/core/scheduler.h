@@ -20,6 +20,9 @@ class Scheduler {
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
+  // Strict (test) mode: a routine ended by an error passes the error on once it is logged.
+  void setRethrowErrors(bool on) { rethrow_ = on; }
+
   // Starts a routine owned by a behaviour: it runs at once up to its first wait.
   RoutineId start(Behaviour* owner, Routine routine);
   void stop(RoutineId id);
@@ -66,6 +69,7 @@ class Scheduler {
 
   const Time& time_;
   Log& log_;
+  bool rethrow_ = false;
   std::vector<Entry> entries_;
   std::vector<Call> calls_;
   uint64_t nextId_ = 1;

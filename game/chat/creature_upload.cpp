@@ -3,6 +3,7 @@
 
 #include "engine/store/store.h"
 #include "game/chat/url_codec.h"
+#include "game/chat/chat_keys.h"
 
 namespace game {
 namespace {
@@ -21,22 +22,22 @@ void param(std::string& url, std::string_view key, int32_t value) { param(url, k
 CreatureUpload CreatureUpload::fromStore(const qv::Store& store, std::string deviceId) {
   CreatureUpload u;
   u.cliente = std::move(deviceId);
-  u.nombre = store.getString("Nombre");
-  u.nacimiento = store.getInt("Nacimiento");
-  u.colorojo = store.getString("ColorOjo");
-  u.colorpiel = store.getString("ColorPiel");
-  u.sepojos = store.getInt("SepOjos");
-  u.tamojos = store.getInt("TamOjos");
-  u.aspecto = store.getInt("Aspecto");
-  u.forma = store.getInt("Forma");
-  u.piel = store.getInt("Piel");
-  u.boca = store.getInt("Boca");
-  u.monedas = store.getInt("Monedas");
-  u.fondo = store.getInt("Fondo");
-  u.fondoactual = store.getInt("FondoActual");
-  u.props = store.getInt("Props");
-  u.propactual = store.getInt("PropActual");
-  u.facebookid = store.getString("FaceBookId");
+  u.nombre = store.getString(keys::kCriaturaNombre);
+  u.nacimiento = store.getInt(keys::kNacimiento);
+  u.colorojo = store.getString(keys::kColorOjo);
+  u.colorpiel = store.getString(keys::kColorPiel);
+  u.sepojos = store.getInt(keys::kSepOjos);
+  u.tamojos = store.getInt(keys::kTamOjos);
+  u.aspecto = store.getInt(keys::kAspecto);
+  u.forma = store.getInt(keys::kForma);
+  u.piel = store.getInt(keys::kPiel);
+  u.boca = store.getInt(keys::kBoca);
+  u.monedas = store.getInt(keys::kMonedas);
+  u.fondo = store.getInt(keys::kCriaturaFondo);
+  u.fondoactual = store.getInt(keys::kFondoActual);
+  u.props = store.getInt(keys::kProps);
+  u.propactual = store.getInt(keys::kPropActual);
+  u.facebookid = store.getString(keys::kFaceBookId);
   return u;
 }
 

@@ -19,6 +19,9 @@
 #include "engine/web/web.h"
 #include "game/chat/chat_requests.h"
 #include "game/chat/url_codec.h"
+#include "game/scenes/scene_names.h"
+#include "game/state/ad_messages.h"
+#include "game/chat/chat_keys.h"
 
 namespace game {
 namespace {
@@ -48,15 +51,15 @@ constexpr Marker kMarkers[] = {{":-)", 0}, {":)", 0}, {":-(", 1}, {":(", 1}, {":
 
 const qv::MessageTable& cuerpochat::messages() const {
   static const auto table = qv::MessageTable::make<cuerpochat>({
-      {"SubeMensaje", &cuerpochat::SubeMensaje},
-      {"AceptaPrivado", &cuerpochat::AceptaPrivado},
-      {"NoAceptaPrivado", &cuerpochat::NoAceptaPrivado},
-      {"MuestraTienda", &cuerpochat::MuestraTienda},
-      {"Sale", &cuerpochat::Sale},
-      {"SubeCliente", &cuerpochat::SubeCliente},
-      {"CargaClientes", &cuerpochat::CargaClientes},
-      {"CargaDatos", &cuerpochat::CargaDatos},
-      {"CargaPendientes", &cuerpochat::CargaPendientes},
+      {Msg::SubeMensaje, &cuerpochat::SubeMensaje},
+      {Msg::AceptaPrivado, &cuerpochat::AceptaPrivado},
+      {Msg::NoAceptaPrivado, &cuerpochat::NoAceptaPrivado},
+      {Msg::MuestraTienda, &cuerpochat::MuestraTienda},
+      {Msg::Sale, &cuerpochat::Sale},
+      {Msg::SubeCliente, &cuerpochat::SubeCliente},
+      {Msg::CargaClientes, &cuerpochat::CargaClientes},
+      {Msg::CargaDatos, &cuerpochat::CargaDatos},
+      {Msg::CargaPendientes, &cuerpochat::CargaPendientes},
   });
   return table;
 }
@@ -170,7 +173,7 @@ qv::Routine cuerpochat::CargaP() {
 
 qv::Routine cuerpochat::LoadIntroLater() {
   co_await qv::WaitSeconds{kLeaveSeconds};
-  engine().loadScene("intro");
+  engine().loadScene(scenes::kIntro);
 }
 
 // A poll that overlaps another (the one after a post and a timed one) can bring the same message twice.
@@ -193,8 +196,8 @@ void cuerpochat::start() {
   TEnvia = now() - 5.0;
   // The engine always keeps running while the app is away; the presence request tells the server.
   qv::Store& store = engine().store();
-  if (!store.has("puntos")) store.setInt("puntos", 1200);
-  nombre = store.has("nombre") ? store.getString("nombre") : "guess";
+  if (!store.has(keys::kPuntos)) store.setInt(keys::kPuntos, 1200);
+  nombre = store.has(keys::kNick) ? store.getString(keys::kNick) : "guess";
   rechazadas_.load(store);
   SubeCliente();
   latitud = 0.0f;
@@ -242,7 +245,7 @@ void cuerpochat::timerTick() {
     CargaDatos();
     CargaClientes();
     PrimeraVez = false;
-    if (qv::GameObject* ads = find("publicidadadmob")) ads->send("MuestraBanner");
+    sendToAds(engine(), kMuestraBanner);
   } else {
     CargaPendientes();
   }

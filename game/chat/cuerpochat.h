@@ -1,6 +1,7 @@
 // The chat controller of "chatmain": presence, the polling timer, the server routines, touch scrolling,
 // invitations, leaving, and the whole chat screen drawn with the immediate-mode GUI.
 #pragma once
+#include <string_view>
 #include <array>
 #include <chrono>
 #include <functional>
@@ -27,6 +28,19 @@ namespace game {
 
 class cuerpochat : public qv::Behaviour {
  public:
+  // The messages it answers.
+  struct Msg {
+    static constexpr std::string_view SubeMensaje = "SubeMensaje";
+    static constexpr std::string_view AceptaPrivado = "AceptaPrivado";
+    static constexpr std::string_view NoAceptaPrivado = "NoAceptaPrivado";
+    static constexpr std::string_view MuestraTienda = "MuestraTienda";
+    static constexpr std::string_view Sale = "Sale";
+    static constexpr std::string_view SubeCliente = "SubeCliente";
+    static constexpr std::string_view CargaClientes = "CargaClientes";
+    static constexpr std::string_view CargaDatos = "CargaDatos";
+    static constexpr std::string_view CargaPendientes = "CargaPendientes";
+  };
+
   static constexpr const char* kDefaultServer = "http://127.0.0.1:8787/";
 
   // --- fields, in the order the scene knows them ---

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/chat/chat_keys.h"
+
 namespace qv {
 class Store;
 }
@@ -15,7 +17,7 @@ namespace game {
 class DeclinedInvitations {
  public:
   // Store key: one "inviter device id <tab> message ID" line per declined invitation, oldest first.
-  static constexpr std::string_view kKey = "ChatInvitacionesRechazadas";
+  static constexpr std::string_view kKey = keys::kInvitacionesRechazadas;
   static constexpr size_t kKept = 64;  // the oldest are forgotten: they have long left the server's window
 
   void load(const qv::Store& store);

@@ -1,5 +1,6 @@
 // The chat's entry panel: the player types a nick name and enters; the chat controller then wakes up.
 #pragma once
+#include <string_view>
 #include "engine/core/behaviour.h"
 
 namespace qv {
@@ -10,6 +11,11 @@ namespace game {
 
 class entrachat : public qv::Behaviour {
  public:
+  // The messages it answers.
+  struct Msg {
+    static constexpr std::string_view BtnEntraChat = "BtnEntraChat";
+  };
+
   qv::ObjectRef Chat;                 // carries cuerpochat; inactive until the player enters
   qv::ObjectRef Panel;                // the entry panel
   qv::ObjectRef Loading;              // the loading indicator

@@ -12,8 +12,8 @@ namespace game {
 
 const qv::MessageTable& AnimatedPanel::messages() const {
   static const auto table = qv::MessageTable::make<AnimatedPanel>({
-      {"Muestra", &AnimatedPanel::Muestra},
-      {"Oculta", &AnimatedPanel::Oculta},
+      {Msg::Muestra, &AnimatedPanel::Muestra},
+      {Msg::Oculta, &AnimatedPanel::Oculta},
   });
   return table;
 }

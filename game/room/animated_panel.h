@@ -1,6 +1,7 @@
 // A panel that animates in and out: showing activates it and plays its show clip; hiding plays the hide clip
 // and deactivates the panel when that clip has ended (at once when there is none).
 #pragma once
+#include <string_view>
 #include <string>
 
 #include "engine/core/behaviour.h"
@@ -13,6 +14,12 @@ namespace game {
 
 class AnimatedPanel : public qv::Behaviour {
  public:
+  // The messages it answers.
+  struct Msg {
+    static constexpr std::string_view Muestra = "Muestra";
+    static constexpr std::string_view Oculta = "Oculta";
+  };
+
   static constexpr const char* kShowClip = "Muestra";
   static constexpr const char* kHideClip = "Oculta";
 

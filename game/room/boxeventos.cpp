@@ -5,10 +5,10 @@ namespace game {
 
 const qv::MessageTable& boxeventos::messages() const {
   static const auto table = qv::MessageTable::make<boxeventos>({
-      {"OnCallMusicPlay", &boxeventos::OnCallMusicPlay},
-      {"onSacaBola", &boxeventos::onSacaBola},              // int
-      {"NewEvent", &boxeventos::NewEvent},                  // int
-      {"OnCallChangeFace", &boxeventos::OnCallChangeFace},  // text
+      {Msg::OnCallMusicPlay, &boxeventos::OnCallMusicPlay},
+      {Msg::onSacaBola, &boxeventos::onSacaBola},              // int
+      {Msg::NewEvent, &boxeventos::NewEvent},                  // int
+      {Msg::OnCallChangeFace, &boxeventos::OnCallChangeFace},  // text
   });
   return table;
 }

@@ -15,8 +15,8 @@ namespace game {
 
 const qv::MessageTable& controlboton::messages() const {
   static const auto table = qv::MessageTable::make<controlboton>({
-      {"SetInfo", &controlboton::SetInfo},
-      {"BotonPulsado", &controlboton::BotonPulsado},
+      {Msg::SetInfo, &controlboton::SetInfo},
+      {Msg::BotonPulsado, &controlboton::BotonPulsado},
   });
   return table;
 }

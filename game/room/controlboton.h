@@ -1,6 +1,7 @@
 // A status button: shows a need as a percentage for a few seconds, rings when it is low, pulses when it
 // climbs back to 30.
 #pragma once
+#include <string_view>
 #include <memory>
 
 #include "engine/core/behaviour.h"
@@ -16,6 +17,12 @@ namespace game {
 
 class controlboton : public qv::Behaviour {
  public:
+  // The messages it answers.
+  struct Msg {
+    static constexpr std::string_view SetInfo = "SetInfo";
+    static constexpr std::string_view BotonPulsado = "BotonPulsado";
+  };
+
   static constexpr int kStartValue = 60;
   static constexpr int kRingBelow = 20;
   static constexpr int kClearAt = 30;

@@ -7,12 +7,12 @@ namespace game {
 
 const qv::MessageTable& controlmusica::messages() const {
   static const auto table = qv::MessageTable::make<controlmusica>({
-      {"PlayMusic", &controlmusica::PlayMusic},
+      {Msg::PlayMusic, &controlmusica::PlayMusic},
   });
   return table;
 }
 
-void controlmusica::start() { invoke("PlayMusic", kDelaySeconds); }
+void controlmusica::start() { invoke(Msg::PlayMusic, kDelaySeconds); }
 
 void controlmusica::PlayMusic() {
   if (auto* s = gameObject().get<qv::AudioSource>()) s->play();

@@ -13,17 +13,17 @@ namespace game {
 
 const qv::MessageTable& FaceUpdate::messages() const {
   static const auto table = qv::MessageTable::make<FaceUpdate>({
-      {"Enfadada", &FaceUpdate::Enfadada},
-      {"Escucha", &FaceUpdate::Escucha},
-      {"Reposo", &FaceUpdate::Reposo},
-      {"Siguiente", &FaceUpdate::Siguiente},
-      {"AbreBocaCome", &FaceUpdate::AbreBocaCome},
-      {"Mastica", &FaceUpdate::Mastica},
-      {"Salta", &FaceUpdate::Salta},
-      {"ChangeFace", &FaceUpdate::ChangeFace},            // text: a face state's name
-      {"OnCallChangeFace", &FaceUpdate::OnCallChangeFace},  // text: a face clip's name, from animation events
-      {"NewEvent", &FaceUpdate::NewEvent},                // int, forwarded to the dance floor
-      {"onSacaBola", &FaceUpdate::onSacaBola},            // int, forwarded to the dance floor
+      {Msg::Enfadada, &FaceUpdate::Enfadada},
+      {Msg::Escucha, &FaceUpdate::Escucha},
+      {Msg::Reposo, &FaceUpdate::Reposo},
+      {Msg::Siguiente, &FaceUpdate::Siguiente},
+      {Msg::AbreBocaCome, &FaceUpdate::AbreBocaCome},
+      {Msg::Mastica, &FaceUpdate::Mastica},
+      {Msg::Salta, &FaceUpdate::Salta},
+      {Msg::ChangeFace, &FaceUpdate::ChangeFace},            // text: a face state's name
+      {Msg::OnCallChangeFace, &FaceUpdate::OnCallChangeFace},  // text: a face clip's name, from animation events
+      {Msg::NewEvent, &FaceUpdate::NewEvent},                // int, forwarded to the dance floor
+      {Msg::onSacaBola, &FaceUpdate::onSacaBola},            // int, forwarded to the dance floor
   });
   return table;
 }
@@ -128,8 +128,11 @@ void FaceUpdate::Salta() {
 
 // [SECTION] the dance floor's events
 
+// Answered by the dance floor once it is built; until then nobody need answer.
+constexpr std::string_view kRecibeEvento = "RecibeEvento";
+
 void FaceUpdate::NewEvent(int n) {
-  if (qv::GameObject* floor = find("Interface")) floor->send("RecibeEvento", n);
+  if (qv::GameObject* floor = find(Obj::DanceFloor)) floor->send(kRecibeEvento, n, qv::Receiver::Optional);
 }
 
 void FaceUpdate::onSacaBola(int n) { NewEvent(n); }
@@ -148,7 +151,7 @@ void FaceUpdate::setFaceWeight(float weight) {
 }
 
 void FaceUpdate::chewingNoise(bool on) const {
-  if (qv::GameObject* noise = find("RUIDOCOME"))
+  if (qv::GameObject* noise = find(Obj::ChewingNoise))
     if (auto* s = noise->get<qv::AudioSource>()) s->setMute(!on);
 }
 

@@ -18,6 +18,26 @@ namespace game {
 
 class FaceUpdate : public qv::Behaviour {
  public:
+  // The messages it answers.
+  struct Msg {
+    static constexpr std::string_view Enfadada = "Enfadada";
+    static constexpr std::string_view Escucha = "Escucha";
+    static constexpr std::string_view Reposo = "Reposo";
+    static constexpr std::string_view Siguiente = "Siguiente";
+    static constexpr std::string_view AbreBocaCome = "AbreBocaCome";
+    static constexpr std::string_view Mastica = "Mastica";
+    static constexpr std::string_view Salta = "Salta";
+    static constexpr std::string_view ChangeFace = "ChangeFace";
+    static constexpr std::string_view OnCallChangeFace = "OnCallChangeFace";
+    static constexpr std::string_view NewEvent = "NewEvent";
+    static constexpr std::string_view onSacaBola = "onSacaBola";
+  };
+  // The objects it looks up by name.
+  struct Obj {
+    static constexpr std::string_view DanceFloor = "Interface"; // the dance floor's events go to the room controller's object
+    static constexpr std::string_view ChewingNoise = "RUIDOCOME";
+  };
+
   static constexpr int kFaceLayer = 1;
   static constexpr int kAngry = 0;
   static constexpr int kEat = 1;

@@ -8,16 +8,18 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
+#include "game/room/face_update.h"
+#include "game/room/micro_control.h"
 
 namespace game {
 
 const qv::MessageTable& IdleChanger::messages() const {
   static const auto table = qv::MessageTable::make<IdleChanger>({
-      {"SiguientePose", &IdleChanger::SiguientePose},
-      {"SiguienteAnimacion", &IdleChanger::SiguienteAnimacion},
-      {"Corre", &IdleChanger::Corre},
-      {"PonFeliz", &IdleChanger::PonFeliz},
-      {"ReseteaTiempo", &IdleChanger::ReseteaTiempo},
+      {Msg::SiguientePose, &IdleChanger::SiguientePose},
+      {Msg::SiguienteAnimacion, &IdleChanger::SiguienteAnimacion},
+      {Msg::Corre, &IdleChanger::Corre},
+      {Msg::PonFeliz, &IdleChanger::PonFeliz},
+      {Msg::ReseteaTiempo, &IdleChanger::ReseteaTiempo},
   });
   return table;
 }
@@ -69,9 +71,9 @@ void IdleChanger::tap() {
   if (!physics->raycast(ray.origin, ray.direction, kRayLength, hit) || !hit.gameObject) return;
   const std::string& name = hit.gameObject->name();
   log(name);
-  if (name == "nirelle")
-    hit.gameObject->send("Enfadada");
-  else if (name == "chicacompleta")
+  if (name == Obj::Heroine)
+    hit.gameObject->send(FaceUpdate::Msg::Enfadada);
+  else if (name == Obj::Figure)
     SiguienteAnimacion();
 }
 
@@ -79,7 +81,7 @@ void IdleChanger::idleTimer() {
   if (now() - tiempo <= kIdleSeconds) return;
   tiempo = now();
   if (anim && anim->isInState(0, kIdle)) switchTo(kIdleLookAround);
-  if (qv::GameObject* talk = find("microgameobject")) talk->send("PoseHabla");
+  if (qv::GameObject* talk = find(Obj::Micro)) talk->send(MicroControl::Msg::PoseHabla);
   int n = static_cast<int>(Frases.size());
   if (n >= 3) say(Frases[static_cast<size_t>(random().range(1, n - 1))]);
 }

@@ -20,6 +20,21 @@ namespace game {
 
 class IdleChanger : public qv::Behaviour {
  public:
+  // The messages it answers.
+  struct Msg {
+    static constexpr std::string_view SiguientePose = "SiguientePose";
+    static constexpr std::string_view SiguienteAnimacion = "SiguienteAnimacion";
+    static constexpr std::string_view Corre = "Corre";
+    static constexpr std::string_view PonFeliz = "PonFeliz";
+    static constexpr std::string_view ReseteaTiempo = "ReseteaTiempo";
+  };
+  // The objects it looks up by name.
+  struct Obj {
+    static constexpr std::string_view Heroine = "nirelle";
+    static constexpr std::string_view Figure = "chicacompleta";
+    static constexpr std::string_view Micro = "microgameobject";
+  };
+
   static constexpr float kIdleSeconds = 12.0f;
   static constexpr float kRayLength = 20.0f;
   static constexpr std::string_view kGreeting = "WAIT03";

@@ -13,41 +13,51 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/ui/ui_text.h"
 #include "game/room/animated_panel.h"
+#include "game/room/controlboton.h"
+#include "game/room/face_update.h"
+#include "game/room/idle_changer.h"
+#include "game/room/micro_control.h"
+#include "game/scenes/scene_names.h"
 #include "game/state/ad_messages.h"
 #include "game/state/loading_routine.h"
 #include "game/state/menuini.h"
+#include "game/room/room_keys.h"
 
 namespace game {
 
 const qv::MessageTable& Interface::messages() const {
   static const auto table = qv::MessageTable::make<Interface>({
-      {"CargaEstados", &Interface::CargaEstados},
-      {"ActualizaEstados", &Interface::ActualizaEstados},
-      {"ActualizaBotones", &Interface::ActualizaBotones},
-      {"GuardaDatos", &Interface::GuardaDatos},
-      {"PulsaJuegos", &Interface::PulsaJuegos},
-      {"PulsaBotonTienda", &Interface::PulsaBotonTienda},
-      {"CamaraNormal", &Interface::CamaraNormal},
-      {"MuestraBanner", &Interface::MuestraBanner},
-      {"SuenaBeep", &Interface::SuenaBeep},
-      {"RateApp", &Interface::RateApp},
-      {"ColocaObjetos", &Interface::ColocaObjetos},
-      {"CambiaEspada", &Interface::CambiaEspada},
-      {"Salir", &Interface::Salir},
-      {"CargaNivel", &Interface::CargaNivel},
-      {"CargaNivelMemory", &Interface::CargaNivelMemory},
-      {"CargaNivelMusical", &Interface::CargaNivelMusical},
-      {"CargaNivelDuerme", &Interface::CargaNivelDuerme},
-      {"CargaNivelCome", &Interface::CargaNivelCome},
-      {"CargaNivelRealidad", &Interface::CargaNivelRealidad},
-      {"CargaNivelJump", &Interface::CargaNivelJump},
-      {"CargaNivelConecta", &Interface::CargaNivelConecta},
-      {"LoadNivel", &Interface::LoadNivel},
+      {Msg::CargaEstados, &Interface::CargaEstados},
+      {Msg::ActualizaEstados, &Interface::ActualizaEstados},
+      {Msg::ActualizaBotones, &Interface::ActualizaBotones},
+      {Msg::GuardaDatos, &Interface::GuardaDatos},
+      {Msg::PulsaJuegos, &Interface::PulsaJuegos},
+      {Msg::PulsaBotonTienda, &Interface::PulsaBotonTienda},
+      {Msg::CamaraNormal, &Interface::CamaraNormal},
+      {Msg::MuestraBanner, &Interface::MuestraBanner},
+      {Msg::SuenaBeep, &Interface::SuenaBeep},
+      {Msg::RateApp, &Interface::RateApp},
+      {Msg::ColocaObjetos, &Interface::ColocaObjetos},
+      {Msg::CambiaEspada, &Interface::CambiaEspada},
+      {Msg::Salir, &Interface::Salir},
+      {Msg::CargaNivel, &Interface::CargaNivel},
+      {Msg::CargaNivelMemory, &Interface::CargaNivelMemory},
+      {Msg::CargaNivelMusical, &Interface::CargaNivelMusical},
+      {Msg::CargaNivelDuerme, &Interface::CargaNivelDuerme},
+      {Msg::CargaNivelCome, &Interface::CargaNivelCome},
+      {Msg::CargaNivelRealidad, &Interface::CargaNivelRealidad},
+      {Msg::CargaNivelJump, &Interface::CargaNivelJump},
+      {Msg::CargaNivelConecta, &Interface::CargaNivelConecta},
+      {Msg::LoadNivel, &Interface::LoadNivel},
   });
   return table;
 }
 
 namespace {
+
+// The shop's messages, answered by the shop on this object once it is built.
+constexpr std::string_view kTiendaOculta = "TiendaOculta";
+constexpr std::string_view kRefrescaPuntos = "RefrescaPuntos";
 
 int needFromStore(const qv::Store& store, std::string_view key, int fallback) {
   return store.has(key) ? store.getInt(key) : fallback;
@@ -70,36 +80,36 @@ void Interface::awake() {
 
 void Interface::start() {
   physics_ = engine().system<qv::PhysicsSystem>();
-  heroine_ = qv::ObjectRef(find("nirelle"));
-  hearts_ = qv::ObjectRef(find("PartCorazones"));
-  if (Nombre) Nombre->text = engine().store().getString("Nombre");
+  heroine_ = qv::ObjectRef(find(Obj::Heroine));
+  hearts_ = qv::ObjectRef(find(Obj::Hearts));
+  if (Nombre) Nombre->text = engine().store().getString(keys::kNombre);
   Corriendo = 0;
   CargaEstados();
   if (qv::Camera* cam = qv::Camera::main(engine())) cam->setFieldOfView(kFieldOfView);
   PosCam = glm::vec3(-3.760941e-8f, 0.8f, 2.592596f);
   readLooks();
   if (Estilo) Estilo->AplicaLooks(*this);
-  invoke("MuestraBanner", 2.0);
+  invoke(Msg::MuestraBanner, 2.0);
   ColocaObjetos();
 }
 
 void Interface::readLooks() {
   const qv::Store& store = engine().store();
-  Pelo = needFromStore(store, "Pelo", Pelo);
-  Ojos = needFromStore(store, "Ojos", Ojos);
-  TipoPeloCorto = needFromStore(store, "TipoPeloCorto", TipoPeloCorto);
-  Fondo = needFromStore(store, "Fondo", Fondo);
+  Pelo = needFromStore(store, keys::kPelo, Pelo);
+  Ojos = needFromStore(store, keys::kOjos, Ojos);
+  TipoPeloCorto = needFromStore(store, keys::kTipoPeloCorto, TipoPeloCorto);
+  Fondo = needFromStore(store, keys::kFondo, Fondo);
 }
 
 void Interface::CargaEstados() {
   const qv::Store& store = engine().store();
-  Estado = needFromStore(store, "Estado", kEstadoInicial);
+  Estado = needFromStore(store, keys::kEstado, kEstadoInicial);
   EstadoFlo = static_cast<float>(Estado);
-  shared_->Suenio = needFromStore(store, "Suenio", kSuenioInicial);
+  shared_->Suenio = needFromStore(store, keys::kSuenio, kSuenioInicial);
   SuenioF = static_cast<float>(shared_->Suenio);
-  Comida = needFromStore(store, "Comida", kComidaInicial);
+  Comida = needFromStore(store, keys::kComida, kComidaInicial);
   ComidaF = static_cast<float>(Comida);
-  if (tPuntos) tPuntos->text = std::to_string(store.getInt("puntos"));
+  if (tPuntos) tPuntos->text = std::to_string(store.getInt(keys::kPuntos));
 }
 
 // [SECTION] the frame
@@ -140,7 +150,7 @@ void Interface::runOff() {
   if (Corriendo == 1) {
     h->transform().rotate(glm::vec3(0.0f, -90.0f, 0.0f), qv::Space::Self);
     Corriendo = 2;
-    h->send("Corre");
+    h->send(IdleChanger::Msg::Corre);
   } else if (Corriendo == 2) {
     h->transform().translate(glm::vec3(0.0f, 0.0f, 2.0f * time().deltaTime), qv::Space::Self);
   }
@@ -156,10 +166,10 @@ void Interface::pointerHeld() {
     return (hit.gameObject && hit.gameObject->name() == name) ||
            (hit.rigidbody && hit.rigidbody->gameObject().name() == name);
   };
-  if (named("totoro")) {
+  if (named(Obj::Companion)) {
     qv::Rigidbody* body = hit.rigidbody ? hit.rigidbody : hit.gameObject->get<qv::Rigidbody>();
     if (body) body->addForce(glm::vec3(0.0f, time().deltaTime * 100.0f, 0.0f), qv::ForceMode::Impulse);
-  } else if (named("Character1_Reference")) {
+  } else if (named(Obj::Body)) {
     stroke(hit.point);
   }
 }
@@ -173,7 +183,7 @@ void Interface::stroke(const glm::vec3& hit) {
     if (auto* e = h->get<qv::ParticleEmitter>()) e->setEmission(true);
   }
   EstadoFlo += dt * 0.2f;
-  if (TActuando == 0.0f) sendToHeroine("Escucha");
+  if (TActuando == 0.0f) sendToHeroine(FaceUpdate::Msg::Escucha);
   EstadoFlo = std::min(EstadoFlo, 100.0f);
   Estado = static_cast<int>(EstadoFlo);
   if (Estado == 99 && TActuando == 0.0f) reachTop();
@@ -184,8 +194,8 @@ void Interface::stroke(const glm::vec3& hit) {
 void Interface::reachTop() {
   TActuando = now();
   if (qv::AudioSource* s = ownSource(); s && Relax && s->isActiveAndEnabled()) s->playOneShot(Relax);
-  sendToHeroine("Reposo");
-  if (qv::GameObject* m = find("microgameobject")) m->send("PoseHabla");
+  sendToHeroine(FaceUpdate::Msg::Reposo);
+  if (qv::GameObject* m = find(Obj::Micro)) m->send(MicroControl::Msg::PoseHabla);
   Estado = 100;
   EstadoFlo = 100.0f;
   ActualizaBotones();
@@ -193,7 +203,7 @@ void Interface::reachTop() {
 
 void Interface::pointerReleased() {
   if (TocaCuerpo) {
-    sendToHeroine("Reposo");
+    sendToHeroine(FaceUpdate::Msg::Reposo);
     TocaCuerpo = false;
   }
   qv::GameObject* h = hearts_.get();
@@ -236,38 +246,38 @@ void Interface::ActualizaEstados() {
   Comida = static_cast<int>(ComidaF);
   shared_->Suenio = static_cast<int>(SuenioF);
   Estado = static_cast<int>(EstadoFlo);
-  if (!find("BtnSuenyo")) return;
-  auto tell = [this](const char* button, int value) {
+  if (!find(Obj::BtnSuenyo)) return;
+  auto tell = [this](std::string_view button, int value) {
     if (value % 5 != 0) return;
-    if (qv::GameObject* b = find(button)) b->send("SetInfo", value);
+    if (qv::GameObject* b = find(button)) b->send(controlboton::Msg::SetInfo, value);
   };
-  tell("BtnComida", Comida);
-  tell("BtnSuenyo", shared_->Suenio);
-  tell("BtnEstado", Estado);
-  if (EstadoFlo < 20.0f) sendToHeroine("Enfadada");
-  if (tPuntos) tPuntos->text = std::to_string(engine().store().getInt("puntos"));
+  tell(Obj::BtnComida, Comida);
+  tell(Obj::BtnSuenyo, shared_->Suenio);
+  tell(Obj::BtnEstado, Estado);
+  if (EstadoFlo < 20.0f) sendToHeroine(FaceUpdate::Msg::Enfadada);
+  if (tPuntos) tPuntos->text = std::to_string(engine().store().getInt(keys::kPuntos));
   if (TocaCuerpo) ActualizaBotones();
 }
 
 void Interface::ActualizaBotones() {
   if (!isController()) return;
-  auto tell = [this](const char* button, int value) {
-    if (qv::GameObject* b = find(button)) b->send("SetInfo", value);
+  auto tell = [this](std::string_view button, int value) {
+    if (qv::GameObject* b = find(button)) b->send(controlboton::Msg::SetInfo, value);
   };
-  tell("BtnEstado", Estado);
-  tell("BtnComida", Comida);
-  tell("BtnSuenyo", shared_->Suenio);
+  tell(Obj::BtnEstado, Estado);
+  tell(Obj::BtnComida, Comida);
+  tell(Obj::BtnSuenyo, shared_->Suenio);
 }
 
 void Interface::GuardaDatos() {
   qv::Store& store = engine().store();
-  store.setInt("Pelo", Pelo);
-  store.setInt("Ojos", Ojos);
-  store.setInt("Fondo", Fondo);
-  store.setInt("TipoPeloCorto", TipoPeloCorto);
-  store.setInt("Estado", Estado);
-  store.setInt("Suenio", shared_->Suenio);
-  store.setInt("Comida", Comida);
+  store.setInt(keys::kPelo, Pelo);
+  store.setInt(keys::kOjos, Ojos);
+  store.setInt(keys::kFondo, Fondo);
+  store.setInt(keys::kTipoPeloCorto, TipoPeloCorto);
+  store.setInt(keys::kEstado, Estado);
+  store.setInt(keys::kSuenio, shared_->Suenio);
+  store.setInt(keys::kComida, Comida);
   store.save();
 }
 
@@ -299,9 +309,9 @@ void Interface::PulsaBotonTienda(bool activa) {
   SuenaBeep();
   showPanel(TiendaVis, activa);
   // The shop sits on this object; it may not be built yet, so no receiver is required.
-  gameObject().send("TiendaOculta", !activa);
+  gameObject().send(kTiendaOculta, !activa, qv::Receiver::Optional);
   shared_->TiendaVisible = activa;
-  if (activa) gameObject().send("RefrescaPuntos");
+  if (activa) gameObject().send(kRefrescaPuntos, {}, qv::Receiver::Optional);
   if (qv::GameObject* o = PanelOscuro.get()) o->setActive(activa);
   CambiaEspada(false);
   if (activa)
@@ -341,7 +351,7 @@ qv::AudioSource* Interface::ownSource() const { return gameObject().get<qv::Audi
 
 float Interface::now() const { return static_cast<float>(time().time); }
 
-bool Interface::isController() const { return gameObject().name() == "Interface"; }
+bool Interface::isController() const { return gameObject().name() == Obj::Controller; }
 
 void Interface::sendToHeroine(std::string_view message) const {
   if (qv::GameObject* h = heroine_.get()) h->send(message);
@@ -358,17 +368,17 @@ void Interface::leaveFor(std::string_view scene, bool fullScreenAd) {
 
 void Interface::Salir() {
   GuardaDatos();
-  LoadNivel("intro");
+  LoadNivel(std::string(scenes::kIntro));
 }
 
-void Interface::CargaNivel() { leaveFor("Locomotion", false); }
-void Interface::CargaNivelMemory() { leaveFor("juegoparejas", false); }
-void Interface::CargaNivelMusical() { leaveFor("musical", true); }
-void Interface::CargaNivelDuerme() { leaveFor("habitacion", true); }
-void Interface::CargaNivelCome() { leaveFor("cocina", false); }
-void Interface::CargaNivelRealidad() { leaveFor("realidad", false); }
-void Interface::CargaNivelJump() { leaveFor("Jumpgame", false); }
-void Interface::CargaNivelConecta() { leaveFor("conectatres", false); }
+void Interface::CargaNivel() { leaveFor(scenes::kLocomotion, false); }
+void Interface::CargaNivelMemory() { leaveFor(scenes::kJuegoparejas, false); }
+void Interface::CargaNivelMusical() { leaveFor(scenes::kMusical, true); }
+void Interface::CargaNivelDuerme() { leaveFor(scenes::kHabitacion, true); }
+void Interface::CargaNivelCome() { leaveFor(scenes::kCocina, false); }
+void Interface::CargaNivelRealidad() { leaveFor(scenes::kRealidad, false); }
+void Interface::CargaNivelJump() { leaveFor(scenes::kJumpgame, false); }
+void Interface::CargaNivelConecta() { leaveFor(scenes::kConectatres, false); }
 
 void Interface::LoadNivel(const std::string& nivel) {
   if (!LoadingRoutine::farewell(Loading, ownSource(), Adios)) return;

@@ -23,6 +23,44 @@ namespace game {
 
 class Interface : public qv::Behaviour {
  public:
+  // The messages it answers.
+  struct Msg {
+    static constexpr std::string_view CargaEstados = "CargaEstados";
+    static constexpr std::string_view ActualizaEstados = "ActualizaEstados";
+    static constexpr std::string_view ActualizaBotones = "ActualizaBotones";
+    static constexpr std::string_view GuardaDatos = "GuardaDatos";
+    static constexpr std::string_view PulsaJuegos = "PulsaJuegos";
+    static constexpr std::string_view PulsaBotonTienda = "PulsaBotonTienda";
+    static constexpr std::string_view CamaraNormal = "CamaraNormal";
+    static constexpr std::string_view MuestraBanner = "MuestraBanner";
+    static constexpr std::string_view SuenaBeep = "SuenaBeep";
+    static constexpr std::string_view RateApp = "RateApp";
+    static constexpr std::string_view ColocaObjetos = "ColocaObjetos";
+    static constexpr std::string_view CambiaEspada = "CambiaEspada";
+    static constexpr std::string_view Salir = "Salir";
+    static constexpr std::string_view CargaNivel = "CargaNivel";
+    static constexpr std::string_view CargaNivelMemory = "CargaNivelMemory";
+    static constexpr std::string_view CargaNivelMusical = "CargaNivelMusical";
+    static constexpr std::string_view CargaNivelDuerme = "CargaNivelDuerme";
+    static constexpr std::string_view CargaNivelCome = "CargaNivelCome";
+    static constexpr std::string_view CargaNivelRealidad = "CargaNivelRealidad";
+    static constexpr std::string_view CargaNivelJump = "CargaNivelJump";
+    static constexpr std::string_view CargaNivelConecta = "CargaNivelConecta";
+    static constexpr std::string_view LoadNivel = "LoadNivel";
+  };
+  // The objects it looks up by name.
+  struct Obj {
+    static constexpr std::string_view Controller = "Interface"; // its own object: the one that keeps the needs and the buttons
+    static constexpr std::string_view Heroine = "nirelle";
+    static constexpr std::string_view Hearts = "PartCorazones";
+    static constexpr std::string_view Micro = "microgameobject";
+    static constexpr std::string_view BtnEstado = "BtnEstado";
+    static constexpr std::string_view BtnComida = "BtnComida";
+    static constexpr std::string_view BtnSuenyo = "BtnSuenyo";
+    static constexpr std::string_view Companion = "totoro"; // lifted by a held pointer
+    static constexpr std::string_view Body = "Character1_Reference"; // the heroine's body collider, stroked
+  };
+
   // Needs when the store has none.
   static constexpr int kEstadoInicial = 60;
   static constexpr int kSuenioInicial = 61;

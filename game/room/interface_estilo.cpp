@@ -17,7 +17,9 @@
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "game/room/idle_changer.h"
 #include "game/room/interface.h"
+#include "game/room/room_keys.h"
 
 namespace game {
 
@@ -27,22 +29,22 @@ namespace game {
 // listing them here too would run them twice.
 const qv::MessageTable& InterfaceEstilo::messages() const {
   static const auto table = qv::MessageTable::make<InterfaceEstilo>({
-      {"PulsaBotonPelo", &InterfaceEstilo::PulsaBotonPelo},
-      {"CambiaColorPelo", &InterfaceEstilo::CambiaColorPelo},
-      {"PulsaBotonPeloCorto", &InterfaceEstilo::PulsaBotonPeloCorto},
-      {"BtnPeloCorto", &InterfaceEstilo::BtnPeloCorto},
-      {"BtnPeloLargo", &InterfaceEstilo::BtnPeloLargo},
-      {"BtnPeloMedio", &InterfaceEstilo::BtnPeloMedio},
-      {"BtnPeloFlequillo", &InterfaceEstilo::BtnPeloFlequillo},
-      {"BtnPeloCasco", &InterfaceEstilo::BtnPeloCasco},
-      {"BtnPeloElfo", &InterfaceEstilo::BtnPeloElfo},
-      {"AjustaMelena", &InterfaceEstilo::AjustaMelena},
-      {"OcultaFlequillo", &InterfaceEstilo::OcultaFlequillo},
-      {"PulsaBotonOjos", &InterfaceEstilo::PulsaBotonOjos},
-      {"CambiaPiel", &InterfaceEstilo::CambiaPiel},
-      {"PulsaBotonPaisaje", &InterfaceEstilo::PulsaBotonPaisaje},
-      {"AjustaPaisaje", &InterfaceEstilo::AjustaPaisaje},
-      {"AsignaObjetos", &InterfaceEstilo::AsignaObjetos},
+      {Msg::PulsaBotonPelo, &InterfaceEstilo::PulsaBotonPelo},
+      {Msg::CambiaColorPelo, &InterfaceEstilo::CambiaColorPelo},
+      {Msg::PulsaBotonPeloCorto, &InterfaceEstilo::PulsaBotonPeloCorto},
+      {Msg::BtnPeloCorto, &InterfaceEstilo::BtnPeloCorto},
+      {Msg::BtnPeloLargo, &InterfaceEstilo::BtnPeloLargo},
+      {Msg::BtnPeloMedio, &InterfaceEstilo::BtnPeloMedio},
+      {Msg::BtnPeloFlequillo, &InterfaceEstilo::BtnPeloFlequillo},
+      {Msg::BtnPeloCasco, &InterfaceEstilo::BtnPeloCasco},
+      {Msg::BtnPeloElfo, &InterfaceEstilo::BtnPeloElfo},
+      {Msg::AjustaMelena, &InterfaceEstilo::AjustaMelena},
+      {Msg::OcultaFlequillo, &InterfaceEstilo::OcultaFlequillo},
+      {Msg::PulsaBotonOjos, &InterfaceEstilo::PulsaBotonOjos},
+      {Msg::CambiaPiel, &InterfaceEstilo::CambiaPiel},
+      {Msg::PulsaBotonPaisaje, &InterfaceEstilo::PulsaBotonPaisaje},
+      {Msg::AjustaPaisaje, &InterfaceEstilo::AjustaPaisaje},
+      {Msg::AsignaObjetos, &InterfaceEstilo::AsignaObjetos},
   });
   return table;
 }
@@ -139,7 +141,7 @@ void InterfaceEstilo::CambiaColorPelo(int cual) {
   click();
   r->Pelo = cual;
   hairTexture();
-  if (qv::GameObject* her = find("nirelle")) her->send("PonFeliz");
+  if (qv::GameObject* her = find(Obj::Heroine)) her->send(IdleChanger::Msg::PonFeliz);
 }
 
 // Opening the style panel counts as short hair from now on, although the hair on screen stays as it is until
@@ -168,7 +170,7 @@ void InterfaceEstilo::pressStyle(int style) {
   click();
   r->TipoPeloCorto = style;
   AjustaMelena();
-  engine().store().setInt("TipoPeloCorto", style);  // at once, not flushed
+  engine().store().setInt(keys::kTipoPeloCorto, style);  // at once, not flushed
 }
 
 void InterfaceEstilo::AjustaMelena() {
@@ -252,8 +254,8 @@ void InterfaceEstilo::AjustaPaisaje() {
   }
   for (size_t i = 0; i < PaisajesObj.size(); ++i) show(PaisajesObj[i], i == set);
   // The room's music follows the stored setting each time the background is drawn; absent is off.
-  if (qv::GameObject* m = find("MusicaFondo"))
-    if (auto* src = m->get<qv::AudioSource>()) src->setMute(engine().store().getInt("Musica") != 1);
+  if (qv::GameObject* m = find(Obj::Music))
+    if (auto* src = m->get<qv::AudioSource>()) src->setMute(engine().store().getInt(keys::kMusica) != 1);
 }
 
 // [SECTION] the sword and the worn items

@@ -21,6 +21,31 @@ class Interface;
 
 class InterfaceEstilo : public qv::Behaviour {
  public:
+  // The messages it answers.
+  struct Msg {
+    static constexpr std::string_view PulsaBotonPelo = "PulsaBotonPelo";
+    static constexpr std::string_view CambiaColorPelo = "CambiaColorPelo";
+    static constexpr std::string_view PulsaBotonPeloCorto = "PulsaBotonPeloCorto";
+    static constexpr std::string_view BtnPeloCorto = "BtnPeloCorto";
+    static constexpr std::string_view BtnPeloLargo = "BtnPeloLargo";
+    static constexpr std::string_view BtnPeloMedio = "BtnPeloMedio";
+    static constexpr std::string_view BtnPeloFlequillo = "BtnPeloFlequillo";
+    static constexpr std::string_view BtnPeloCasco = "BtnPeloCasco";
+    static constexpr std::string_view BtnPeloElfo = "BtnPeloElfo";
+    static constexpr std::string_view AjustaMelena = "AjustaMelena";
+    static constexpr std::string_view OcultaFlequillo = "OcultaFlequillo";
+    static constexpr std::string_view PulsaBotonOjos = "PulsaBotonOjos";
+    static constexpr std::string_view CambiaPiel = "CambiaPiel";
+    static constexpr std::string_view PulsaBotonPaisaje = "PulsaBotonPaisaje";
+    static constexpr std::string_view AjustaPaisaje = "AjustaPaisaje";
+    static constexpr std::string_view AsignaObjetos = "AsignaObjetos";
+  };
+  // The objects it looks up by name.
+  struct Obj {
+    static constexpr std::string_view Heroine = "nirelle";
+    static constexpr std::string_view Music = "MusicaFondo";
+  };
+
   using TextureList = std::vector<std::shared_ptr<qv::Texture>>;
   using ObjectList = std::vector<qv::ObjectRef>;
   static constexpr float kCloseUpFieldOfView = 13.8f;

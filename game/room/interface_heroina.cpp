@@ -4,27 +4,29 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "game/room/face_update.h"
+#include "game/room/idle_changer.h"
 #include "game/room/interface.h"
 
 namespace game {
 
 const qv::MessageTable& InterfaceHeroina::messages() const {
   static const auto table = qv::MessageTable::make<InterfaceHeroina>({
-      {"PulsaBotonPoses", &InterfaceHeroina::PulsaBotonPoses},
-      {"PulsaBotonAnima", &InterfaceHeroina::PulsaBotonAnima},
-      {"PulsaBotonGestos", &InterfaceHeroina::PulsaBotonGestos},
-      {"PulsaBotonHabla", &InterfaceHeroina::PulsaBotonHabla},
+      {Msg::PulsaBotonPoses, &InterfaceHeroina::PulsaBotonPoses},
+      {Msg::PulsaBotonAnima, &InterfaceHeroina::PulsaBotonAnima},
+      {Msg::PulsaBotonGestos, &InterfaceHeroina::PulsaBotonGestos},
+      {Msg::PulsaBotonHabla, &InterfaceHeroina::PulsaBotonHabla},
   });
   return table;
 }
 
 void InterfaceHeroina::start() { room_ = qv::Ref<Interface>(gameObject().get<Interface>()); }
 
-void InterfaceHeroina::PulsaBotonPoses() { press(true, "SiguientePose"); }
+void InterfaceHeroina::PulsaBotonPoses() { press(true, IdleChanger::Msg::SiguientePose); }
 
-void InterfaceHeroina::PulsaBotonAnima() { press(true, "SiguienteAnimacion"); }
+void InterfaceHeroina::PulsaBotonAnima() { press(true, IdleChanger::Msg::SiguienteAnimacion); }
 
-void InterfaceHeroina::PulsaBotonGestos() { press(false, "Siguiente"); }
+void InterfaceHeroina::PulsaBotonGestos() { press(false, FaceUpdate::Msg::Siguiente); }
 
 void InterfaceHeroina::PulsaBotonHabla() {
   Interface* room = room_.get();
@@ -40,7 +42,7 @@ void InterfaceHeroina::press(bool swordInHand, std::string_view message) {
     room->CambiaEspada(swordInHand);
     room->SuenaBeep();
   }
-  if (qv::GameObject* her = find("nirelle")) her->send(message);
+  if (qv::GameObject* her = find(Obj::Heroine)) her->send(message);
 }
 
 }  // namespace game

@@ -11,6 +11,18 @@ class Interface;
 
 class InterfaceHeroina : public qv::Behaviour {
  public:
+  // The messages it answers.
+  struct Msg {
+    static constexpr std::string_view PulsaBotonPoses = "PulsaBotonPoses";
+    static constexpr std::string_view PulsaBotonAnima = "PulsaBotonAnima";
+    static constexpr std::string_view PulsaBotonGestos = "PulsaBotonGestos";
+    static constexpr std::string_view PulsaBotonHabla = "PulsaBotonHabla";
+  };
+  // The objects it looks up by name.
+  struct Obj {
+    static constexpr std::string_view Heroine = "nirelle";
+  };
+
   static constexpr float kCloseUpFieldOfView = 13.8f;
 
   const qv::MessageTable& messages() const override;

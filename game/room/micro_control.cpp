@@ -8,17 +8,19 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/microphone.h"
 #include "engine/core/engine.h"
+#include "game/room/face_update.h"
+#include "game/room/interface.h"
 
 namespace game {
 
 const qv::MessageTable& MicroControl::messages() const {
   static const auto table = qv::MessageTable::make<MicroControl>({
-      {"Graba", &MicroControl::Graba},
-      {"PoseHabla", &MicroControl::Hablando},  // others ask for the talking face by the routine's name
-      {"Hablando", &MicroControl::Hablando},
-      {"MuestraImagenGraba", &MicroControl::MuestraImagenGraba},
-      {"OcultaImagenGraba", &MicroControl::OcultaImagenGraba},
-      {"ZoomNormal", &MicroControl::ZoomNormal},
+      {Msg::Graba, &MicroControl::Graba},
+      {Msg::PoseHabla, &MicroControl::Hablando},  // others ask for the talking face by the routine's name
+      {Msg::Hablando, &MicroControl::Hablando},
+      {Msg::MuestraImagenGraba, &MicroControl::MuestraImagenGraba},
+      {Msg::OcultaImagenGraba, &MicroControl::OcultaImagenGraba},
+      {Msg::ZoomNormal, &MicroControl::ZoomNormal},
   });
   return table;
 }
@@ -69,15 +71,15 @@ void MicroControl::onDestroy() {
 
 void MicroControl::Graba() {
   if (Grabando) return;
-  qv::AudioSource* music = sourceOn("MusicaFondo");
+  qv::AudioSource* music = sourceOn(Obj::Music);
   Musica = music && music->mute();
-  invoke("MuestraImagenGraba", kShowIndicatorAt);
-  invoke("OcultaImagenGraba", kHideIndicatorAt);
-  invoke("ZoomNormal", kCameraBackAt);
+  invoke(Msg::MuestraImagenGraba, kShowIndicatorAt);
+  invoke(Msg::OcultaImagenGraba, kHideIndicatorAt);
+  invoke(Msg::ZoomNormal, kCameraBackAt);
   muteRoom();
   shared_->Tiempo = now();
   Grabando = true;
-  sendToHeroine("Escucha");
+  sendToHeroine(FaceUpdate::Msg::Escucha);
   record();
   if (aud) aud->setVolume(kQuietVolume);
 }
@@ -97,37 +99,37 @@ void MicroControl::stopTalkBack() {
   Grabando = false;
   shared_->Tiempo = 0.0f;
   bHablando = false;
-  sendToHeroine("Reposo");
-  if (qv::AudioSource* music = sourceOn("MusicaFondo")) music->setMute(Musica);
-  if (qv::AudioSource* room = sourceOn("Interface")) room->setMute(false);
+  sendToHeroine(FaceUpdate::Msg::Reposo);
+  if (qv::AudioSource* music = sourceOn(Obj::Music)) music->setMute(Musica);
+  if (qv::AudioSource* room = sourceOn(Obj::Room)) room->setMute(false);
 }
 
 void MicroControl::muteRoom() {
-  if (qv::AudioSource* s = sourceOn("MusicaFondo")) s->setMute(true);
-  if (qv::AudioSource* s = sourceOn("Interface")) s->setMute(true);
+  if (qv::AudioSource* s = sourceOn(Obj::Music)) s->setMute(true);
+  if (qv::AudioSource* s = sourceOn(Obj::Room)) s->setMute(true);
 }
 
 // [SECTION] the talking face, the indicator and the camera
 
 qv::Routine MicroControl::PoseHabla() {
   for (double wait : kTalkWaits) {
-    sendToHeroine("Siguiente");
+    sendToHeroine(FaceUpdate::Msg::Siguiente);
     co_await qv::WaitSeconds{wait};
   }
-  sendToHeroine("Reposo");
+  sendToHeroine(FaceUpdate::Msg::Reposo);
 }
 
 void MicroControl::Hablando() { startRoutine(PoseHabla()); }
 
 void MicroControl::MuestraImagenGraba() {
   showIndicator(true);
-  sendToHeroine("Escucha");
+  sendToHeroine(FaceUpdate::Msg::Escucha);
 }
 
 void MicroControl::OcultaImagenGraba() { showIndicator(false); }
 
 void MicroControl::ZoomNormal() {
-  if (qv::GameObject* room = find("Interface")) room->send("CamaraNormal");
+  if (qv::GameObject* room = find(Obj::Room)) room->send(Interface::Msg::CamaraNormal);
 }
 
 // [SECTION] helpers
@@ -137,7 +139,7 @@ void MicroControl::showIndicator(bool on) {
 }
 
 void MicroControl::sendToHeroine(std::string_view message) const {
-  if (qv::GameObject* her = find("nirelle")) her->send(message);
+  if (qv::GameObject* her = find(Obj::Heroine)) her->send(message);
 }
 
 qv::AudioSource* MicroControl::sourceOn(std::string_view object) const {

@@ -16,6 +16,22 @@ namespace game {
 
 class MicroControl : public qv::Behaviour {
  public:
+  // The messages it answers.
+  struct Msg {
+    static constexpr std::string_view Graba = "Graba";
+    static constexpr std::string_view PoseHabla = "PoseHabla";
+    static constexpr std::string_view Hablando = "Hablando";
+    static constexpr std::string_view MuestraImagenGraba = "MuestraImagenGraba";
+    static constexpr std::string_view OcultaImagenGraba = "OcultaImagenGraba";
+    static constexpr std::string_view ZoomNormal = "ZoomNormal";
+  };
+  // The objects it looks up by name.
+  struct Obj {
+    static constexpr std::string_view Room = "Interface";
+    static constexpr std::string_view Heroine = "nirelle";
+    static constexpr std::string_view Music = "MusicaFondo";
+  };
+
   static constexpr std::string_view kDevice = "Built-in Microphone";
   static constexpr int kRecordSeconds = 5;
   static constexpr int kSampleRate = 44100;

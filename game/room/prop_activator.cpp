@@ -9,7 +9,7 @@ namespace game {
 
 const qv::MessageTable& PropActivator::messages() const {
   static const auto table = qv::MessageTable::make<PropActivator>({
-      {"ActivateProps", &PropActivator::ActivateProps},
+      {Msg::ActivateProps, &PropActivator::ActivateProps},
   });
   return table;
 }

@@ -26,7 +26,9 @@
 #include "game/room/lip_sync_controller.h"
 #include "game/room/micro_control.h"
 #include "game/room/pointer_listener.h"
+#include "game/room/interface.h"
 #include "game/room/width_placement.h"
+#include "game/scenes/room_scene.h"
 #include "game/scenes/ui_builders.h"
 
 namespace game {
@@ -61,8 +63,6 @@ constexpr Slot kTalkSlot{{0, 0}, {158, 36}}, kTalkStacked{{0, 0}, {58, 36}};
 // The recording indicator, at the top centre under the name and coin panels.
 constexpr Slot kIndicatorSlot{{0.5f, 1}, {0, -84}};
 
-qv::GameObject* findAny(qv::Scene& s, const char* name) { return s.findIncludingInactive(name); }
-
 // [SECTION] the heroine's controllers
 
 void poses(qv::GameObject& her, qv::Scene& s, const qv::AnimatorController* controller) {
@@ -73,7 +73,7 @@ void poses(qv::GameObject& her, qv::Scene& s, const qv::AnimatorController* cont
   idle.Frases = sounds.phrases();
   if (controller) idle.animations = heroineMotionClips(*controller);
   // The games panel and the shop: while either is open, taps go to them.
-  for (const char* panel : {"JuegosVis", "TiendaVis"}) idle.Paneles.emplace_back(findAny(s, panel));
+  for (std::string_view panel : {kJuegosVis, kTiendaVis}) idle.Paneles.emplace_back(require(s, panel));
 }
 
 void face(qv::GameObject& her, const qv::AnimatorController* controller) {
@@ -91,7 +91,7 @@ void lips(qv::GameObject& her) {
 }
 
 void heroine(qv::Scene& s) {
-  qv::GameObject* her = findAny(s, "nirelle");
+  qv::GameObject* her = require(s, IdleChanger::Obj::Heroine);
   if (!her) return;
   if (!her->get<qv::AudioSource>()) her->add<qv::AudioSource>();
   auto* animator = her->get<qv::Animator>();
@@ -104,8 +104,8 @@ void heroine(qv::Scene& s) {
 // [SECTION] the talk-back
 
 MicroControl* talkBack(qv::Scene& s) {
-  qv::GameObject* o = findAny(s, "microgameobject");
-  if (!o) o = &s.create("microgameobject");
+  qv::GameObject* o = s.findIncludingInactive(Interface::Obj::Micro);
+  if (!o) o = &s.create(std::string(Interface::Obj::Micro));
   auto* src = o->get<qv::AudioSource>();
   if (!src) src = &o->add<qv::AudioSource>();
   src->setLoop(true);
@@ -160,7 +160,7 @@ qv::GameObject& indicator(qv::Scene& s, qv::GameObject& canvas) {
 }
 
 void buttons(qv::Scene& s, qv::GameObject& canvas, MicroControl* micro) {
-  qv::GameObject* room = findAny(s, "Interface");
+  qv::GameObject* room = require(s, Interface::Obj::Controller);
   if (!room) return;
   qv::Ref<InterfaceHeroina> ctl(&room->add<InterfaceHeroina>());
   qv::Ref<MicroControl> talk(micro);
@@ -188,7 +188,7 @@ void buttons(qv::Scene& s, qv::GameObject& canvas, MicroControl* micro) {
 void addHeroineControls(qv::Scene& s) {
   heroine(s);
   MicroControl* micro = talkBack(s);
-  qv::GameObject* canvas = findAny(s, "CanvasBotones");
+  qv::GameObject* canvas = require(s, kCanvasBotones);
   if (!canvas) return;
   micro->GrabandoImg = qv::ObjectRef(&indicator(s, *canvas));
   buttons(s, *canvas, micro);

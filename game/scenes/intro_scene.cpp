@@ -254,7 +254,7 @@ void camera(qv::Scene& s) {
 void buildIntro(qv::Scene& s) {
   defaultLinks(s.engine());
   camera(s);
-  qv::GameObject& music = s.create("MusicaFondo");
+  qv::GameObject& music = s.create(std::string(menuini::Obj::Music));
   auto& src = music.add<qv::AudioSource>();
   src.setClip(Sounds::of(s.engine()).music(Music::Title));
   src.setLoop(true);

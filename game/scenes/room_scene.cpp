@@ -41,6 +41,7 @@
 #include "game/room/controlboton.h"
 #include "game/room/interface.h"
 #include "game/room/interface_estilo.h"
+#include "game/room/micro_control.h"
 #include "game/room/pointer_listener.h"
 #include "game/scenes/heroine_controls.h"
 #include "game/scenes/styling_controls.h"
@@ -128,7 +129,7 @@ void companion(qv::Scene& s) {
 
 // Plays from the start, silent: the styling unmutes it when the stored music setting is on.
 void music(qv::Scene& s) {
-  auto& src = s.create("MusicaFondo").add<qv::AudioSource>();
+  auto& src = s.create(std::string(MicroControl::Obj::Music)).add<qv::AudioSource>();
   src.setClip(Sounds::of(s.engine()).music(Music::Room));
   src.setLoop(true);
   src.setVolume(0.5f);
@@ -201,7 +202,7 @@ void roomButtons(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interface> ctl) {
 }
 
 qv::GameObject& gamesPanel(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interface> ctl) {
-  qv::GameObject& p = animatedCard(s, "JuegosVis", canvas, {1, 0}, {-375, 136}, {440, 196});
+  qv::GameObject& p = animatedCard(s, std::string(kJuegosVis), canvas, {1, 0}, {-375, 136}, {440, 196});
   label(s, "JuegosTitulo", p, {0.5f, 1}, {0, -24}, {400, 34}, "Where to?", 26, theme().button);
   using Handler = void (Interface::*)();
   struct Entry {
@@ -238,14 +239,14 @@ struct ButtonsCanvas {
 };
 
 ButtonsCanvas buttonsCanvas(qv::Scene& s, Interface& ctl, qv::Ref<Interface> ref) {
-  qv::GameObject& o = s.create("CanvasBotones");
+  qv::GameObject& o = s.create(std::string(kCanvasBotones));
   auto& c = o.add<qv::Canvas>();
   c.referenceResolution = {800.0f, 480.0f};
   c.matchWidthOrHeight = 0.5f;
   auto chime = Sounds::of(s.engine()).chime();
-  statusButton(s, o, "BtnEstado", "Mood", -100, theme().button, chime);
-  statusButton(s, o, "BtnComida", "Food", -190, kPeach, chime);
-  statusButton(s, o, "BtnSuenyo", "Sleep", -280, kLilac, chime);
+  statusButton(s, o, std::string(Interface::Obj::BtnEstado), "Mood", -100, theme().button, chime);
+  statusButton(s, o, std::string(Interface::Obj::BtnComida), "Food", -190, kPeach, chime);
+  statusButton(s, o, std::string(Interface::Obj::BtnSuenyo), "Sleep", -280, kLilac, chime);
   labels(s, o, ctl);
   roomButtons(s, o, ref);
   return {&o, &gamesPanel(s, o, ref)};
@@ -268,7 +269,7 @@ PanelsCanvas panelsCanvas(qv::Scene& s, qv::Ref<Interface> ctl) {
   qv::GameObject& overlay = veil(s, "PanelOscuro", o, {0.12f, 0.05f, 0.12f, 0.5f});
   overlay.setActive(false);
   // The shop's rows go into "Lista"; the panel opens and closes like the games panel.
-  qv::GameObject& shop = animatedCard(s, "TiendaVis", o, {0.5f, 0.5f}, {0, 0}, {520, 400});
+  qv::GameObject& shop = animatedCard(s, std::string(kTiendaVis), o, {0.5f, 0.5f}, {0, 0}, {520, 400});
   label(s, "Tienda", shop, {0.5f, 1}, {0, -30}, {400, 44}, "Tienda", 32, theme().button);
   qv::UiImage& list = rounded(s, "Lista", shop, {0.5f, 0.5f}, {0, -10}, {470, 270}, {0.97f, 0.92f, 0.96f, 1.0f});
   list.raycastTarget = false;
@@ -296,10 +297,10 @@ void buildActionCheck(qv::Scene& s) {
   qv::GameObject& her = buildHeroine(s);
   buildHearts(s);
   companion(s);
-  s.create("microgameobject");
+  s.create(std::string(Interface::Obj::Micro));
   music(s);
 
-  qv::GameObject& ctlObj = s.create("Interface");
+  qv::GameObject& ctlObj = s.create(std::string(Interface::Obj::Controller));
   ctlObj.add<qv::AudioSource>();
   Interface& ctl = ctlObj.add<Interface>();
   Sounds& sounds = Sounds::of(s.engine());

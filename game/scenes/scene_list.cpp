@@ -1,30 +1,46 @@
-// The scene list. Scenes that return "by index" rely on "intro" at 0 and "ActionCheck" at 1.
+// The scene list. Adding a scene is one row here (its builder in its own file); a stand-in row becomes a real
+// one when the scene is built.
 #include "game/scenes/scene_list.h"
 
-#include "engine/core/engine.h"
+#include "game/scenes/chatmain_scene.h"
 #include "game/scenes/conectatres_scene.h"
 #include "game/scenes/intro_scene.h"
 #include "game/scenes/placeholder_scene.h"
 #include "game/scenes/room_scene.h"
+#include "game/scenes/scene_names.h"
 #include "game/state/class_wide.h"
-#ifdef QV_HAVE_CHAT_SCENE
-#include "game/scenes/chatmain_scene.h"
-#endif
 
 namespace game {
+namespace {
+
+// A stand-in whose back key loads `backTo`.
+SceneRow standIn(std::string_view name, std::string_view backTo) {
+  return {name, PlaceholderScene::builder(std::string(backTo)), true};
+}
+
+}  // namespace
+
+const std::vector<SceneRow>& sceneTable() {
+  using namespace scenes;
+  static const std::vector<SceneRow> table = {
+      {kIntro, buildIntro},
+      {kActionCheck, buildActionCheck},
+      standIn(kCocina, kActionCheck),
+      standIn(kHabitacion, kActionCheck),
+      standIn(kRealidad, kActionCheck),
+      standIn(kJuegoparejas, kActionCheck),
+      standIn(kJumpgame, kActionCheck),
+      standIn(kLocomotion, kActionCheck),
+      standIn(kMusical, kActionCheck),
+      {kConectatres, buildConectatres},
+      {kChatmain, buildChatmain},
+  };
+  return table;
+}
 
 void registerScenes(qv::Engine& engine) {
   ClassWide::of(engine);  // before the first frame: no system is running its hooks yet
-  engine.registerScene("intro", buildIntro);
-  engine.registerScene("ActionCheck", buildActionCheck);
-  for (const char* name : {"cocina", "habitacion", "realidad", "juegoparejas", "Jumpgame", "Locomotion", "musical"})
-    engine.registerScene(name, PlaceholderScene::builder("ActionCheck"));
-  engine.registerScene("conectatres", buildConectatres);
-#ifdef QV_HAVE_CHAT_SCENE
-  engine.registerScene("chatmain", buildChatmain);
-#else
-  engine.registerScene("chatmain", PlaceholderScene::builder("intro"));
-#endif
+  for (const SceneRow& row : sceneTable()) engine.registerScene(std::string(row.name), row.builder);
 }
 
 }  // namespace game

@@ -1,12 +1,22 @@
-// The game's scene list, in its fixed order: "intro" first and the room "ActionCheck" at index 1.
+// The game's scene list: one ordered table of {name, builder}. "intro" is first and the room "ActionCheck"
+// second (scenes go back to the room by index); a scene not built yet has a stand-in row of its own.
 #pragma once
+#include <string_view>
+#include <vector>
 
-namespace qv {
-class Engine;
-}
+#include "engine/core/engine.h"
 
 namespace game {
 
+struct SceneRow {
+  std::string_view name;
+  qv::SceneBuilder builder;
+  bool standIn = false;  // a card that names the scene and leaves by the back key, until the scene is built
+};
+
+// The rows in list order.
+const std::vector<SceneRow>& sceneTable();
+// Registers every row with the engine, in order.
 void registerScenes(qv::Engine& engine);
 
 }  // namespace game

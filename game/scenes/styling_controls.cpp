@@ -29,6 +29,7 @@
 #include "game/room/interface.h"
 #include "game/room/interface_estilo.h"
 #include "game/room/pointer_listener.h"
+#include "game/scenes/room_scene.h"
 #include "game/scenes/ui_builders.h"
 
 namespace game {
@@ -164,9 +165,9 @@ void worn(InterfaceEstilo& e, qv::Scene& s, qv::GameObject* her) {
                               &e.MascaraBio};
   static_assert(std::size(singles) == WearNames::kSingles.size());
   for (size_t i = 0; i < WearNames::kSingles.size(); ++i) *singles[i] = refBelow(her, WearNames::kSingles[i]);
-  e.totoro = qv::ObjectRef(s.findIncludingInactive("totoro"));
-  e.dragon = qv::ObjectRef(s.findIncludingInactive("dragon"));
-  e.gatito = qv::ObjectRef(s.findIncludingInactive("gatito"));
+  e.totoro = qv::ObjectRef(require(s, "totoro"));
+  e.dragon = qv::ObjectRef(require(s, "dragon"));
+  e.gatito = qv::ObjectRef(require(s, "gatito"));
 }
 
 void backgrounds(InterfaceEstilo& e, qv::Scene& s, const RoomSet& room) {
@@ -294,16 +295,16 @@ qv::GameObject& stylePanel(qv::Scene& s, qv::GameObject& parent, qv::Ref<Interfa
 }  // namespace
 
 void addStylingControls(qv::Scene& s) {
-  qv::GameObject* room = s.findIncludingInactive("Interface");
+  qv::GameObject* room = require(s, Interface::Obj::Controller);
   if (!room) return;
-  qv::GameObject* her = s.findIncludingInactive(HeroineNames::kRoot);
+  qv::GameObject* her = require(s, InterfaceEstilo::Obj::Heroine);
   RoomSet set = ordinaryRoom(s);
   companions(s);
   auto& e = room->add<InterfaceEstilo>();
   heroineLooks(e, s, her);
   worn(e, s, her);
   backgrounds(e, s, set);
-  qv::GameObject* canvas = s.findIncludingInactive("CanvasBotones");
+  qv::GameObject* canvas = require(s, kCanvasBotones);
   if (!canvas) return;
   qv::Ref<InterfaceEstilo> ref(&e);
   styleButtons(s, *canvas, ref);

@@ -1,6 +1,7 @@
 // The retained-UI pieces shared by the scene builders.
 #include "game/scenes/ui_builders.h"
 
+#include "engine/core/engine.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_rect.h"
 #include "game/room/pointer_listener.h"
@@ -53,3 +54,13 @@ qv::GameObject* findBelow(qv::GameObject& root, std::string_view name) {
 }
 
 }  // namespace game::ui
+
+namespace game {
+
+qv::GameObject* require(qv::Scene& scene, std::string_view name) {
+  if (qv::GameObject* o = scene.findIncludingInactive(name)) return o;
+  scene.engine().strictFailure("scene '" + scene.name() + "' has no object '" + std::string(name) + "'");
+  return nullptr;
+}
+
+}  // namespace game

@@ -31,3 +31,11 @@ qv::GameObject& button(qv::Scene& s, const std::string& name, qv::GameObject& pa
 qv::GameObject* findBelow(qv::GameObject& root, std::string_view name);
 
 }  // namespace game::ui
+
+namespace game {
+
+// An object another part of the builder made, inactive ones too. Missing: strict (test) mode throws, naming the
+// scene and the object; a release run logs the line and gets null, and the builder skips what needed it.
+qv::GameObject* require(qv::Scene& scene, std::string_view name);
+
+}  // namespace game

@@ -6,7 +6,7 @@
 namespace game {
 
 void sendToAds(qv::Engine& engine, std::string_view message) {
-  if (qv::GameObject* ads = engine.find("publicidadadmob")) ads->send(message);
+  if (qv::GameObject* ads = engine.find(kAdManager)) ads->send(message, {}, qv::Receiver::Optional);
 }
 
 }  // namespace game

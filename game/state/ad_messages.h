@@ -8,6 +8,8 @@ class Engine;
 
 namespace game {
 
+inline constexpr std::string_view kAdManager = "publicidadadmob";  // the kept object of the ad manager
+
 inline constexpr std::string_view kMuestraCompleto = "MuestraCompleto";  // a full-screen advert
 inline constexpr std::string_view kOcultaTodos = "OcultaTodos";          // hide every advert
 inline constexpr std::string_view kMuestraBanner = "MuestraBanner";      // show the banner

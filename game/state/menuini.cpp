@@ -9,26 +9,28 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_input_field.h"
 #include "engine/ui/ui_toggle.h"
+#include "game/scenes/scene_names.h"
 #include "game/state/ad_messages.h"
+#include "game/state/store_keys.h"
 
 namespace game {
 
 const qv::MessageTable& menuini::messages() const {
   static const auto table = qv::MessageTable::make<menuini>({
-      {"SoloBeep", &menuini::SoloBeep},
-      {"BtnJugar", &menuini::BtnJugar},
-      {"BtnChat", &menuini::BtnChat},
-      {"BtnConectatres", &menuini::BtnConectatres},
-      {"BtnOpciones", &menuini::BtnOpciones},
-      {"CierraOpciones", &menuini::CierraOpciones},
-      {"MusicaOnOff", &menuini::MusicaOnOff},
-      {"SonidoOnOff", &menuini::SonidoOnOff},
-      {"BtnRate", &menuini::BtnRate},
-      {"BtnMasJuegos", &menuini::BtnMasJuegos},
-      {"BtnFacebook", &menuini::BtnFacebook},
-      {"BtnYoutube", &menuini::BtnYoutube},
-      {"BtnTwitter", &menuini::BtnTwitter},
-      {"BtnApp", &menuini::BtnApp},
+      {Msg::SoloBeep, &menuini::SoloBeep},
+      {Msg::BtnJugar, &menuini::BtnJugar},
+      {Msg::BtnChat, &menuini::BtnChat},
+      {Msg::BtnConectatres, &menuini::BtnConectatres},
+      {Msg::BtnOpciones, &menuini::BtnOpciones},
+      {Msg::CierraOpciones, &menuini::CierraOpciones},
+      {Msg::MusicaOnOff, &menuini::MusicaOnOff},
+      {Msg::SonidoOnOff, &menuini::SonidoOnOff},
+      {Msg::BtnRate, &menuini::BtnRate},
+      {Msg::BtnMasJuegos, &menuini::BtnMasJuegos},
+      {Msg::BtnFacebook, &menuini::BtnFacebook},
+      {Msg::BtnYoutube, &menuini::BtnYoutube},
+      {Msg::BtnTwitter, &menuini::BtnTwitter},
+      {Msg::BtnApp, &menuini::BtnApp},
   });
   return table;
 }
@@ -40,7 +42,7 @@ void menuini::show(const qv::ObjectRef& o, bool on) {
 qv::AudioSource* menuini::ownSource() const { return gameObject().get<qv::AudioSource>(); }
 
 qv::AudioSource* menuini::musicSource() const {
-  qv::GameObject* m = find("MusicaFondo");
+  qv::GameObject* m = find(Obj::Music);
   return m ? m->get<qv::AudioSource>() : nullptr;
 }
 
@@ -62,11 +64,11 @@ void menuini::start() {
   cpanelOscuro = overlayColour();
   colorfinal = glm::vec4(0.0f, 0.0f, 0.0f, 0.75f);
   qv::Store& store = engine().store();
-  if (Nombretx) Nombretx->setTextWithoutNotify(store.getString("Nombre"));
+  if (Nombretx) Nombretx->setTextWithoutNotify(store.getString(keys::kNombre));
   qv::AudioSource* own = ownSource();
-  if (own) own->setEnabled(store.getInt("Sonido") == 1);
+  if (own) own->setEnabled(store.getInt(keys::kSonido) == 1);
   qv::AudioSource* music = musicSource();
-  if (music) music->setMute(store.getInt("Musica") != 1);
+  if (music) music->setMute(store.getInt(keys::kMusica) != 1);
   // Without notifying: the handlers would click and change nothing else.
   if (tSonido) tSonido->setIsOnWithoutNotify(own && own->enabled());
   if (tMusica) tMusica->setIsOnWithoutNotify(music && !music->mute());
@@ -97,26 +99,26 @@ void menuini::SoloBeep() {
 void menuini::BtnJugar() {
   SoloBeep();
   qv::Store& store = engine().store();
-  store.setString("Nombre", Nombretx ? Nombretx->text() : std::string());
+  store.setString(keys::kNombre, Nombretx ? Nombretx->text() : std::string());
   sendToAds(engine(), kMuestraCompleto);
   show(Loading, true);
   qv::AudioSource* own = ownSource();
   qv::AudioSource* music = musicSource();
-  store.setInt("Sonido", own && own->enabled() ? 1 : 0);
-  store.setInt("Musica", music && !music->mute() ? 1 : 0);
+  store.setInt(keys::kSonido, own && own->enabled() ? 1 : 0);
+  store.setInt(keys::kMusica, music && !music->mute() ? 1 : 0);
   store.save();
-  engine().loadScene("ActionCheck");
+  engine().loadScene(scenes::kActionCheck);
 }
 
-void menuini::leaveFor(const char* scene) {
+void menuini::leaveFor(std::string_view scene) {
   SoloBeep();
   sendToAds(engine(), kMuestraCompleto);
   show(Loading, true);
   engine().loadScene(scene);
 }
 
-void menuini::BtnChat() { leaveFor("chatmain"); }
-void menuini::BtnConectatres() { leaveFor("conectatres"); }
+void menuini::BtnChat() { leaveFor(scenes::kChatmain); }
+void menuini::BtnConectatres() { leaveFor(scenes::kConectatres); }
 
 void menuini::BtnOpciones() {
   SoloBeep();

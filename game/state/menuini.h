@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -18,6 +19,28 @@ namespace game {
 
 class menuini : public qv::Behaviour {
  public:
+  // The messages it answers.
+  struct Msg {
+    static constexpr std::string_view SoloBeep = "SoloBeep";
+    static constexpr std::string_view BtnJugar = "BtnJugar";
+    static constexpr std::string_view BtnChat = "BtnChat";
+    static constexpr std::string_view BtnConectatres = "BtnConectatres";
+    static constexpr std::string_view BtnOpciones = "BtnOpciones";
+    static constexpr std::string_view CierraOpciones = "CierraOpciones";
+    static constexpr std::string_view MusicaOnOff = "MusicaOnOff";
+    static constexpr std::string_view SonidoOnOff = "SonidoOnOff";
+    static constexpr std::string_view BtnRate = "BtnRate";
+    static constexpr std::string_view BtnMasJuegos = "BtnMasJuegos";
+    static constexpr std::string_view BtnFacebook = "BtnFacebook";
+    static constexpr std::string_view BtnYoutube = "BtnYoutube";
+    static constexpr std::string_view BtnTwitter = "BtnTwitter";
+    static constexpr std::string_view BtnApp = "BtnApp";
+  };
+  // The objects it looks up by name.
+  struct Obj {
+    static constexpr std::string_view Music = "MusicaFondo";
+  };
+
   // Settings naming the pages the six link buttons open.
   static constexpr const char* kLinkRate = "link.rate";
   static constexpr const char* kLinkMoreGames = "link.moregames";
@@ -63,7 +86,7 @@ class menuini : public qv::Behaviour {
   qv::AudioSource* musicSource() const;
 
  private:
-  void leaveFor(const char* scene);
+  void leaveFor(std::string_view scene);
   void openLink(const char* setting);
   void fadeOverlay();
   void setOverlayColour(glm::vec4 c);

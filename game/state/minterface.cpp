@@ -2,14 +2,15 @@
 #include "game/state/minterface.h"
 
 #include "engine/core/engine.h"
+#include "game/scenes/scene_names.h"
 #include "game/state/ad_messages.h"
 
 namespace game {
 
 const qv::MessageTable& minterface::messages() const {
   static const auto table = qv::MessageTable::make<minterface>({
-      {"Retorno", &minterface::Retorno},
-      {"MuestraPubli", &minterface::MuestraPubli},
+      {Msg::Retorno, &minterface::Retorno},
+      {Msg::MuestraPubli, &minterface::MuestraPubli},
   });
   return table;
 }
@@ -26,7 +27,7 @@ void minterface::update() {
 void minterface::Retorno() {
   MuestraPubli();
   if (qv::GameObject* o = PanelOscuro.get()) o->setActive(true);
-  engine().loadScene("ActionCheck");
+  engine().loadScene(scenes::kActionCheck);
 }
 
 void minterface::MuestraPubli() { sendToAds(engine(), kMuestraCompleto); }

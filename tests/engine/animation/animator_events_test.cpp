@@ -63,15 +63,16 @@ TEST_F(EventsFixture, BothStatesOfAFadeFireUntilTheFadeEnds) {
   EXPECT_EQ(log->heard, (Lines{"Level 0.50", "Say end", "NewEvent 1", "Say hi", "Ping"}));
 }
 
-TEST_F(EventsFixture, ARequiredEventWithNoReceiverIsLogged) {
+TEST_F(EventsFixture, ARequiredEventWithNoReceiverFailsInTestsAndAnOptionalOneIsQuiet) {
   auto c = std::make_shared<AnimatorController>();
   auto clip = holdClip("c", "", "localPosition.x", 0.0f);
-  clip->addEvent(0.1f, "Nobody", {}, Receiver::Required).addEvent(0.2f, "AlsoNobody");
+  clip->addEvent(0.1f, "AlsoNobody").addEvent(0.2f, "Nobody", {}, Receiver::Required);
   c->layer(0).addState("s", clip);
   anim->setController(c);
-  aw.w.step(20);
-  EXPECT_TRUE(aw.w.engine.log().contains("message Nobody to 'dancer' has no receiver"));
+  aw.w.step(9);  // past the optional event only
   EXPECT_FALSE(aw.w.engine.log().contains("AlsoNobody"));
+  EXPECT_THROW(aw.w.step(10), std::logic_error);
+  EXPECT_TRUE(aw.w.engine.log().contains("message Nobody to 'dancer' has no receiver"));
 }
 
 TEST_F(EventsFixture, AReceiverMayDriveTheAnimator) {

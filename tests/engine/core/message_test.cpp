@@ -70,17 +70,23 @@ TEST_F(MessageFixture, EachArgumentKindReachesItsMethod) {
   EXPECT_EQ(other->pings, 1) << "every behaviour on the object that answers the name is called";
 }
 
-TEST_F(MessageFixture, NobodyAnsweringLogsOnlyWhenAReceiverIsRequired) {
+// Strict (test) mode: a send nobody answers fails unless the call marks its receiver optional.
+TEST_F(MessageFixture, NobodyAnsweringFailsUnlessTheReceiverIsOptional) {
   w.engine.log().drain();
-  EXPECT_FALSE(obj->send("Unknown"));
-  EXPECT_TRUE(w.engine.log().pending().empty()) << "an unknown name is not an error by default";
-  EXPECT_FALSE(obj->send("Unknown", {}, Receiver::Required));
+  EXPECT_THROW(obj->send("Unknown"), std::logic_error);
   EXPECT_TRUE(w.engine.log().contains("message Unknown to 'target' has no receiver"));
+  EXPECT_THROW(obj->broadcast("Unknown"), std::logic_error);
+  w.engine.log().drain();
+  EXPECT_FALSE(obj->send("Unknown", {}, Receiver::Optional));
+  EXPECT_FALSE(obj->broadcast("Unknown", {}, Receiver::Optional));
+  EXPECT_TRUE(w.engine.log().pending().empty()) << "an optional receiver that is missing is not worth a line";
+  EXPECT_NO_THROW(obj->send("Ping")) << "answered: nothing to fail";
 }
 
 TEST_F(MessageFixture, AnInactiveObjectAnswersNothing) {
   obj->setActive(false);
-  EXPECT_FALSE(obj->send("Ping"));
+  EXPECT_FALSE(obj->send("Ping", {}, Receiver::Optional));
+  EXPECT_THROW(obj->send("Ping"), std::logic_error) << "an inactive receiver is a missing one";
   EXPECT_TRUE(listener->calls.empty());
 }
 
@@ -98,6 +104,17 @@ TEST_F(MessageFixture, AWrongArgumentTypeFailsLoudly) {
 TEST(MessageTable, ANameListedTwiceIsRefusedWhenTheTableIsBuilt) {
   EXPECT_THROW(MessageTable::make<Listener>({{"Ping", &Listener::Ping}, {"Ping", &Listener::Tick}}),
                std::logic_error);
+}
+
+TEST(MessageTableLenient, NobodyAnsweringIsLoggedAndSkippedOutsideTests) {
+  TestWorld w(EngineConfig{});
+  GameObject* o = nullptr;
+  w.load("t", [&](Scene& s) { (o = &s.create("x"))->add<Listener>(); });
+  EXPECT_FALSE(o->send("Unknown"));
+  EXPECT_TRUE(w.engine.log().contains("message Unknown to 'x' has no receiver"));
+  w.engine.log().drain();
+  EXPECT_FALSE(o->send("Unknown", {}, Receiver::Optional));
+  EXPECT_TRUE(w.engine.log().pending().empty());
 }
 
 TEST(MessageTableLenient, AWrongArgumentTypeIsLoggedOutsideTests) {

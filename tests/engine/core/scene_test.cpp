@@ -63,13 +63,24 @@ TEST(SceneList, LoadsByNameAndByIndexTakeEffectAtTheEndOfTheFrame) {
 }
 
 TEST(SceneList, UnknownScenesAreRefusedWithALogLine) {
-  TestWorld w;
+  TestWorld w(EngineConfig{});
   w.load("only", [](Scene&) {});
   EXPECT_FALSE(w.engine.loadScene("nowhere"));
   EXPECT_FALSE(w.engine.loadScene(7));
   EXPECT_TRUE(w.engine.log().contains("scene 'nowhere' is not in the scene list"));
+  EXPECT_FALSE(w.engine.loadSceneNow("nowhere"));
   w.step();
   EXPECT_EQ(w.engine.scene()->name(), "only");
+}
+
+TEST(SceneList, UnknownScenesFailLoudlyInTestsAndNamesAreRegisteredOnce) {
+  TestWorld w;
+  w.load("only", [](Scene&) {});
+  EXPECT_THROW(w.engine.loadScene("nowhere"), std::logic_error);
+  EXPECT_THROW(w.engine.loadScene(7), std::logic_error);
+  EXPECT_FALSE(w.engine.loadSceneNow("nowhere")) << "the automation asks with typed names: a plain refusal";
+  EXPECT_THROW(w.engine.registerScene("only", [](Scene&) {}), std::logic_error);
+  EXPECT_EQ(w.engine.sceneNames(), std::vector<std::string>{"only"});
 }
 
 TEST(SceneList, TheSceneClockRestartsOnLoad) {
