@@ -19,7 +19,7 @@ namespace {
 void installTextureLibrary(qv::Engine& engine) {
   auto* render = engine.system<qv::RenderSystem>();
   if (!render) return;
-  game::Textures& textures = game::Textures::of(engine);
+  game::Textures& textures = engine.service<game::Textures>();
   render->setTextureLibrary([&textures](std::string_view name) -> std::shared_ptr<qv::Texture> {
     std::string key(name);
     if (textures.has(key)) return textures.get(key, {});

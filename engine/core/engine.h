@@ -27,6 +27,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
+#include "engine/core/services.h"
 #include "engine/core/settings.h"
 #include "engine/core/system.h"
 #include "engine/core/time.h"
@@ -68,6 +69,22 @@ class Engine {
   Settings& settings() { return settings_; }
   const Settings& settings() const { return settings_; }
   const EngineConfig& config() const { return config_; }
+
+  // Services: one shared object per type, made on first use (see services.h). Never walked by the frame loop,
+  // so a service may be asked for anywhere, inside a system's hook too.
+  template <class T>
+  T& service() {
+    return services_.get<T>(*this);
+  }
+  template <class T>
+  T* findService() const {
+    return services_.find<T>();
+  }
+  // Makes a service from arguments of its own (a library with a given folder); an existing one is kept.
+  template <class T, class... Args>
+  T& emplaceService(Args&&... args) {
+    return services_.emplace<T>(std::forward<Args>(args)...);
+  }
 
   // Systems, run in the order they were added.
   template <class T>
@@ -148,6 +165,7 @@ class Engine {
   Scheduler scheduler_;
   Settings settings_;
   MainThreadQueue mainThread_;
+  Services services_;  // before the systems: they go first, and may hold on to a service until then
   std::vector<std::unique_ptr<System>> systems_;
   struct SceneEntry {
     std::string name;

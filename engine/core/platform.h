@@ -38,6 +38,8 @@ class Platform {
   virtual std::filesystem::path stateDir() const = 0;
   virtual void openUrl(const std::string& url) = 0;
   virtual void share(const std::filesystem::path& file, const std::string& subject, const std::string& text) = 0;
+  // Whether a server on this machine accepts connections at `port` (127.0.0.1) within `timeoutMs`.
+  virtual bool localPortAnswers(int port, int timeoutMs) = 0;
   virtual void quit() = 0;
 };
 

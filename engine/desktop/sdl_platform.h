@@ -15,6 +15,7 @@
 #include "engine/desktop/frame_pacer.h"
 #include "engine/desktop/sdl_input.h"
 #include "engine/desktop/sdl_window.h"
+#include "engine/platform/loopback_probe.h"
 
 namespace qv {
 
@@ -48,6 +49,7 @@ class SdlPlatform : public Platform {
   std::filesystem::path cacheDir() const override { return config_.folders.cache; }
   std::filesystem::path stateDir() const override { return config_.folders.state; }
   void openUrl(const std::string& url) override { services_.openUrl(url); }
+  bool localPortAnswers(int port, int timeoutMs) override { return loopbackAnswers(port, timeoutMs); }
   void share(const std::filesystem::path& file, const std::string& subject, const std::string& text) override {
     services_.share(file, subject, text);
   }

@@ -3,6 +3,7 @@
 
 #include "engine/core/input.h"
 #include "engine/platform/device_id.h"
+#include "engine/platform/loopback_probe.h"
 
 namespace qv {
 
@@ -21,6 +22,8 @@ PlatformEvents HeadlessPlatform::pollInput(Input& input) {
   events_ = {};
   return out;
 }
+
+bool HeadlessPlatform::localPortAnswers(int port, int timeoutMs) { return loopbackAnswers(port, timeoutMs); }
 
 void HeadlessPlatform::openUrl(const std::string& url) {
   openedUrls_.push_back(url);

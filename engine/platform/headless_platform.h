@@ -37,6 +37,8 @@ class HeadlessPlatform : public Platform {
   void openUrl(const std::string& url) override;
   void share(const std::filesystem::path& file, const std::string& subject, const std::string& text) override;
   void quit() override { quitCalled_ = true; }
+  // A real probe: headless runs talk to real servers on loopback too.
+  bool localPortAnswers(int port, int timeoutMs) override;
 
   // --- driving it ---
   void advance(double seconds) { clock_ += seconds; }

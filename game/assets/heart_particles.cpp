@@ -1,6 +1,7 @@
 // Settings of the heart emitter: small pink hearts that float up, grow a little and fade.
 #include "game/assets/heart_particles.h"
 
+#include "engine/core/engine.h"
 #include "engine/render/particle_emitter.h"
 #include "game/assets/palette.h"
 #include "game/assets/textures.h"
@@ -30,7 +31,7 @@ qv::GameObject& buildHearts(qv::Scene& scene, qv::GameObject* parent) {
   qv::GameObject& o = scene.create("PartCorazones", parent);
   o.transform().setLocalPosition({0.0f, 1.0f, 0.25f});
   auto& e = o.add<qv::ParticleEmitter>(p);
-  e.setSharedMaterial(spriteMaterial("PartCorazones", Textures::of(scene.engine()).heart()));
+  e.setSharedMaterial(spriteMaterial("PartCorazones", scene.engine().service<Textures>().heart()));
   e.setSortingOrder(10);
   return o;
 }

@@ -103,7 +103,7 @@ void dress(qv::Scene& scene, qv::GameObject& o, const HeroineMaterials& m) {
 }  // namespace
 
 qv::GameObject& buildHeroine(qv::Scene& scene, const HeroineLook& look) {
-  Textures& textures = Textures::of(scene.engine());
+  Textures& textures = scene.engine().service<Textures>();
   HeroineMaterials m = makeHeroineMaterials(textures, look);
   std::shared_ptr<const qv::GltfModel> model = heroineModel();
   std::vector<qv::GameObject*> tops = model->instantiate(scene);

@@ -12,6 +12,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -42,7 +43,7 @@ qv::GameObject& prop(qv::Scene& s, const std::string& name, qv::GameObject& pare
 // The painted backdrop and a floor reaching it, with the collider the companions stand on.
 void backdropAndFloor(qv::Scene& s, qv::GameObject& set, const std::string& prefix, int background,
                       std::shared_ptr<qv::Material> floorMaterial) {
-  Textures& t = Textures::of(s.engine());
+  Textures& t = s.engine().service<Textures>();
   qv::GameObject& back = s.create(prefix + "Fondo", &set);
   back.add<qv::MeshRenderer>(qv::primitives::quad(1.0f), unlitMaterial(prefix + "Fondo", qv::colors::white, t.background(background)));
   back.transform().setLocalPosition({0.0f, 1.2f, -2.6f});
@@ -56,7 +57,7 @@ void backdropAndFloor(qv::Scene& s, qv::GameObject& set, const std::string& pref
 }
 
 std::shared_ptr<qv::Material> tiledFloor(qv::Scene& s, const std::string& name, int background, glm::vec2 tiles) {
-  Textures& t = Textures::of(s.engine());
+  Textures& t = s.engine().service<Textures>();
   auto m = toonMaterial(name, qv::colors::white, t.floor(background));
   m->setTexture("_BumpMap", t.floorNormal(background));
   m->setMainTextureScale(tiles);
@@ -89,7 +90,7 @@ void glints(qv::Scene& s, qv::GameObject& set, const std::string& name, const qv
   o.transform().setLocalPosition(centre);
   o.transform().setLocalScale(halfSize);
   auto& e = o.add<qv::ParticleEmitter>(p);
-  e.setSharedMaterial(spriteMaterial(name, Textures::of(s.engine()).sparkle()));
+  e.setSharedMaterial(spriteMaterial(name, s.engine().service<Textures>().sparkle()));
   e.setSortingOrder(5);
 }
 

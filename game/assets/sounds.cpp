@@ -14,10 +14,7 @@
 
 namespace game {
 
-Sounds& Sounds::of(qv::Engine& engine) {
-  if (Sounds* s = engine.system<Sounds>()) return *s;
-  return engine.addSystem(std::make_unique<Sounds>(std::filesystem::path(QV_SPEECH_DIR)));
-}
+Sounds::Sounds() : Sounds(std::filesystem::path(QV_SPEECH_DIR)) {}
 
 Sounds::Sounds(std::filesystem::path speechFolder) : speechFolder_(std::move(speechFolder)) {}
 

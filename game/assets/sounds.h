@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/core/system.h"
 
 namespace qv {
 class Engine;
@@ -21,14 +20,14 @@ namespace game {
 
 enum class Music { Title, Room, Play };
 
-class Sounds : public qv::System {
+class Sounds {
  public:
   // Idle phrases; the first and the last are the greeting's echo and the goodbye, which the idle timer skips.
   static constexpr int kPhraseCount = 6;
 
-  // The engine's sound library, installed on first use (as Textures::of, not from inside a system's frame
-  // hook); speech is looked for in the build's speech folder.
-  static Sounds& of(qv::Engine& engine);
+  // The engine's sound library is its service, `engine.service<Sounds>()`: speech is looked for in the build's
+  // speech folder. A library of another folder (tests) is made with `engine.emplaceService<Sounds>(folder)`.
+  Sounds();
   explicit Sounds(std::filesystem::path speechFolder);
 
   std::shared_ptr<qv::AudioClip> get(const std::string& name, const std::function<std::shared_ptr<qv::AudioClip>()>& make);

@@ -41,11 +41,6 @@ std::shared_ptr<qv::Texture> clamped(std::shared_ptr<qv::Texture> t) {
 
 }  // namespace
 
-Textures& Textures::of(qv::Engine& engine) {
-  if (Textures* t = engine.system<Textures>()) return *t;
-  return engine.addSystem(std::make_unique<Textures>());
-}
-
 std::shared_ptr<qv::Texture> Textures::get(const std::string& name, const std::function<qv::Image()>& paint) {
   auto it = cache_.find(name);
   if (it != cache_.end()) return it->second;

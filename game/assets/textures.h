@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/system.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 
@@ -27,7 +26,7 @@ struct PanelStyle {
   float shadowDepth = 6.0f;  // how far the soft shadow falls below the panel, in pixels
 };
 
-class Textures : public qv::System {
+class Textures {
  public:
   // Sizes of the generated pictures.
   static constexpr int kEyeSize = 128;
@@ -38,9 +37,7 @@ class Textures : public qv::System {
   static constexpr int kFloorSize = 256;
   static constexpr int kSpriteSize = 64;
 
-  // The engine's texture library, installed on first use. Call it from a scene builder, a behaviour or the
-  // launcher's prepare step, not from inside another system's frame hook: the engine walks its system list there.
-  static Textures& of(qv::Engine& engine);
+  // The engine's texture library is its service: `engine.service<Textures>()`.
 
   // The texture under `name`, painted by `paint` the first time it is asked for.
   std::shared_ptr<qv::Texture> get(const std::string& name, const std::function<qv::Image()>& paint);

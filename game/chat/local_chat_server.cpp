@@ -1,14 +1,6 @@
 // The in-process chat server on loopback, used when no server answers at the local default address.
 #include "game/chat/local_chat_server.h"
 
-#include <arpa/inet.h>   // Required for: inet_pton()
-#include <fcntl.h>       // Required for: fcntl(), O_NONBLOCK
-#include <netinet/in.h>  // Required for: sockaddr_in
-#include <poll.h>        // Required for: poll()
-#include <sys/socket.h>  // Required for: socket(), connect(), getsockopt()
-#include <unistd.h>      // Required for: close()
-
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 
@@ -20,19 +12,6 @@
 #include "server/chat_server.h"
 
 namespace game {
-namespace {
-
-bool connectWithin(int fd, const sockaddr_in& addr, int timeoutMs) {
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) return true;
-  if (errno != EINPROGRESS) return false;
-  pollfd p{fd, POLLOUT, 0};
-  if (::poll(&p, 1, timeoutMs) != 1) return false;
-  int err = 0;
-  socklen_t len = sizeof err;
-  return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
-}
-
-}  // namespace
 
 LocalChatServer::LocalChatServer() = default;
 LocalChatServer::~LocalChatServer() = default;
@@ -53,19 +32,6 @@ std::optional<int> LocalChatServer::loopbackPort(std::string_view base) {
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
   if (ec != std::errc() || end != digits.data() + digits.size() || port < 1 || port > 65535) return std::nullopt;
   return port;
-}
-
-bool LocalChatServer::answers(int port, int timeoutMs) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-  bool ok = connectWithin(fd, addr, timeoutMs);
-  ::close(fd);
-  return ok;
 }
 
 bool LocalChatServer::start(int port, const std::string& dbPath, const std::string& logPath, std::string* error) {
@@ -101,14 +67,17 @@ int LocalChatServer::port() const { return server_ ? server_->port() : 0; }
 
 bool LocalChatServer::running() const { return server_ && server_->running(); }
 
-LocalChatServer* ensureLocalChatServer(qv::Engine& engine) {
+LocalChatServer* ensureLocalChatServer(qv::Engine& engine, std::string_view localDefault) {
   std::string base = engine.settings().get("server", cuerpochat::kDefaultServer);
+  if (base != localDefault) return nullptr;  // the player's own server, on this machine or not
   std::optional<int> port = LocalChatServer::loopbackPort(base);
-  if (!port || LocalChatServer::answers(*port, 300)) return nullptr;
+  if (!port || engine.platform().localPortAnswers(*port, 300)) return nullptr;
+  if (LocalChatServer* running = engine.findService<LocalChatServer>(); running && running->running())
+    return nullptr;
   std::error_code ec;
   std::filesystem::create_directories(engine.platform().dataDir(), ec);
   std::filesystem::create_directories(engine.platform().stateDir(), ec);
-  auto local = std::make_unique<LocalChatServer>();
+  LocalChatServer* local = &engine.service<LocalChatServer>();
   std::string error;
   std::string db = (engine.platform().dataDir() / "chat-server.sqlite").string();
   std::string log = (engine.platform().stateDir() / "chat-server.log").string();
@@ -119,7 +88,7 @@ LocalChatServer* ensureLocalChatServer(qv::Engine& engine) {
   engine.log().line("chat: no server answered at " + base + "; serving it in-process on 127.0.0.1:" +
                     std::to_string(local->port()));
   if (!local->greetIfEmpty()) engine.log().line("chat: the local server did not take the welcome message");
-  return &engine.addSystem(std::move(local));
+  return local;
 }
 
 }  // namespace game

@@ -42,7 +42,7 @@ constexpr float kJumpFade = 0.2f;
 
 // [SECTION] life cycle
 
-void FaceUpdate::awake() { shared_ = &ClassWide::of(engine()).FaceUpdate; }
+void FaceUpdate::awake() { shared_ = &engine().service<ClassWide>().FaceUpdate; }
 
 void FaceUpdate::start() {
   anim = gameObject().get<qv::Animator>();

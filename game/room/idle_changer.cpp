@@ -34,7 +34,7 @@ constexpr std::string_view kBackKey = "down";
 
 // [SECTION] life cycle
 
-void IdleChanger::awake() { wide_ = &ClassWide::of(engine()); }
+void IdleChanger::awake() { wide_ = &engine().service<ClassWide>(); }
 
 void IdleChanger::start() {
   anim = gameObject().get<qv::Animator>();

@@ -74,7 +74,7 @@ std::string decimal(float v) {
 // [SECTION] start
 
 void Interface::awake() {
-  wide_ = &ClassWide::of(engine());
+  wide_ = &engine().service<ClassWide>();
   shared_ = &wide_->Interface;
 }
 

@@ -37,7 +37,7 @@ constexpr double kTalkWaits[] = {0.1,  0.1,  0.1,  0.1,  0.1,         // five sh
 
 // [SECTION] life cycle
 
-void MicroControl::awake() { shared_ = &ClassWide::of(engine()).MicroControl; }
+void MicroControl::awake() { shared_ = &engine().service<ClassWide>().MicroControl; }
 
 void MicroControl::start() {
   if (qv::Microphone* mic = microphone())

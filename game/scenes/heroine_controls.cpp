@@ -11,6 +11,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_button.h"
@@ -66,7 +67,7 @@ constexpr Slot kIndicatorSlot{{0.5f, 1}, {0, -84}};
 // [SECTION] the heroine's controllers
 
 void poses(qv::GameObject& her, qv::Scene& s, const qv::AnimatorController* controller) {
-  Sounds& sounds = Sounds::of(s.engine());
+  Sounds& sounds = s.engine().service<Sounds>();
   auto& idle = her.add<IdleChanger>();
   idle.Beep = sounds.click();
   idle.Hola = sounds.hola();

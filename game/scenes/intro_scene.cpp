@@ -256,7 +256,7 @@ void buildIntro(qv::Scene& s) {
   camera(s);
   qv::GameObject& music = s.create(std::string(menuini::Obj::Music));
   auto& src = music.add<qv::AudioSource>();
-  src.setClip(Sounds::of(s.engine()).music(Music::Title));
+  src.setClip(s.engine().service<Sounds>().music(Music::Title));
   src.setLoop(true);
   src.setVolume(0.6f);
   src.setPlayOnAwake(true);
@@ -264,7 +264,7 @@ void buildIntro(qv::Scene& s) {
   qv::GameObject& menuObj = s.create("menuini");
   menuObj.add<qv::AudioSource>();
   menuini& menu = menuObj.add<menuini>();
-  menu.Beep = Sounds::of(s.engine()).click();
+  menu.Beep = s.engine().service<Sounds>().click();
   qv::Ref<menuini> ref(&menu);
 
   qv::GameObject& canvas = rootCanvas(s);

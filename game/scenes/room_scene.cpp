@@ -16,6 +16,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
@@ -130,7 +131,7 @@ void companion(qv::Scene& s) {
 // Plays from the start, silent: the styling unmutes it when the stored music setting is on.
 void music(qv::Scene& s) {
   auto& src = s.create(std::string(MicroControl::Obj::Music)).add<qv::AudioSource>();
-  src.setClip(Sounds::of(s.engine()).music(Music::Room));
+  src.setClip(s.engine().service<Sounds>().music(Music::Room));
   src.setLoop(true);
   src.setVolume(0.5f);
   src.setMute(true);
@@ -243,7 +244,7 @@ ButtonsCanvas buttonsCanvas(qv::Scene& s, Interface& ctl, qv::Ref<Interface> ref
   auto& c = o.add<qv::Canvas>();
   c.referenceResolution = {800.0f, 480.0f};
   c.matchWidthOrHeight = 0.5f;
-  auto chime = Sounds::of(s.engine()).chime();
+  auto chime = s.engine().service<Sounds>().chime();
   statusButton(s, o, std::string(Interface::Obj::BtnEstado), "Mood", -100, theme().button, chime);
   statusButton(s, o, std::string(Interface::Obj::BtnComida), "Food", -190, kPeach, chime);
   statusButton(s, o, std::string(Interface::Obj::BtnSuenyo), "Sleep", -280, kLilac, chime);
@@ -303,7 +304,7 @@ void buildActionCheck(qv::Scene& s) {
   qv::GameObject& ctlObj = s.create(std::string(Interface::Obj::Controller));
   ctlObj.add<qv::AudioSource>();
   Interface& ctl = ctlObj.add<Interface>();
-  Sounds& sounds = Sounds::of(s.engine());
+  Sounds& sounds = s.engine().service<Sounds>();
   ctl.Beep = sounds.click();
   ctl.Adios = sounds.adios();
   ctl.Relax = sounds.relax();

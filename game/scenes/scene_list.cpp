@@ -8,7 +8,6 @@
 #include "game/scenes/placeholder_scene.h"
 #include "game/scenes/room_scene.h"
 #include "game/scenes/scene_names.h"
-#include "game/state/class_wide.h"
 
 namespace game {
 namespace {
@@ -39,7 +38,6 @@ const std::vector<SceneRow>& sceneTable() {
 }
 
 void registerScenes(qv::Engine& engine) {
-  ClassWide::of(engine);  // before the first frame: no system is running its hooks yet
   for (const SceneRow& row : sceneTable()) engine.registerScene(std::string(row.name), row.builder);
 }
 

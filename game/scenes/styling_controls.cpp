@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -92,7 +93,7 @@ struct RoomSet {
 // Gathers the room's wall, floor and rug under one set, which the background switch hides for the special
 // settings, and gives the wall and the floor the textured materials the background switch changes.
 RoomSet ordinaryRoom(qv::Scene& s) {
-  Textures& t = Textures::of(s.engine());
+  Textures& t = s.engine().service<Textures>();
   RoomSet r;
   r.set = &s.create("Habitacion");
   for (const char* name : kRoomPieces)
@@ -137,7 +138,7 @@ InterfaceEstilo::TextureList textures(size_t count, F make) {
 }
 
 void heroineLooks(InterfaceEstilo& e, qv::Scene& s, qv::GameObject* her) {
-  Textures& t = Textures::of(s.engine());
+  Textures& t = s.engine().service<Textures>();
   HeroineMaterials m = her ? heroineMaterials(*her) : HeroineMaterials{};
   e.Pelo = m.hair;
   e.ColorPelo = textures(Palette::hairColours().size(), [&](int i) { return t.hair(i); });
@@ -171,7 +172,7 @@ void worn(InterfaceEstilo& e, qv::Scene& s, qv::GameObject* her) {
 }
 
 void backgrounds(InterfaceEstilo& e, qv::Scene& s, const RoomSet& room) {
-  Textures& t = Textures::of(s.engine());
+  Textures& t = s.engine().service<Textures>();
   size_t n = Palette::backdrops().size();
   e.Fondo = room.background;
   e.Suelo = room.floor;

@@ -78,7 +78,7 @@ class HeroineSkin : public ::testing::Test {
   }
   void showTone(int tone) {
     HeroineMaterials m = heroineMaterials(heroine());
-    Textures& t = Textures::of(*engine_);
+    Textures& t = engine_->service<Textures>();
     m.face->setMainTexture(t.face(tone));
     m.skin->setMainTexture(t.skin(tone));
   }

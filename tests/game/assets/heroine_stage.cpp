@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -40,7 +41,7 @@ qv::GameObject& addCast(qv::Scene& s, const StageSettings& settings) {
 }  // namespace
 
 qv::GameObject& buildHeroineStage(qv::Scene& s, const StageSettings& settings) {
-  Textures& t = Textures::of(s.engine());
+  Textures& t = s.engine().service<Textures>();
   qv::GameObject& cam = s.create("Main Camera");
   cam.setTag(qv::Camera::kMainCameraTag);
   cam.transform().setPosition({0.0f, settings.closeUp ? 1.33f : 0.8f, 2.592596f});

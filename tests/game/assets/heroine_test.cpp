@@ -11,6 +11,7 @@
 
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
+#include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_system.h"
@@ -140,7 +141,7 @@ TEST_F(HeroineWorld, MaterialsCarryTheirNamesAndAreSharedByEveryPartShowingThem)
   EXPECT_EQ(part("Falda").get<qv::MeshRenderer>()->sharedMaterial(), m.dress);
   EXPECT_EQ(part("Vestido").get<qv::MeshRenderer>()->sharedMaterial(), m.dress);
   // A new hair texture shows on every piece at once: it is one material.
-  auto pink = Textures::of(w.engine).hair(1);
+  auto pink = w.engine.service<Textures>().hair(1);
   m.hair->setMainTexture(pink);
   EXPECT_EQ(part("Peluca4").get<qv::MeshRenderer>()->sharedMaterial()->mainTexture(), pink);
   // The eyes: the left eye's material on the left sub-mesh, the right one's on the right.
@@ -157,7 +158,7 @@ TEST_F(HeroineWorld, LookPicksTexturesFromThePalette) {
   look.dress = 2;
   w.load("other", [&](qv::Scene& s) { other = &buildHeroine(s, look); });
   HeroineMaterials m = heroineMaterials(*other);
-  Textures& t = Textures::of(w.engine);
+  Textures& t = w.engine.service<Textures>();
   EXPECT_EQ(m.hair->mainTexture(), t.hair(3));
   EXPECT_EQ(m.leftEye->mainTexture(), t.eye(4, true));
   EXPECT_EQ(m.rightEye->mainTexture(), t.eye(4, false));
@@ -342,7 +343,7 @@ TEST(HeroineModel, TwoWorldsBuildIndependentHeroines) {
   a.load("a", [&](qv::Scene& s) { ha = &buildHeroine(s); });
   b.load("b", [&](qv::Scene& s) { hb = &buildHeroine(s); });
   EXPECT_NE(heroineMaterials(*ha).hair, heroineMaterials(*hb).hair);
-  heroineMaterials(*ha).hair->setMainTexture(Textures::of(a.engine).hair(5));
+  heroineMaterials(*ha).hair->setMainTexture(a.engine.service<Textures>().hair(5));
   EXPECT_NE(heroineMaterials(*hb).hair->mainTexture(), heroineMaterials(*ha).hair->mainTexture());
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "game/assets/sounds.h"
+#include "engine/core/engine.h"
 #include "game/assets/synth.h"
 #include "tests/support/test_world.h"
 
@@ -94,7 +95,7 @@ TEST(Synthesiser, IsDeterministic) {
 
 TEST(SoundLibrary, SharesClipsAndGivesSixAudiblePhrases) {
   qv::test::TestWorld w;
-  Sounds& s = Sounds::of(w.engine);
+  Sounds& s = w.engine.service<Sounds>();
   EXPECT_EQ(s.click(), s.click());
   EXPECT_EQ(s.adios()->name(), "Adios");
   auto phrases = s.phrases();

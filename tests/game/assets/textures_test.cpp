@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/assets/palette.h"
+#include "engine/core/engine.h"
 #include "game/assets/textures.h"
 #include "tests/support/test_world.h"
 
@@ -94,8 +95,8 @@ TEST(GeneratedTextures, NormalMapOfAFlatFloorPointsUpAndGroovesTilt) {
 
 TEST(TextureLibrary, SharesEachPictureByNameWithinOneEngine) {
   qv::test::TestWorld w;
-  Textures& t = Textures::of(w.engine);
-  EXPECT_EQ(&t, &Textures::of(w.engine));
+  Textures& t = w.engine.service<Textures>();
+  EXPECT_EQ(&t, &w.engine.service<Textures>());
   auto hair = t.hair(3);
   size_t count = t.size();
   EXPECT_EQ(t.hair(3), hair);
@@ -119,7 +120,7 @@ TEST(TextureLibrary, SharesEachPictureByNameWithinOneEngine) {
   EXPECT_EQ(broken->width(), 1);
 
   qv::test::TestWorld other;
-  EXPECT_NE(Textures::of(other.engine).hair(3), hair);
+  EXPECT_NE(other.engine.service<Textures>().hair(3), hair);
 }
 
 TEST(Palette, LooksUpByNameAndWrapsIndexes) {

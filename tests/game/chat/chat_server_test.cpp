@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "engine/platform/loopback_probe.h"
 #include "engine/web/curl_transport.h"
 #include "game/chat/local_chat_server.h"
 #include "server/chat_server.h"
@@ -114,18 +115,20 @@ TEST(LocalChatServer, ReadsOnlyLoopbackAddresses) {
   for (const Case& c : cases) EXPECT_EQ(LocalChatServer::loopbackPort(c.base), c.port) << c.base;
 }
 
+// The test names its own free port as the local default, so that it never takes the shared one.
 TEST(LocalChatServer, StartsWhenNothingAnswersAndServesTheChat) {
   int port = freePort();
-  ASSERT_FALSE(LocalChatServer::answers(port, 200));
+  ASSERT_FALSE(qv::loopbackAnswers(port, 200));
   ChatWorldOptions o;
   o.server = "http://127.0.0.1:" + std::to_string(port) + "/";
   ChatWorld w(o, std::make_unique<qv::CurlTransport>());
-  LocalChatServer* local = ensureLocalChatServer(w.engine);
+  LocalChatServer* local = ensureLocalChatServer(w.engine, o.server);
   ASSERT_NE(local, nullptr);
+  EXPECT_EQ(local, w.engine.findService<LocalChatServer>());
   EXPECT_TRUE(local->running());
   EXPECT_EQ(local->port(), port);
-  EXPECT_TRUE(LocalChatServer::answers(port, 500));
-  EXPECT_EQ(ensureLocalChatServer(w.engine), nullptr) << "a server answers now: no second one";
+  EXPECT_TRUE(w.engine.platform().localPortAnswers(port, 500));
+  EXPECT_EQ(ensureLocalChatServer(w.engine, o.server), nullptr) << "a server answers now: no second one";
 
   EXPECT_TRUE(local->greetIfEmpty());  // already greeted: no second welcome
 
@@ -141,6 +144,29 @@ TEST(LocalChatServer, StartsWhenNothingAnswersAndServesTheChat) {
   EXPECT_EQ(w.chat->contalin, 1) << "a fresh server greets, so the chat screen and its input box show";
   EXPECT_NE(w.gui->drawList().findText("Welcome to the chat! Say hello :)"), nullptr);
   EXPECT_EQ(w.gui->drawList().count(qv::GuiDrawKind::Caret), 0u);
+}
+
+// Only the local default is stood in for: another loopback port is the player's own server, even when nothing
+// answers there.
+TEST(LocalChatServer, ServesOnlyTheLocalDefaultAddress) {
+  const int port = freePort(), other = freePort();
+  const std::string local = "http://127.0.0.1:" + std::to_string(port) + "/";
+  struct Case {
+    std::string server;
+    std::string localDefault;
+  } cases[] = {
+      {"http://127.0.0.1:9/", cuerpochat::kDefaultServer},
+      {"http://127.0.0.1:" + std::to_string(other) + "/", local},
+      {"http://localhost:" + std::to_string(port) + "/", local},
+  };
+  for (const Case& c : cases) {
+    ChatWorldOptions o;
+    o.server = c.server;
+    ChatWorld w(o);
+    EXPECT_EQ(ensureLocalChatServer(w.engine, c.localDefault), nullptr) << c.server;
+    EXPECT_EQ(w.engine.findService<LocalChatServer>(), nullptr) << c.server;
+  }
+  EXPECT_FALSE(qv::loopbackAnswers(port, 100)) << "nothing was started on the local default's port meanwhile";
 }
 
 TEST(LocalChatServer, NeverStandsInForARemoteServer) {

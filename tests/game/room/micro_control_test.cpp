@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
@@ -153,7 +154,7 @@ TEST_F(TalkBackTest, LeavingTheRoomMidTalkBackClosesTheMicrophoneAndTheNextRoomS
   room.world.run(2.0);
   room.world.load("cocina");
   EXPECT_FALSE(room.mic()->isRecording("Built-in Microphone"));
-  EXPECT_EQ(ClassWide::of(room.world.w.engine).MicroControl.Tiempo, 0.0f);
+  EXPECT_EQ(room.world.w.engine.service<ClassWide>().MicroControl.Tiempo, 0.0f);
   room.world.enterRoom();
   room.world.run(1.0);
   EXPECT_FALSE(room.world.get<MicroControl>("microgameobject").Grabando);
@@ -176,7 +177,6 @@ struct ListeningRoom {
     e.addSystem(std::make_unique<qv::Microphone>(
         e, std::make_unique<qv::HeadlessMicrophoneBackend>(std::vector<qv::FakeMicrophone>{
                {"Built-in Microphone", qv::MicFeed::tone(200.0, 0.5f)}})));
-    ClassWide::of(e);
     w.load("ActionCheck", buildActionCheck);
     w.engine.scene()->find("nirelle")->get<qv::AudioSource>()->setMute(true);  // her greeting
     w.step();

@@ -96,7 +96,6 @@ class SpineWorld {
     e.addSystem(std::make_unique<qv::AnimationSystem>(e));
     e.addSystem(std::make_unique<qv::RenderSystem>(e));
     e.addSystem(std::make_unique<qv::AudioSystem>(e, std::make_unique<qv::HeadlessAudioBackend>()));
-    ClassWide::of(e);
     e.registerScene("intro", [this](qv::Scene& s) {
       buildIntro(s);
       addAds(s);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/assets/heroine_model.h"
@@ -22,7 +23,7 @@ class RoomStylingTest : public ::testing::Test {
  protected:
   qv::Store& store() { return *world.w.store; }
   InterfaceEstilo& estilo() { return world.get<InterfaceEstilo>("Interface"); }
-  Textures& textures() { return Textures::of(world.w.engine); }
+  Textures& textures() { return world.w.engine.service<Textures>(); }
   HeroineMaterials her() { return heroineMaterials(world.obj("nirelle")); }
   bool shown(const std::string& name) { return world.obj(name).activeSelf(); }
   const qv::Texture* wall() {
