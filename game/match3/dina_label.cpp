@@ -16,7 +16,7 @@ namespace game {
 
 namespace {
 
-Match3Shared& shared(qv::Engine& e) { return Match3Shared::of(e); }
+Match3Shared& shared(qv::Engine& e) { return e.service<Match3Shared>(); }
 const m3::Play* play(qv::Engine& e) {
   LevelSession* s = shared(e).session;
   return s ? s->play() : nullptr;
@@ -143,12 +143,12 @@ void DinaLabel::awake() {
 }
 
 void DinaLabel::onEnable() {
-  if (LevelSession* s = Match3Shared::of(engine()).session) subscription_ = s->onRefresh.add([this] { UpdateLabel(); });
+  if (LevelSession* s = engine().service<Match3Shared>().session) subscription_ = s->onRefresh.add([this] { UpdateLabel(); });
   UpdateLabel();
 }
 
 void DinaLabel::onDisable() {
-  if (LevelSession* s = Match3Shared::of(engine()).session; s && subscription_) s->onRefresh.remove(subscription_);
+  if (LevelSession* s = engine().service<Match3Shared>().session; s && subscription_) s->onRefresh.remove(subscription_);
   subscription_ = 0;
 }
 

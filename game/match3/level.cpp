@@ -22,12 +22,12 @@ void Level::awake() {
     index = static_cast<int>(std::find(siblings.begin(), siblings.end(), &gameObject().transform()) - siblings.begin());
   }
   profile.number = index + 1;
-  Match3Shared::of(engine()).levels.emplace(profile.number, profile);
+  engine().service<Match3Shared>().levels.emplace(profile.number, profile);
   scene().destroy(gameObject());
 }
 
 void Level::LoadLevel(qv::Engine& engine, int number) {
-  auto& shared = Match3Shared::of(engine);
+  auto& shared = engine.service<Match3Shared>();
   LevelSession* session = shared.session;
   if (!shared.levels.count(number) || !session || (session->pages && session->pages->uiAnimationCount() > 0)) return;
   shared.currentLevel = number;
@@ -49,14 +49,14 @@ void LevelButton::Initialize() {
   if (level_number) level_number->text = std::to_string(level);
   for (qv::Transform* t : gameObject().transform().children())
     if (t->gameObject().name() == "BG") t->gameObject().transform().setLocalScale(glm::vec3(1.0f));
-  ProfileAssistant* keeper = Match3Shared::of(engine()).profileAssistant;
+  ProfileAssistant* keeper = engine().service<Match3Shared>().profileAssistant;
   pulsing_ = keeper && keeper->local_profile && keeper->local_profile->current_level == level;
   if (!pulsing_) gameObject().transform().setLocalScale(glm::vec3(1.0f));
   if (stars)
     if (auto* t = stars->get<qv::UiText>()) {
       // The best stars so far, from the stored best score.
       int best = keeper && keeper->local_profile ? keeper->local_profile->GetScore(level) : 0, n = 0;
-      auto& levels = Match3Shared::of(engine()).levels;
+      auto& levels = engine().service<Match3Shared>().levels;
       if (auto it = levels.find(level); it != levels.end())
         for (int s : it->second.stars) n += best >= s;
       t->text.clear();
@@ -67,7 +67,7 @@ void LevelButton::Initialize() {
 }
 
 bool LevelButton::IsLocked() const {
-  ProfileAssistant* keeper = Match3Shared::of(engine()).profileAssistant;
+  ProfileAssistant* keeper = engine().service<Match3Shared>().profileAssistant;
   int current = keeper && keeper->local_profile ? keeper->local_profile->current_level : 1;
   return current < level;
 }
@@ -82,7 +82,7 @@ void LevelButton::Lock() {
 }
 
 void LevelButton::Unlock() {
-  auto& levels = Match3Shared::of(engine()).levels;
+  auto& levels = engine().service<Match3Shared>().levels;
   auto it = levels.find(level);
   size_t index = 0;
   if (it != levels.end()) {
@@ -95,7 +95,7 @@ void LevelButton::Unlock() {
 }
 
 void LevelButton::OnClick() {
-  if (!locationBackground.empty()) Match3Shared::of(engine()).background = locationBackground;
+  if (!locationBackground.empty()) engine().service<Match3Shared>().background = locationBackground;
   if (!IsLocked()) Level::LoadLevel(engine(), level);
 }
 
@@ -113,7 +113,7 @@ const qv::MessageTable& StarLevelButton::messages() const {
 }
 
 void StarLevelButton::OnClick() {
-  LevelSession* session = Match3Shared::of(engine()).session;
+  LevelSession* session = engine().service<Match3Shared>().session;
   if (session && !(session->pages && session->pages->uiAnimationCount() > 0)) session->StartCurrentLevel();
 }
 

@@ -26,7 +26,7 @@ const qv::MessageTable& LevelSession::messages() const {
   return table;
 }
 
-void LevelSession::awake() { Match3Shared::of(engine()).session = this; }
+void LevelSession::awake() { engine().service<Match3Shared>().session = this; }
 
 void LevelSession::start() {
   if (!pages) return;
@@ -41,7 +41,7 @@ void LevelSession::start() {
 }
 
 void LevelSession::onDestroy() {
-  auto& shared = Match3Shared::of(engine());
+  auto& shared = engine().service<Match3Shared>();
   if (shared.session == this) shared.session = nullptr;
   shared.slots.clear();
 }
@@ -58,7 +58,7 @@ void LevelSession::update() {
 }
 
 void LevelSession::StartCurrentLevel() {
-  auto& shared = Match3Shared::of(engine());
+  auto& shared = engine().service<Match3Shared>();
   const m3::LevelDesc* level = shared.current();
   ProfileAssistant* keeper = shared.profileAssistant;
   if (!level || !board || !keeper || !keeper->local_profile) return;
@@ -209,7 +209,7 @@ void LevelSession::levelStarted(const m3::LevelDesc& level) {
 void LevelSession::moveMade(const m3::Play&) { refresh(); }
 
 void LevelSession::levelEnded(const m3::Play& p) {
-  auto& shared = Match3Shared::of(engine());
+  auto& shared = engine().service<Match3Shared>();
   ProfileAssistant* keeper = shared.profileAssistant;
   refresh();
   if (!keeper || !keeper->local_profile) return;
@@ -235,7 +235,7 @@ void LevelSession::levelEnded(const m3::Play& p) {
 void LevelSession::soundShot(std::string_view name) {
   auto* source = gameObject().get<qv::AudioSource>();
   if (!source || !source->enabled()) return;
-  Sounds& sounds = Sounds::of(engine());
+  Sounds& sounds = engine().service<Sounds>();
   std::shared_ptr<qv::AudioClip> clip;
   if (name == "Swap") clip = sounds.whoosh();
   else if (name == "SwapBack") clip = sounds.click();

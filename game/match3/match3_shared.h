@@ -5,14 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/system.h"
 #include "game/match3/date_time.h"
 #include "game/match3/user_profile.h"
 #include "kits/match3/level.h"
-
-namespace qv {
-class Engine;
-}
 
 namespace game {
 
@@ -20,11 +15,9 @@ class ProfileAssistant;
 class LevelSession;
 class Slot;
 
-class Match3Shared : public qv::System {
+// An engine service: `engine.service<Match3Shared>()`.
+class Match3Shared {
  public:
-  // Added on first use; a scene builder or an awake step is a safe first use.
-  static Match3Shared& of(qv::Engine& engine);
-
   std::map<int, m3::LevelDesc> levels;        // Level.all: by level number, first description kept
   std::optional<int> currentLevel;            // the current level description's number
   std::map<m3::Coord, Slot*> slots;           // Slot.all, filled by Slot::Initialize

@@ -17,7 +17,7 @@ const qv::MessageTable& ProfileAssistant::messages() const {
   return table;
 }
 
-void ProfileAssistant::awake() { Match3Shared::of(engine()).profileAssistant = this; }
+void ProfileAssistant::awake() { engine().service<Match3Shared>().profileAssistant = this; }
 
 void ProfileAssistant::onEnable() {
   if (pages) subscription_ = pages->onPageShown.add([this](const std::string& page) { TryToSaveProfile(page); });
@@ -29,12 +29,12 @@ void ProfileAssistant::onDisable() {
 }
 
 void ProfileAssistant::onDestroy() {
-  auto& shared = Match3Shared::of(engine());
+  auto& shared = engine().service<Match3Shared>();
   if (shared.profileAssistant == this) shared.profileAssistant = nullptr;
 }
 
 void ProfileAssistant::start() {
-  auto& shared = Match3Shared::of(engine());
+  auto& shared = engine().service<Match3Shared>();
   std::string problem;
   local_profile = ProfileStore::read(engine().store(), shared.parameters, shared.clock, &problem);
   if (!problem.empty()) log("perfil: " + problem);
@@ -43,7 +43,7 @@ void ProfileAssistant::start() {
 }
 
 void ProfileAssistant::save() {
-  if (local_profile) ProfileStore::write(engine().store(), *local_profile, Match3Shared::of(engine()).clock);
+  if (local_profile) ProfileStore::write(engine().store(), *local_profile, engine().service<Match3Shared>().clock);
 }
 
 void ProfileAssistant::TryToSaveProfile(const std::string& page) {
@@ -63,7 +63,7 @@ qv::Routine ProfileAssistant::FirstPass() {
   do {
     co_await qv::NextFrame{};
   } while (pages && pages->uiAnimationCount() > 0);
-  auto& shared = Match3Shared::of(engine());
+  auto& shared = engine().service<Match3Shared>();
   if (!local_profile) co_return;
   OrderedCounts<std::string> items;
   if (!firstStartInventory.empty() && !ProfileStore::parsePairs(firstStartInventory, items))
@@ -78,7 +78,7 @@ qv::Routine ProfileAssistant::FirstPass() {
 
 qv::Routine ProfileAssistant::LifeSystemRoutine() {
   while (!local_profile) co_await qv::NextFrame{};
-  auto& shared = Match3Shared::of(engine());
+  auto& shared = engine().service<Match3Shared>();
   const int64_t interval = static_cast<int64_t>(shared.parameters.refilling_time) * 60;
   for (;;) {
     UserProfile& p = *local_profile;
@@ -99,11 +99,11 @@ void ProfileAssistant::ClearData() {
   local_profile = UserProfile{};
   engine().store().deleteAll();
   save();
-  if (auto* s = Match3Shared::of(engine()).session) s->refresh();
+  if (auto* s = engine().service<Match3Shared>().session) s->refresh();
 }
 
 void ProfileAssistant::UnlockAllLevels() {
-  auto& shared = Match3Shared::of(engine());
+  auto& shared = engine().service<Match3Shared>();
   local_profile = ProfileStore::read(engine().store(), shared.parameters, shared.clock);
   local_profile->current_level = 9999;
   save();

@@ -24,13 +24,13 @@ size_t wall(Side s) { return static_cast<size_t>(s) - 1; }
 // --- Slot ---
 
 Slot* Slot::GetSlot(qv::Engine& engine, m3::Coord position) {
-  auto& all = Match3Shared::of(engine).slots;
+  auto& all = engine.service<Match3Shared>().slots;
   auto it = all.find(position);
   return it == all.end() ? nullptr : it->second;
 }
 
 void Slot::Initialize(qv::Engine& engine, const std::vector<Slot*>& slots) {
-  auto& all = Match3Shared::of(engine).slots;
+  auto& all = engine.service<Match3Shared>().slots;
   for (Slot* s : slots) all.emplace(s->coord, s);  // a taken coordinate keeps its first slot
   for (auto& [c, s] : all) {
     for (Side side : m3::kAllSides) s->nearSlot[at(side)] = GetSlot(engine, c + side);
@@ -73,7 +73,7 @@ void Slot::SetWall(Side side) {
 }
 
 int Slot::SetScore(float s) {
-  LevelSession* session = Match3Shared::of(engine()).session;
+  LevelSession* session = engine().service<Match3Shared>().session;
   if (!session || !session->play()) return 0;
   m3::Stats& stats = session->play()->board().stats();
   int points = static_cast<int>(std::nearbyint(static_cast<double>(stats.multiplier) * s));
@@ -93,7 +93,7 @@ bool Slot::GetChipShadow() const {
 }
 
 void Slot::onDestroy() {
-  auto& all = Match3Shared::of(engine()).slots;
+  auto& all = engine().service<Match3Shared>().slots;
   auto it = all.find(coord);
   if (it != all.end() && it->second == this) all.erase(it);
 }
@@ -174,7 +174,7 @@ void Jelly::show() {
 }
 
 void Jelly::JellyCrush() {
-  LevelSession* session = Match3Shared::of(engine()).session;
+  LevelSession* session = engine().service<Match3Shared>().session;
   if (level <= 1) {
     level = 0;
     if (session) session->soundShot("JellyCrush");
@@ -207,7 +207,7 @@ void FieldBackground::update() {
 
 void FieldBackground::LoadBackground() {
   screen_ = engine().input().screenSize();
-  const std::string& picture = Match3Shared::of(engine()).background;
+  const std::string& picture = engine().service<Match3Shared>().background;
   if (!image || picture.empty()) return;
   image->texture = picture;
   float pictureAspect = 1.0f;

@@ -59,7 +59,7 @@ const Location kLocations[LevelList::kLocations] = {
 
 std::string backgroundOf(qv::Engine& e, int location) {
   const Location& l = kLocations[std::clamp(location, 1, LevelList::kLocations) - 1];
-  return Textures::of(e).gradient(l.bottom, l.top, 128)->name();
+  return e.service<Textures>().gradient(l.bottom, l.top, 128)->name();
 }
 
 qv::GameObject& page(qv::Scene& s, qv::GameObject& pages, const std::string& name) {
@@ -209,7 +209,7 @@ void results(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
 
 void buildConectatres(qv::Scene& s) {
   qv::Engine& e = s.engine();
-  Match3Shared& shared = Match3Shared::of(e);
+  Match3Shared& shared = e.service<Match3Shared>();
   shared.background = backgroundOf(e, 1);
 
   qv::GameObject& cam = s.create("Main Camera");

@@ -40,7 +40,7 @@ struct BoardWorld : ::testing::Test {
   m3::LevelDesc level = *m3::parseLevel(kLevel).level;
 
   void SetUp() override {
-    auto& shared = Match3Shared::of(w.engine);
+    auto& shared = w.engine.service<Match3Shared>();
     shared.clock = WallClock::fixed(DateTime::make(2026, 12, 25, 12, 0, 0, DateKind::Utc), 0);
     w.engine.store().setInt(ProfileKeys::kFirstPass, 1);
     level.number = 1;
@@ -77,7 +77,7 @@ TEST_F(BoardWorld, StartingALevelSpendsALifeAndBuildsItsSlots) {
   EXPECT_EQ(pages->currentPage(), "Field");
   EXPECT_EQ(w.engine.store().getString(ProfileKeys::kInventory), "life:4") << "the page shown saved the profile";
   ASSERT_NE(slot(0, 0), nullptr);
-  EXPECT_EQ(Match3Shared::of(w.engine).slots.size(), 25u);
+  EXPECT_EQ(w.engine.service<Match3Shared>().slots.size(), 25u);
   EXPECT_TRUE(slot(2, 4)->generator);
   ASSERT_NE(slot(2, 2)->block, nullptr);
   EXPECT_EQ(slot(2, 2)->block->level, 1);
@@ -169,7 +169,7 @@ TEST_F(BoardWorld, AWonLevelGivesTheLifeBackAndALostOneKeepsItSpent) {
   EXPECT_GT(keeper->local_profile->GetScore(1), 0);
   EXPECT_EQ(keeper->local_profile->current_level, 1) << "no level 2 registered";
   // Lose: a score level with one move and a first star out of reach.
-  m3::LevelDesc& again = Match3Shared::of(w.engine).levels[1];
+  m3::LevelDesc& again = w.engine.service<Match3Shared>().levels[1];
   again.limit = 1;
   again.target = m3::TargetKind::None;
   again.stars = {1000000, 2000000, 3000000};
@@ -202,7 +202,7 @@ TEST_F(BoardWorld, LabelsFillEveryPlaceholderAndKeepTheirTextOnAnUnknownWord) {
   keeper->local_profile->SetItem("life", 5);
   EXPECT_EQ(word("NextLifeTimer"), "Full");
   keeper->local_profile->SetItem("life", 4);
-  DateTime now = Match3Shared::of(w.engine).clock.nowLocal();
+  DateTime now = w.engine.service<Match3Shared>().clock.nowLocal();
   keeper->local_profile->next_life_time = now.plusSeconds(90);
   EXPECT_EQ(word("NextLifeTimer"), "01:30");
   keeper->local_profile->next_life_time = now.plusSeconds(-5);

@@ -124,12 +124,12 @@ TEST_F(ProfileStoreTest, DamagedKeysAreSkippedAndNamed) {
 TEST(LifeSystem, GrantsEveryLifeThatFellDueUpToTheLimit) {
   qv::test::TestWorld w;
   DateTime now = DateTime::make(2026, 12, 25, 12, 0, 0, DateKind::Utc);
-  Match3Shared::of(w.engine).clock = WallClock::fixed(now, 0);
+  w.engine.service<Match3Shared>().clock = WallClock::fixed(now, 0);
   DateTime localNow{now.ticks, DateKind::Local};
   UserProfile stored;
   stored.SetItem("life", 3);
   stored.next_life_time = localNow.plusSeconds(-65 * 60);
-  ProfileStore::write(w.engine.store(), stored, Match3Shared::of(w.engine).clock);
+  ProfileStore::write(w.engine.store(), stored, w.engine.service<Match3Shared>().clock);
   w.engine.store().setInt(ProfileKeys::kFirstPass, 1);
   ProfileAssistant* keeper = nullptr;
   w.load("lives", [&](qv::Scene& s) { keeper = &s.create("ProfileAssistant").add<ProfileAssistant>(); });
@@ -139,17 +139,17 @@ TEST(LifeSystem, GrantsEveryLifeThatFellDueUpToTheLimit) {
   EXPECT_EQ(keeper->local_profile->next_life_time, localNow.plusSeconds(30 * 60)) << "full again: one interval from now";
   // Spending a life at 12:00 brings the next one at 12:30, not earlier.
   keeper->local_profile->SetItem("life", 4);
-  Match3Shared::of(w.engine).clock = WallClock::fixed(now.plusSeconds(29 * 60), 0);
+  w.engine.service<Match3Shared>().clock = WallClock::fixed(now.plusSeconds(29 * 60), 0);
   w.step(130);
   EXPECT_EQ(keeper->local_profile->GetItem("life"), 4);
-  Match3Shared::of(w.engine).clock = WallClock::fixed(now.plusSeconds(30 * 60), 0);
+  w.engine.service<Match3Shared>().clock = WallClock::fixed(now.plusSeconds(30 * 60), 0);
   w.step(130);
   EXPECT_EQ(keeper->local_profile->GetItem("life"), 5);
 }
 
 TEST(FirstPass, SetsLivesAndTheFirstRunItemsOnEveryStartUntilALevelIsWon) {
   qv::test::TestWorld w;
-  Match3Shared::of(w.engine).clock = WallClock::fixed(DateTime::make(2026, 12, 25, 12, 0, 0, DateKind::Utc), 0);
+  w.engine.service<Match3Shared>().clock = WallClock::fixed(DateTime::make(2026, 12, 25, 12, 0, 0, DateKind::Utc), 0);
   ProfileAssistant* keeper = nullptr;
   auto build = [&](qv::Scene& s) {
     keeper = &s.create("ProfileAssistant").add<ProfileAssistant>();

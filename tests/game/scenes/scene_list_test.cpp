@@ -59,13 +59,13 @@ std::vector<WayOut> waysOut() {
       {kActionCheck, Interface::Obj::Controller, Interface::Msg::CargaNivel, kLocomotion},
       {kActionCheck, Interface::Obj::Controller, Interface::Msg::CargaNivelMusical, kMusical},
       {kActionCheck, Interface::Obj::Controller, Interface::Msg::CargaNivelConecta, kConectatres},
-      {kConectatres, "minterface", kBack, kActionCheck},
+      // A fresh store starts level 1 at once: the back key leaves only from the level map, through Retorno.
       {kConectatres, "minterface", minterface::Msg::Retorno, kActionCheck},
       {kChatmain, "EntraChat", kBack, kIntro},
   };
   // Each stand-in leaves by its back key.
   for (const SceneRow& row : sceneTable())
-    if (row.standIn && row.name != kConectatres) out.push_back({row.name, "Placeholder", kBack, kActionCheck});
+    if (row.standIn) out.push_back({row.name, "Placeholder", kBack, kActionCheck});
   return out;
 }
 
@@ -75,7 +75,7 @@ TEST_P(WayOutTest, LandsOnTheSceneItNames) {
   const WayOut& way = GetParam();
   GameWorld world;
   world.load(way.from);
-  world.step();
+  world.run(0.5);  // past the first frames: pages shown, greetings started
   if (way.from == kChatmain) {  // the chat's controller wakes when the player enters
     world.obj("EntraChat").send(entrachat::Msg::BtnEntraChat);
     world.step();
