@@ -28,7 +28,7 @@ BENCHMARK(BM_ReadModel)->DenseRange(0, static_cast<int>(game::builtInModels().si
 void BM_BuildHeroine(benchmark::State& state) {
   qv::test::TestWorld w;
   qv::Scene* scene = &w.load("stage", [](qv::Scene&) {});
-  game::Textures::of(w.engine);
+  w.engine.service<game::Textures>();
   game::buildHeroine(*scene);  // the first build reads the model and paints the textures
   for (auto _ : state) {
     qv::GameObject& her = game::buildHeroine(*scene);

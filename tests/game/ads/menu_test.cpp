@@ -220,7 +220,8 @@ TEST(AdManager, ASecondManagerStopsAnsweringAtOnceAndTheFirstKeepsWorking) {
   qv::GameObject* copy = a.w.engine.scene()->findIncludingInactive(Menu::kObjectName);
   ASSERT_NE(copy, nullptr) << "still there until the end of the frame";
   EXPECT_TRUE(copy->get<Menu>()->isCopy());
-  EXPECT_FALSE(copy->send(Menu::kMuestraBanner)) << "a copy answers nothing, even before it is gone";
+  EXPECT_FALSE(copy->send(Menu::kMuestraBanner, {}, qv::Receiver::Optional))
+      << "a copy answers nothing, even before it is gone";
   EXPECT_EQ(&a.menu(), first);
   a.w.step();
   EXPECT_EQ(a.w.engine.scene()->findIncludingInactive(Menu::kObjectName), nullptr);
