@@ -26,8 +26,9 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::shared_ptr<const F
                                                          std::string& error) {
   std::unique_ptr<GlRenderBackend> b(new GlRenderBackend());
   b->measurer_ = std::move(measurer);
+  // A quarter of the largest atlas holds a screen of Latin text; Japanese and many sizes grow it.
   b->atlas_ = std::make_unique<GlyphAtlas>(
-      std::shared_ptr<const TrueTypeFont>(b->measurer_, &b->measurer_->font()), 2048);
+      std::shared_ptr<const TrueTypeFont>(b->measurer_, &b->measurer_->font()), 1024, 2048);
   b->textures_ = std::make_unique<GlTextureCache>();
   b->meshes_ = std::make_unique<GlMeshCache>();
   b->scene_ = GlSceneRenderer::create(*b->textures_, *b->meshes_, error);
@@ -45,10 +46,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::shared_ptr<const F
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-  int side = b->atlas_->side();
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, b->atlas_->pixels().data());
-  b->atlas_->takeDirty();
+  b->uploadAtlas();
   b->text_ = std::make_unique<TextPainter>(*b->atlas_, *b->measurer_, toImTexture(b->atlasTexture_));
   GlRenderBackend* self = b.get();
   DrawTextureLookup lookup = [self](std::string_view name) { return self->lookup(name); };
@@ -411,6 +409,11 @@ void GlRenderBackend::uploadAtlas() {
   if (!dirty) return;
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (atlasSide_ != atlas_->side()) {  // new, or grown: the whole atlas goes up
+    atlasSide_ = atlas_->side();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSide_, atlasSide_, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_->pixels().data());
+    return;
+  }
   glPixelStorei(GL_UNPACK_ROW_LENGTH, atlas_->side());
   const uint8_t* start = atlas_->pixels().data() + static_cast<size_t>(dirty->y) * atlas_->side() + dirty->x;
   glTexSubImage2D(GL_TEXTURE_2D, 0, dirty->x, dirty->y, dirty->width, dirty->height, GL_RED, GL_UNSIGNED_BYTE, start);

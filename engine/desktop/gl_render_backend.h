@@ -118,6 +118,7 @@ class GlRenderBackend : public RenderBackend {
   CanvasList overlay_, world_;
   GLuint atlasTexture_ = 0;
   uint64_t atlasGeneration_ = 0;
+  int atlasSide_ = 0;
   TextureByName byName_;
   LogFn log_;
   glm::ivec2 screen_{1};

@@ -13,8 +13,8 @@ constexpr int kPad = 1;        // empty pixels around each glyph, so bilinear sa
 constexpr int kWhite = 4;      // the white block's side
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(std::shared_ptr<const TrueTypeFont> font, int side)
-    : font_(std::move(font)), side_(std::clamp(side, 64, 8192)) {
+GlyphAtlas::GlyphAtlas(std::shared_ptr<const TrueTypeFont> font, int side, int largest)
+    : font_(std::move(font)), side_(std::clamp(side, 64, 8192)), largest_(std::clamp(largest, side_, 8192)) {
   pixels_.assign(static_cast<size_t>(side_) * static_cast<size_t>(side_), 0);
   clear();
 }
@@ -40,7 +40,12 @@ void GlyphAtlas::clear() {
 }
 
 void GlyphAtlas::beginFrame() {
-  if (overflowed_) clear();
+  if (!overflowed_) return;
+  if (side_ < largest_) {
+    side_ = std::min(side_ * 2, largest_);
+    pixels_.assign(static_cast<size_t>(side_) * static_cast<size_t>(side_), 0);
+  }
+  clear();
 }
 
 void GlyphAtlas::markDirty(int x, int y, int w, int h) {

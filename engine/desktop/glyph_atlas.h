@@ -1,7 +1,8 @@
 // Glyphs rasterised on demand into one coverage texture, at the pixel size they are drawn at (so text is
 // crisp at any window size), packed on shelves. A white block in the corner lets shapes share the texture.
 // When it fills up, the glyphs asked for after that are skipped for the frame and the atlas starts afresh
-// at the next one: the UV of a glyph already handed out never changes within a frame.
+// at the next one, twice the side while it is below its largest: the UV of a glyph already handed out never
+// changes within a frame. Starting small keeps a screen of Latin text to a quarter of the memory.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -32,12 +33,13 @@ class GlyphAtlas {
   static constexpr int kMaxRasterSize = 128;  // bigger text scales these up
   static constexpr int kMinRasterSize = 4;
 
-  explicit GlyphAtlas(std::shared_ptr<const TrueTypeFont> font, int side = 2048);
+  // `side` to begin with, growing to `largest` (at least `side`) as it fills.
+  explicit GlyphAtlas(std::shared_ptr<const TrueTypeFont> font, int side = 2048, int largest = 0);
 
   // The glyph as drawn at `pixelSize`. Null when the atlas is full for this frame.
   const AtlasGlyph* glyph(char32_t cp, float pixelSize, bool bold);
   static int rasterSizeFor(float pixelSize);
-  // Starts a frame: an atlas that overflowed is cleared now.
+  // Starts a frame: an atlas that overflowed is cleared now (and grows, if it may).
   void beginFrame();
 
   int side() const { return side_; }
@@ -60,7 +62,7 @@ class GlyphAtlas {
   static void embolden(GlyphBitmap& g, int extra);
 
   std::shared_ptr<const TrueTypeFont> font_;
-  int side_;
+  int side_, largest_;
   std::vector<uint8_t> pixels_;
   std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
   std::vector<Shelf> shelves_;

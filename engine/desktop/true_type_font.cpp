@@ -1,6 +1,10 @@
 // Font loading and glyph rasterising with stb_truetype (Debian's libstb).
 #include "engine/desktop/true_type_font.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -28,6 +32,10 @@ std::unique_ptr<TrueTypeFont> TrueTypeFont::loadFirst(const std::vector<std::fil
   return nullptr;
 }
 
+void TrueTypeFont::Unmap::operator()(unsigned char* p) const {
+  if (p) munmap(p, size);
+}
+
 std::unique_ptr<TrueTypeFont> TrueTypeFont::load(const std::filesystem::path& file, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -36,9 +44,26 @@ std::unique_ptr<TrueTypeFont> TrueTypeFont::load(const std::filesystem::path& fi
   }
   std::unique_ptr<TrueTypeFont> f(new TrueTypeFont());
   f->file_ = file;
-  f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  int offset = f->data_.size() > 12 ? stbtt_GetFontOffsetForIndex(f->data_.data(), 0) : -1;
-  if (offset < 0 || !stbtt_InitFont(&f->info_, f->data_.data(), offset)) {
+  // Mapped read-only and private. Fonts are system files that package updates replace (a new file), not
+  // rewrite in place; a file of another kind is read whole instead.
+  std::error_code ec;
+  auto size = std::filesystem::file_size(file, ec);
+  int fd = ec || !std::filesystem::is_regular_file(file, ec) ? -1 : open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0 && size > 0) {
+    void* p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p != MAP_FAILED) {
+      f->mapping_ = std::unique_ptr<unsigned char, Unmap>(static_cast<unsigned char*>(p), Unmap{size});
+      f->mapped_ = f->mapping_.get();
+      f->size_ = size;
+    }
+  }
+  if (fd >= 0) close(fd);
+  if (!f->mapped_) {
+    f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    f->size_ = f->data_.size();
+  }
+  int offset = f->size_ > 12 ? stbtt_GetFontOffsetForIndex(f->bytes(), 0) : -1;
+  if (offset < 0 || !stbtt_InitFont(&f->info_, f->bytes(), offset)) {
     error = file.string() + " is not a TrueType font";
     return nullptr;
   }

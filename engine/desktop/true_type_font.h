@@ -1,4 +1,5 @@
-// One TrueType font file in memory, with stb_truetype's outline reader: metrics, advances and glyph bitmaps.
+// One TrueType font file, mapped into memory (only the parts read take room: a 4 MB font for three scripts
+// costs a few hundred KB), with stb_truetype's outline reader: metrics, advances and glyph bitmaps.
 // The game uses one font for Latin, Cyrillic and Japanese text.
 #pragma once
 #include <cstdint>
@@ -41,9 +42,17 @@ class TrueTypeFont {
 
  private:
   TrueTypeFont() = default;
+  const unsigned char* bytes() const { return mapped_ ? mapped_ : data_.data(); }
 
   std::filesystem::path file_;
-  std::vector<unsigned char> data_;
+  std::vector<unsigned char> data_;  // the file read whole where it cannot be mapped
+  struct Unmap {
+    size_t size;
+    void operator()(unsigned char* p) const;
+  };
+  std::unique_ptr<unsigned char, Unmap> mapping_{nullptr, Unmap{0}};
+  unsigned char* mapped_ = nullptr;
+  size_t size_ = 0;
   stbtt_fontinfo info_{};
   int unitsPerEm_ = 1000;
   int ascent_ = 0, descent_ = 0, lineGap_ = 0;

@@ -127,5 +127,27 @@ TEST(GlyphAtlas, WhenFullItSkipsGlyphsForTheFrameAndStartsAfreshAtTheNext) {
   EXPECT_FALSE(atlas.takeDirty());
 }
 
+TEST(GlyphAtlas, AnAtlasThatFillsUpGrowsToItsLargestAndThenStartsAfresh) {
+  GlyphAtlas atlas(font(), 128, 256);
+  auto fill = [&atlas] {
+    int made = 0;
+    for (char32_t cp = U'一'; cp < U'一' + 400 && atlas.glyph(cp, 30, false); ++cp) ++made;
+    return made;
+  };
+  int small = fill();
+  ASSERT_TRUE(atlas.overflowed());
+  EXPECT_EQ(atlas.side(), 128) << "glyphs handed out this frame keep their place";
+  atlas.beginFrame();
+  EXPECT_EQ(atlas.side(), 256);
+  EXPECT_EQ(atlas.pixels().size(), 256u * 256u);
+  EXPECT_NEAR(atlas.whiteUv().x, 2.0f / 256.0f, 1e-6f) << "texture coordinates follow the new side";
+  int large = fill();
+  EXPECT_GT(large, 3 * small);
+  atlas.beginFrame();
+  EXPECT_EQ(atlas.side(), 256) << "no larger than its largest";
+  EXPECT_FALSE(atlas.overflowed());
+  EXPECT_EQ(atlas.takeDirty()->width, 256);
+}
+
 }  // namespace
 }  // namespace qv
