@@ -39,7 +39,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr auto sweep_interval = std::chrono::milliseconds(20);
+constexpr auto sweep_interval = std::chrono::milliseconds(50);
 constexpr auto drain_time = std::chrono::milliseconds(1000);
 constexpr std::size_t read_chunk = 4096;
 
