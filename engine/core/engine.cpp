@@ -227,6 +227,11 @@ void Engine::pause() {
   store_.save();
 }
 
+void Engine::setRunInBackground(bool on) {
+  runInBackground_ = on;
+  platform_.setRunInBackground(on);
+}
+
 void Engine::resume() {
   if (!paused_) return;
   paused_ = false;

@@ -129,6 +129,11 @@ class Engine {
   void pause();
   void resume();
   bool paused() const { return paused_; }
+  // The app keeps running while in the background: a window that loses the focus or is minimised goes on
+  // running frames instead of pausing (the platform stops reporting those as a pause). The system suspending
+  // the app, or pause(), still pauses it. Off at start.
+  void setRunInBackground(bool on);
+  bool runInBackground() const { return runInBackground_; }
   // Ends the run: behaviours hear onApplicationQuit, the store saves, the platform is told.
   void quit();
   bool quitRequested() const { return quitRequested_; }
@@ -177,6 +182,7 @@ class Engine {
   int requestedLoad_ = -1;
   double fixedAccumulator_ = 0.0;
   bool paused_ = false;
+  bool runInBackground_ = false;
   bool quitRequested_ = false;
   bool inFrame_ = false;
   uint64_t nextObjectId_ = 1;

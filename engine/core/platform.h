@@ -41,6 +41,9 @@ class Platform {
   // Whether a server on this machine accepts connections at `port` (127.0.0.1) within `timeoutMs`.
   virtual bool localPortAnswers(int port, int timeoutMs) = 0;
   virtual void quit() = 0;
+  // On: the window losing the focus or being minimised no longer counts as the app leaving the foreground,
+  // so no pause is reported for it; the system suspending the app still is. Off at start.
+  virtual void setRunInBackground(bool /*on*/) {}
 };
 
 }  // namespace qv

@@ -33,6 +33,11 @@ void SdlInput::apply(const SDL_Event& e, Input& input, PlatformEvents& events) {
     case SDL_WINDOWEVENT:
       applyWindow(e.window, events);
       break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      suspended_ = e.type == SDL_APP_WILLENTERBACKGROUND;
+      reportAway(events);
+      break;
     case SDL_MOUSEBUTTONDOWN:
       // Touches arrive as fingers; SDL's mouse copies of them would press twice.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;

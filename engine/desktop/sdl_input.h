@@ -29,7 +29,12 @@ class SdlInput {
   glm::vec2 touchToEngine(glm::vec2 normalized) const;
 
   bool fullscreenRequested() { return std::exchange(fullscreenRequest_, false); }
-  bool away() const { return minimized_ || !focused_; }
+  // Away: the system has suspended the app, or (unless the app runs in the background) the window has lost
+  // the focus or is minimised. Each change of it is reported once as a pause or a resume.
+  bool away() const { return suspended_ || (!runInBackground_ && (minimized_ || !focused_)); }
+  void setRunInBackground(bool on) { runInBackground_ = on; }
+  // Reports a change of away() that no event brought (the setting changed while the window was away).
+  void settle(PlatformEvents& events) { reportAway(events); }
 
  private:
   void applyWindow(const SDL_WindowEvent& w, PlatformEvents& events);
@@ -44,6 +49,8 @@ class SdlInput {
   SDL_FingerID finger_ = 0;
   bool focused_ = true;      // a window manager may never send the first focus event: assume we have it
   bool minimized_ = false;
+  bool suspended_ = false;   // SDL_APP_WILLENTERBACKGROUND until SDL_APP_DIDENTERFOREGROUND (mobile systems)
+  bool runInBackground_ = false;
   bool reportedAway_ = false;
   bool fullscreenRequest_ = false;
 };

@@ -54,6 +54,7 @@ PlatformEvents SdlPlatform::pollInput(Input& input) {
   // While the app is away nothing runs: wait for the window to come back instead of spinning.
   if (sdlInput_.away() && SDL_WaitEventTimeout(&e, 100)) sdlInput_.apply(e, input, events);
   while (SDL_PollEvent(&e)) sdlInput_.apply(e, input, events);
+  sdlInput_.settle(events);   // the run-in-background setting may have changed what counts as away
   if (sdlInput_.fullscreenRequested()) window_->setFullscreen(!window_->fullscreen());
   while (!injected_.empty()) {
     auto ev = std::move(injected_.front());

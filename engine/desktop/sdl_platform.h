@@ -54,6 +54,7 @@ class SdlPlatform : public Platform {
     services_.share(file, subject, text);
   }
   void quit() override { quitCalled_ = true; }
+  void setRunInBackground(bool on) override { sdlInput_.setRunInBackground(on); }
 
   SdlWindow& window() { return *window_; }
   FramePacer& pacer() { return pacer_; }

@@ -194,7 +194,12 @@ void cuerpochat::start() {
   setActive(PanelCarga, true);
   setActive(PanelPrivado, false);
   TEnvia = now() - 5.0;
-  // The engine always keeps running while the app is away; the presence request tells the server.
+  // The polls go on while the window is in the background; for as long as the chat runs.
+  if (!keepsRunning_) {
+    keepsRunning_ = true;
+    ranInBackground_ = engine().runInBackground();
+    engine().setRunInBackground(true);
+  }
   qv::Store& store = engine().store();
   if (!store.has(keys::kPuntos)) store.setInt(keys::kPuntos, 1200);
   nombre = store.has(keys::kNick) ? store.getString(keys::kNick) : "guess";
@@ -214,6 +219,10 @@ void cuerpochat::update() {
   if (now() - TEnvia > kTickSeconds) timerTick();
   scrollToNewest();
   touchScroll();
+}
+
+void cuerpochat::onDestroy() {
+  if (keepsRunning_) engine().setRunInBackground(ranInBackground_);
 }
 
 void cuerpochat::onApplicationPause(bool paused) {

@@ -98,6 +98,7 @@ class cuerpochat : public qv::Behaviour {
   void update() override;
   void onGui() override;
   void onApplicationPause(bool paused) override;
+  void onDestroy() override;   // gives back the run-in-background setting it took
 
   // The server's base address (a setting), this device's identifier and the invitations declined so far.
   std::string servidor() const;
@@ -105,6 +106,8 @@ class cuerpochat : public qv::Behaviour {
   const DeclinedInvitations& rechazadas() const { return rechazadas_; }
 
  private:
+  bool keepsRunning_ = false;     // this chat turned run-in-background on
+  bool ranInBackground_ = false;  // the setting before, given back when the chat goes
   // The server routines.
   qv::Routine ISubeCli();
   qv::Routine ICargaCli();

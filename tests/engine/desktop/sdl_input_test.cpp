@@ -1,4 +1,5 @@
-// SDL events into Input, without a window: pointer mapping, touch, keys, text and pause/resume.
+// SDL events into Input, without a window: pointer mapping, touch, keys, text, pause/resume and running in
+// the background.
 #include <gtest/gtest.h>
 
 #include "engine/core/input.h"
@@ -181,6 +182,39 @@ TEST(SdlInput, LosingFocusOrMinimisingPausesAndComingBackResumes) {
   EXPECT_FALSE(f.events.resume);
   f(window(SDL_WINDOWEVENT_CLOSE));
   EXPECT_TRUE(f.events.quit);
+}
+
+SDL_Event app(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
+TEST(SdlInput, RunningInTheBackgroundOnlyTheSystemSuspendingTheAppPausesIt) {
+  Feed f;
+  f.sdl.setRunInBackground(true);
+  f.frame();
+  f(window(SDL_WINDOWEVENT_FOCUS_LOST));
+  f(window(SDL_WINDOWEVENT_MINIMIZED));
+  EXPECT_FALSE(f.events.pause);
+  EXPECT_FALSE(f.sdl.away());
+  f.frame();
+  f(app(SDL_APP_WILLENTERBACKGROUND));
+  EXPECT_TRUE(f.events.pause);
+  f.frame();
+  f(app(SDL_APP_DIDENTERFOREGROUND));
+  EXPECT_TRUE(f.events.resume) << "back from the system, though the window is still minimised";
+  // The setting turned off while the window is away: the next settle reports the pause no event brought.
+  f.frame();
+  f.sdl.setRunInBackground(false);
+  f.sdl.settle(f.events);
+  EXPECT_TRUE(f.events.pause);
+  f.frame();
+  f.sdl.settle(f.events);
+  EXPECT_FALSE(f.events.pause) << "reported once";
+  f.sdl.setRunInBackground(true);
+  f.sdl.settle(f.events);
+  EXPECT_TRUE(f.events.resume);
 }
 
 }  // namespace
