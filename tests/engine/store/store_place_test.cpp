@@ -87,6 +87,14 @@ std::vector<Refusal> refusals() {
        [](const fs::path& f) { fs::remove(f.string() + "-shm"); }},
       {"unreadableFile", [](const fs::path& f) { chmodTo(f, fs::perms::none); }, {},
        [](const fs::path& f) { chmodTo(f, kWritable); }, false},
+      // The newest values are in the log, which cannot be read without its shared-memory file: the main file
+      // alone would show older ones, so nothing is shown.
+      {"readOnlyFolderAfterACrashWithoutItsShm",
+       [=](const fs::path& f) {
+         fs::remove(f.string() + "-shm");
+         chmodTo(folderOf(f), kReadOnlyFolder);
+       },
+       {}, [=](const fs::path& f) { chmodTo(folderOf(f), kWritableFolder); }, false, true},
   };
 }
 
