@@ -18,7 +18,7 @@ constexpr int kNoticeSortOrder = 30000;
 
 std::string storeNoticeText(const Store& store) {
   if (store.persistent()) return {};
-  if (store.readOnly()) return "Save file is read-only: changes are lost on quit";
+  if (store.readOnly()) return "Read-only save: changes are lost on quit";
   return "Cannot save: progress is lost on quit";
 }
 
@@ -33,20 +33,22 @@ GameObject* showStoreNotice(Engine& engine) {
   canvas.matchWidthOrHeight = 0.5f;
   root.add<UiRect>().stretch();
 
-  // A narrow dark strip in the middle of the top edge, where scenes keep their corners for labels and buttons;
-  // it lets the pointer through so that whatever lies under it still works.
+  // A narrow dark strip on the top edge, a little left of the middle: scenes keep the corners for their labels
+  // and buttons (the room's coins sit right of the middle). It lets the pointer through so that whatever lies
+  // under it still works.
   GameObject& strip = kept.create("StoreNoticeFondo", &root);
-  strip.add<UiRect>().place({0.5f, 1.0f}, {0.0f, -13.0f}, {340.0f, 22.0f});
+  strip.add<UiRect>().place({0.5f, 1.0f}, {-24.0f, -13.0f}, {280.0f, 22.0f});
   UiImage& back = strip.add<UiImage>("", glm::vec4(0.12f, 0.08f, 0.10f, 0.78f));
   back.frame = "rounded";
   back.raycastTarget = false;
 
   GameObject& label = kept.create("StoreNoticeTexto", &strip);
   label.add<UiRect>().stretch();
-  UiText& text = label.add<UiText>(words, 13);
+  UiText& text = label.add<UiText>(words, 12);
   text.colour = glm::vec4(1.0f, 0.86f, 0.55f, 1.0f);
   text.bold = true;
   text.alignment = TextAnchor::MiddleCenter;
+  text.wrap = false;
   text.raycastTarget = false;
   return &root;
 }

@@ -76,7 +76,7 @@ TEST(StoreNoticeTest, TheWindowSaysWhenTheStoreCannotWriteItsFile) {
          return t / "data";
        },
        "get puntos=5000\nactive StoreNotice=true\n" + shown +
-           "Save file is read-only: changes are lost on quit\nstatus 0"},
+           "Read-only save: changes are lost on quit\nstatus 0"},
       // No store can be made at all: a file sits where the data folder should be.
       {"no folder",
        [](const TempFolder& t) {
