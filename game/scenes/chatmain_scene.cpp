@@ -23,28 +23,22 @@
 #include "game/chat/chat_art.h"
 #include "game/chat/cuerpochat.h"
 #include "game/chat/entrachat.h"
+#include "game/ui/theme.h"
+#include "game/ui/ui_builders.h"
 
 namespace game {
 namespace {
 
 // [SECTION] look: skin, sounds and texture names
 
-constexpr glm::vec4 kInk{0.16f, 0.13f, 0.24f, 1.0f};         // dark plum text on light panels
-constexpr glm::vec4 kPanel{0.99f, 0.96f, 1.0f, 0.97f};       // the panels' lavender white
-constexpr glm::vec4 kAccent{0.58f, 0.42f, 0.86f, 1.0f};      // buttons
-constexpr glm::vec4 kAccentHover{0.68f, 0.54f, 0.93f, 1.0f};
-constexpr glm::vec4 kAccentDown{0.45f, 0.31f, 0.72f, 1.0f};
-constexpr glm::vec4 kSoft{0.93f, 0.62f, 0.76f, 1.0f};        // the secondary (decline) button
-constexpr glm::vec4 kVeil{0.10f, 0.07f, 0.16f, 0.55f};       // behind the loading and invitation panels
-
 qv::GuiStyleState state(glm::vec4 text, glm::vec4 fill) { return {text, "", fill}; }
 
 qv::GuiSkin chatSkin() {
   qv::GuiSkin skin;
   skin.label.normal.textColor = glm::vec4(0, 0, 0, 1);
-  skin.button.normal = state(glm::vec4(1.0f), kAccent);
-  skin.button.hover = state(glm::vec4(1.0f), kAccentHover);
-  skin.button.active = state(glm::vec4(0.95f), kAccentDown);
+  skin.button.normal = state(glm::vec4(1.0f), theme::kViolet);
+  skin.button.hover = state(glm::vec4(1.0f), theme::kVioletHover);
+  skin.button.active = state(glm::vec4(0.95f), theme::kVioletDown);
   skin.button.cornerRadius = 7;
   skin.button.padding = {4, 4, 1, 1};
   skin.textArea.normal = state(glm::vec4(0, 0, 0, 1), glm::vec4(1.0f, 1.0f, 1.0f, 0.96f));
@@ -53,9 +47,9 @@ qv::GuiSkin chatSkin() {
   skin.textArea.cornerRadius = 8;
   skin.textArea.padding = {8, 8, 6, 6};
   skin.verticalScrollbar.normal.backgroundColor = glm::vec4(0.35f, 0.25f, 0.55f, 0.12f);
-  skin.verticalScrollbarThumb.normal.backgroundColor = glm::vec4(kAccent.r, kAccent.g, kAccent.b, 0.75f);
+  skin.verticalScrollbarThumb.normal.backgroundColor = glm::vec4(theme::kViolet.r, theme::kViolet.g, theme::kViolet.b, 0.75f);
   skin.horizontalScrollbar.normal.backgroundColor = glm::vec4(0.35f, 0.25f, 0.55f, 0.12f);
-  skin.horizontalScrollbarThumb.normal.backgroundColor = glm::vec4(kAccent.r, kAccent.g, kAccent.b, 0.75f);
+  skin.horizontalScrollbarThumb.normal.backgroundColor = glm::vec4(theme::kViolet.r, theme::kViolet.g, theme::kViolet.b, 0.75f);
   return skin;
 }
 
@@ -89,50 +83,19 @@ void dressController(cuerpochat& chat) {
 
 // [SECTION] retained-UI helpers
 
-qv::GameObject& element(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
-                        glm::vec2 pos, glm::vec2 size) {
-  qv::GameObject& o = s.create(name, &parent);
-  o.add<qv::UiRect>().place(anchor, pos, size);
-  return o;
-}
-
-qv::GameObject& fullScreen(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec4 colour) {
-  qv::GameObject& o = s.create(name, &parent);
-  o.add<qv::UiRect>().stretch();
-  o.add<qv::UiImage>("", colour);
-  return o;
-}
-
+// The chat's texts: dark ink, centred on their parent.
 qv::UiText& text(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 pos, glm::vec2 size,
                  const std::string& words, int fontSize, bool bold = false) {
-  qv::GameObject& o = element(s, name, parent, {0.5f, 0.5f}, pos, size);
-  auto& t = o.add<qv::UiText>(words, fontSize);
-  t.colour = kInk;
-  t.bold = bold;
-  t.alignment = qv::TextAnchor::MiddleCenter;
-  t.raycastTarget = false;
-  return t;
+  return ui::label(s, name, parent, {0.5f, 0.5f}, pos, size, words, fontSize, theme::kInk, bold);
 }
 
 qv::UiButton& button(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
                      glm::vec2 pos, glm::vec2 size, const std::string& caption, glm::vec4 colour) {
-  qv::GameObject& o = element(s, name, parent, anchor, pos, size);
-  o.add<qv::UiImage>("", colour).frame = "rounded";
-  auto& b = o.add<qv::UiButton>();
-  qv::GameObject& label = s.create(name + "Texto", &o);
-  label.add<qv::UiRect>().stretch();
-  auto& t = label.add<qv::UiText>(caption, 22);
-  t.colour = glm::vec4(1.0f);
-  t.bold = true;
-  t.alignment = qv::TextAnchor::MiddleCenter;
-  t.raycastTarget = false;
-  return b;
+  return *ui::flatButton(s, name, parent, anchor, pos, size, caption, colour, 22, {}).get<qv::UiButton>();
 }
 
 qv::GameObject& card(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 size) {
-  qv::GameObject& o = element(s, name, parent, {0.5f, 0.5f}, {0, 0}, size);
-  o.add<qv::UiImage>("", kPanel).frame = "rounded";
-  return o;
+  return ui::rounded(s, name, parent, {0.5f, 0.5f}, {0, 0}, size, theme::kLavenderPanel).gameObject();
 }
 
 // [SECTION] panels
@@ -144,22 +107,22 @@ struct EntryPanel {
 };
 
 EntryPanel entryPanel(qv::Scene& s, qv::GameObject& canvas) {
-  qv::GameObject& panel = fullScreen(s, "PanelEntrada", canvas, glm::vec4(0.97f, 0.88f, 0.95f, 1.0f));
+  qv::GameObject& panel = ui::fill(s, "PanelEntrada", canvas, glm::vec4(0.97f, 0.88f, 0.95f, 1.0f));
   qv::GameObject& box = card(s, "Tarjeta", panel, {460, 300});
   text(s, "Titulo", box, {0, 100}, {420, 50}, "Chat", 34, true);
   text(s, "Pregunta", box, {0, 52}, {420, 34}, "Your nick name:", 20);
-  qv::GameObject& field = element(s, "nick", box, {0.5f, 0.5f}, {0, 0}, {340, 52});
+  qv::GameObject& field = ui::element(s, "nick", box, {0.5f, 0.5f}, {0, 0}, {340, 52});
   field.add<qv::UiImage>("", glm::vec4(1.0f)).frame = "rounded";
   auto& nick = field.add<qv::UiInputField>();
   nick.setCharacterLimit(32);
   nick.fontSize = 22;
   nick.placeholder = "guess";
-  qv::UiButton& enter = button(s, "BtnEntra", box, {0.5f, 0.5f}, {0, -88}, {220, 58}, "Enter", kAccent);
+  qv::UiButton& enter = button(s, "BtnEntra", box, {0.5f, 0.5f}, {0, -88}, {220, 58}, "Enter", theme::kViolet);
   return {&panel, &nick, &enter};
 }
 
 qv::GameObject& loadingPanel(qv::Scene& s, qv::GameObject& canvas) {
-  qv::GameObject& veil = fullScreen(s, "PanelCarga", canvas, kVeil);
+  qv::GameObject& veil = ui::fill(s, "PanelCarga", canvas, theme::kVeil);
   qv::GameObject& box = card(s, "TarjetaCarga", veil, {300, 110});
   text(s, "TextoCarga", box, {0, 0}, {280, 60}, "Loading...", 26, true);
   veil.setActive(false);
@@ -174,26 +137,21 @@ struct InvitationPanel {
 };
 
 InvitationPanel invitationPanel(qv::Scene& s, qv::GameObject& canvas) {
-  qv::GameObject& veil = fullScreen(s, "PanelPrivado", canvas, kVeil);
+  qv::GameObject& veil = ui::fill(s, "PanelPrivado", canvas, theme::kVeil);
   qv::GameObject& box = card(s, "TarjetaPrivado", veil, {480, 250});
   text(s, "Invita", box, {0, 78}, {440, 34}, "Private chat invitation from", 20);
   qv::UiText& nick = text(s, "NickPrivado", box, {0, 34}, {440, 44}, "", 28, true);
-  nick.colour = kAccentDown;
-  qv::UiButton& accept = button(s, "BtnAcepta", box, {0.5f, 0.5f}, {-110, -62}, {190, 58}, "Accept", kAccent);
-  qv::UiButton& decline = button(s, "BtnNoAcepta", box, {0.5f, 0.5f}, {110, -62}, {190, 58}, "No, thanks", kSoft);
+  nick.colour = theme::kVioletDown;
+  qv::UiButton& accept = button(s, "BtnAcepta", box, {0.5f, 0.5f}, {-110, -62}, {190, 58}, "Accept", theme::kViolet);
+  qv::UiButton& decline = button(s, "BtnNoAcepta", box, {0.5f, 0.5f}, {110, -62}, {190, 58}, "No, thanks", theme::kRosePale);
   veil.setActive(false);
   return {&veil, &nick, &accept, &decline};
 }
 
 // [SECTION] the scene
 
-qv::GameObject& rootCanvas(qv::Scene& s) {
-  qv::GameObject& o = s.create("Canvas");
-  auto& c = o.add<qv::Canvas>();
-  c.referenceResolution = {800.0f, 480.0f};
-  c.matchWidthOrHeight = 1.0f;  // the chat screen scales with the height, so does its scene interface
-  return o;
-}
+// The chat screen scales with the height, so does its scene interface.
+qv::GameObject& rootCanvas(qv::Scene& s) { return ui::canvas(s, "Canvas", 1.0f).gameObject(); }
 
 }  // namespace
 
@@ -208,7 +166,7 @@ void buildChatmain(qv::Scene& s) {
   cuerpochat& chat = chatObj.add<cuerpochat>();
   dressController(chat);
   qv::Ref<cuerpochat> chatRef(&chat);
-  qv::UiButton& toggle = button(s, "BtnMuestraTienda", chatObj, {1, 1}, {-58, -22}, {104, 36}, "Chat", kSoft);
+  qv::UiButton& toggle = button(s, "BtnMuestraTienda", chatObj, {1, 1}, {-58, -22}, {104, 36}, "Chat", theme::kRosePale);
   toggle.onClick.add([chatRef] { if (chatRef) chatRef->MuestraTienda(); });
 
   qv::GameObject& loading = loadingPanel(s, canvas);

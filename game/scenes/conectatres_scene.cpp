@@ -27,7 +27,8 @@
 #include "game/match3/match3_shared.h"
 #include "game/match3/profile_assistant.h"
 #include "game/match3/slot.h"
-#include "game/scenes/ui_builders.h"
+#include "game/ui/theme.h"
+#include "game/ui/ui_builders.h"
 #include "game/state/minterface.h"
 #include "kits/match3/board_view.h"
 #include "kits/match3/pages.h"
@@ -39,12 +40,6 @@ using ui::element;
 
 // [SECTION] look
 
-constexpr glm::vec4 kInk{0.33f, 0.17f, 0.30f, 1.0f};
-constexpr glm::vec4 kCard{1.0f, 0.97f, 0.99f, 0.94f};
-constexpr glm::vec4 kPink{0.96f, 0.45f, 0.66f, 1.0f};
-constexpr glm::vec4 kMint{0.36f, 0.78f, 0.62f, 1.0f};
-constexpr glm::vec4 kLilac{0.62f, 0.52f, 0.90f, 1.0f};
-constexpr glm::vec4 kGold{1.0f, 0.80f, 0.30f, 1.0f};
 
 struct Location {
   const char* name;
@@ -72,7 +67,7 @@ qv::GameObject& page(qv::Scene& s, qv::GameObject& pages, const std::string& nam
 
 DinaLabel& dina(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
                 glm::vec2 size, const std::string& text, std::vector<DinaLabel::Mask> masks, int fontSize,
-                glm::vec4 colour = kInk) {
+                glm::vec4 colour = theme::kPlum) {
   qv::UiText& t = ui::label(s, name, parent, anchor, pos, size, text, fontSize, colour);
   auto& d = t.gameObject().add<DinaLabel>();
   d.text = text;
@@ -90,7 +85,7 @@ qv::GameObject& button(qv::Scene& s, const std::string& name, qv::GameObject& pa
 
 void levelList(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   qv::GameObject& p = page(s, pages, "LevelList");
-  ui::label(s, "Titulo", p, {0.5f, 1.0f}, {0, -34}, {600, 50}, "Sweet Garden", 34, kInk);
+  ui::label(s, "Titulo", p, {0.5f, 1.0f}, {0, -34}, {600, 50}, "Sweet Garden", 34, theme::kPlum);
   DinaLabel& lives = dina(s, "LivesLabel", p, {0.5f, 1.0f}, {0, -74}, {600, 30}, "Lives {l}   next life {t}",
                           {{"l", "LifesCount"}, {"t", "NextLifeTimer"}}, 18);
   lives.update_ = true;
@@ -98,9 +93,9 @@ void levelList(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   const auto& levels = LevelList::all();
   for (int loc = 0; loc < LevelList::kLocations; ++loc) {
     float y = 70 - loc * 108.0f;
-    ui::rounded(s, std::string("Location ") + kLocations[loc].name, p, {0.5f, 0.5f}, {0, y - 8}, {760, 100}, kCard);
+    ui::rounded(s, std::string("Location ") + kLocations[loc].name, p, {0.5f, 0.5f}, {0, y - 8}, {760, 100}, theme::kCard);
     ui::label(s, std::string("LocationName ") + std::to_string(loc + 1), p, {0.5f, 0.5f}, {-300, y + 28}, {160, 24},
-              kLocations[loc].name, 16, kInk);
+              kLocations[loc].name, 16, theme::kPlum);
     for (int i = 0; i < 10; ++i) {
       int number = loc * 10 + i + 1;
       if (number > static_cast<int>(levels.size())) break;
@@ -127,7 +122,7 @@ void levelList(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
       lb.locationBackground = backgroundOf(s.engine(), loc + 1);
     }
   }
-  button(s, "Retorno", p, {-330, 210}, {110, 40}, "Back", kLilac, [&e = s.engine()] {
+  button(s, "Retorno", p, {-330, 210}, {110, 40}, "Back", theme::kLilacDeep, [&e = s.engine()] {
     if (auto* o = e.find("minterface"))
       if (auto* m = o->get<minterface>()) m->Retorno();
   });
@@ -136,26 +131,26 @@ void levelList(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
 
 void popup(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   qv::GameObject& p = page(s, pages, "LevelSelectedPopup");
-  ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {420, 300}, kCard);
+  ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {420, 300}, theme::kCard);
   dina(s, "PopupLevel", p, {0.5f, 0.5f}, {0, 110}, {400, 40}, "Level {n}", {{"n", "CurrentLevel"}}, 32);
   dina(s, "PopupTarget", p, {0.5f, 0.5f}, {0, 60}, {400, 30}, "Goal: {t}", {{"t", "TargetModeName"}}, 22);
   dina(s, "PopupBest", p, {0.5f, 0.5f}, {0, 22}, {400, 30}, "Best score {b}", {{"b", "BestScore"}}, 18);
   dina(s, "PopupLives", p, {0.5f, 0.5f}, {0, -10}, {400, 30}, "Lives {l}", {{"l", "LifesCount"}}, 18);
-  qv::GameObject& play = button(s, "StarLevelButton", p, {80, -90}, {150, 56}, "Play", kMint, [&e = s.engine()] {
+  qv::GameObject& play = button(s, "StarLevelButton", p, {80, -90}, {150, 56}, "Play", theme::kMintDeep, [&e = s.engine()] {
     if (auto* o = e.find("StarLevelButton"))
       if (auto* b = o->get<StarLevelButton>()) b->OnClick();
   });
   play.add<StarLevelButton>();
-  button(s, "BtnMapa", p, {-80, -90}, {150, 56}, "Map", kLilac, [&session] { session.BtnMapa(); });
+  button(s, "BtnMapa", p, {-80, -90}, {150, 56}, "Map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
 }
 
 void noLives(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   qv::GameObject& p = page(s, pages, "NotEnoughLifes");
-  ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {440, 240}, kCard);
-  ui::label(s, "Aviso", p, {0.5f, 0.5f}, {0, 60}, {420, 40}, "No lives left", 30, kInk);
+  ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {440, 240}, theme::kCard);
+  ui::label(s, "Aviso", p, {0.5f, 0.5f}, {0, 60}, {420, 40}, "No lives left", 30, theme::kPlum);
   dina(s, "NextLife", p, {0.5f, 0.5f}, {0, 15}, {420, 30}, "Next life in {t}", {{"t", "NextLifeTimer"}}, 20).update_ =
       true;
-  button(s, "BtnMapa", p, {0, -70}, {160, 56}, "Map", kLilac, [&session] { session.BtnMapa(); });
+  button(s, "BtnMapa", p, {0, -70}, {160, 56}, "Map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
 }
 
 struct Field {
@@ -164,20 +159,20 @@ struct Field {
 
 Field field(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   qv::GameObject& p = page(s, pages, "Field");
-  ui::rounded(s, "Hud", p, {0.0f, 0.5f}, {130, 0}, {220, 440}, kCard);
+  ui::rounded(s, "Hud", p, {0.0f, 0.5f}, {130, 0}, {220, 440}, theme::kCard);
   dina(s, "LevelLabel", p, {0.0f, 0.5f}, {130, 180}, {200, 40}, "Level {n}", {{"n", "CurrentLevel"}}, 28);
-  session.limitTitle = qv::Ref<qv::UiText>(&ui::label(s, "LimitTitle", p, {0.0f, 0.5f}, {130, 132}, {200, 24}, "Moves", 18, kInk));
-  session.movesLabel = qv::ObjectRef(&dina(s, "MovesLabel", p, {0.0f, 0.5f}, {130, 100}, {200, 40}, "{m}", {{"m", "CurrentMoves"}}, 34, kPink).gameObject());
-  session.timeLabel = qv::ObjectRef(&dina(s, "TimeLabel", p, {0.0f, 0.5f}, {130, 100}, {200, 40}, "{t}", {{"t", "CurrentTime"}}, 34, kPink).gameObject());
-  ui::label(s, "ScoreTitle", p, {0.0f, 0.5f}, {130, 52}, {200, 24}, "Score", 18, kInk);
-  dina(s, "ScoreLabel", p, {0.0f, 0.5f}, {130, 22}, {200, 36}, "{s}", {{"s", "CurrentScore"}}, 28, kLilac);
+  session.limitTitle = qv::Ref<qv::UiText>(&ui::label(s, "LimitTitle", p, {0.0f, 0.5f}, {130, 132}, {200, 24}, "Moves", 18, theme::kPlum));
+  session.movesLabel = qv::ObjectRef(&dina(s, "MovesLabel", p, {0.0f, 0.5f}, {130, 100}, {200, 40}, "{m}", {{"m", "CurrentMoves"}}, 34, theme::kPink).gameObject());
+  session.timeLabel = qv::ObjectRef(&dina(s, "TimeLabel", p, {0.0f, 0.5f}, {130, 100}, {200, 40}, "{t}", {{"t", "CurrentTime"}}, 34, theme::kPink).gameObject());
+  ui::label(s, "ScoreTitle", p, {0.0f, 0.5f}, {130, 52}, {200, 24}, "Score", 18, theme::kPlum);
+  dina(s, "ScoreLabel", p, {0.0f, 0.5f}, {130, 22}, {200, 36}, "{s}", {{"s", "CurrentScore"}}, 28, theme::kLilacDeep);
   dina(s, "StarsLabel", p, {0.0f, 0.5f}, {130, -10}, {210, 24}, "\u2605 {a}  {b}  {c}",
        {{"a", "FirstStarScore"}, {"b", "SecondStarScore"}, {"c", "ThirdStarScore"}}, 12);
   session.starTexts.push_back(qv::Ref<qv::UiText>(
-      &ui::label(s, "EstrellasNivel", p, {0.0f, 0.5f}, {130, -34}, {200, 26}, "", 22, kGold)));
+      &ui::label(s, "EstrellasNivel", p, {0.0f, 0.5f}, {130, -34}, {200, 26}, "", 22, theme::kGold)));
   dina(s, "TargetTitle", p, {0.0f, 0.5f}, {130, -66}, {200, 24}, "{t}", {{"t", "TargetModeName"}}, 18);
-  session.targetLabel = qv::Ref<DinaLabel>(&dina(s, "TargetLabel", p, {0.0f, 0.5f}, {130, -98}, {200, 36}, "", {}, 24, kMint));
-  button(s, "BtnMapa", p, {-270, -185}, {120, 44}, "Map", kLilac, [&session] { session.BtnMapa(); });
+  session.targetLabel = qv::Ref<DinaLabel>(&dina(s, "TargetLabel", p, {0.0f, 0.5f}, {130, -98}, {200, 36}, "", {}, 24, theme::kMintDeep));
+  button(s, "BtnMapa", p, {-270, -185}, {120, 44}, "Map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
 
   qv::GameObject& boardObj = element(s, "Board", p, {0.5f, 0.5f}, {120, 0}, {540, 450});
   auto& back = boardObj.add<qv::UiImage>("", glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
@@ -188,19 +183,19 @@ Field field(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
 
 void results(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   qv::GameObject& win = page(s, pages, "YouWin");
-  ui::rounded(s, "Panel", win, {0.5f, 0.5f}, {0, 0}, {440, 300}, kCard);
-  ui::label(s, "Titulo", win, {0.5f, 0.5f}, {0, 100}, {420, 50}, "Level complete!", 34, kPink);
+  ui::rounded(s, "Panel", win, {0.5f, 0.5f}, {0, 0}, {440, 300}, theme::kCard);
+  ui::label(s, "Titulo", win, {0.5f, 0.5f}, {0, 100}, {420, 50}, "Level complete!", 34, theme::kPink);
   dina(s, "WinScore", win, {0.5f, 0.5f}, {0, 45}, {420, 36}, "Score {s}", {{"s", "CurrentScore"}}, 26);
   session.starTexts.push_back(
-      qv::Ref<qv::UiText>(&ui::label(s, "EstrellasGanadas", win, {0.5f, 0.5f}, {0, -30}, {420, 40}, "", 34, kGold)));
+      qv::Ref<qv::UiText>(&ui::label(s, "EstrellasGanadas", win, {0.5f, 0.5f}, {0, -30}, {420, 40}, "", 34, theme::kGold)));
   dina(s, "WinBest", win, {0.5f, 0.5f}, {0, 8}, {420, 30}, "Best {b}", {{"b", "BestScore"}}, 18);
-  button(s, "BtnMapa", win, {0, -90}, {180, 56}, "Next", kMint, [&session] { session.BtnMapa(); });
+  button(s, "BtnMapa", win, {0, -90}, {180, 56}, "Next", theme::kMintDeep, [&session] { session.BtnMapa(); });
   qv::GameObject& lose = page(s, pages, "YouLose");
-  ui::rounded(s, "Panel", lose, {0.5f, 0.5f}, {0, 0}, {440, 300}, kCard);
-  ui::label(s, "Titulo", lose, {0.5f, 0.5f}, {0, 100}, {420, 50}, "Out of moves", 34, kInk);
+  ui::rounded(s, "Panel", lose, {0.5f, 0.5f}, {0, 0}, {440, 300}, theme::kCard);
+  ui::label(s, "Titulo", lose, {0.5f, 0.5f}, {0, 100}, {420, 50}, "Out of moves", 34, theme::kPlum);
   dina(s, "LoseScore", lose, {0.5f, 0.5f}, {0, 45}, {420, 36}, "Score {s}", {{"s", "CurrentScore"}}, 24);
-  button(s, "BtnOtraVez", lose, {80, -90}, {150, 56}, "Again", kMint, [&session] { session.BtnOtraVez(); });
-  button(s, "BtnMapa", lose, {-80, -90}, {150, 56}, "Map", kLilac, [&session] { session.BtnMapa(); });
+  button(s, "BtnOtraVez", lose, {80, -90}, {150, 56}, "Again", theme::kMintDeep, [&session] { session.BtnOtraVez(); });
+  button(s, "BtnMapa", lose, {-80, -90}, {150, 56}, "Map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
 }
 
 }  // namespace
@@ -222,10 +217,7 @@ void buildConectatres(qv::Scene& s) {
   qv::GameObject& levels = s.create("Levels");
   for (const m3::LevelDesc& L : LevelList::all()) s.create("Level", &levels).add<Level>().profile = L;
 
-  qv::GameObject& canvas = s.create("Canvas");
-  auto& c = canvas.add<qv::Canvas>();
-  c.referenceResolution = {800.0f, 480.0f};
-  c.matchWidthOrHeight = 0.5f;
+  qv::GameObject& canvas = ui::canvas(s, "Canvas").gameObject();
   qv::GameObject& bg = s.create("FieldBackground", &canvas);
   bg.add<qv::UiRect>().stretch();
   auto& bgImage = bg.add<qv::UiImage>(shared.background);

@@ -26,11 +26,12 @@
 #include "game/room/interface_heroina.h"
 #include "game/room/lip_sync_controller.h"
 #include "game/room/micro_control.h"
-#include "game/room/pointer_listener.h"
+#include "game/ui/pointer_listener.h"
 #include "game/room/interface.h"
 #include "game/room/width_placement.h"
 #include "game/scenes/room_scene.h"
-#include "game/scenes/ui_builders.h"
+#include "game/ui/theme.h"
+#include "game/ui/ui_builders.h"
 
 namespace game {
 namespace {
@@ -39,12 +40,6 @@ using ui::element;
 
 // [SECTION] look
 
-constexpr glm::vec4 kMint{0.45f, 0.80f, 0.70f, 1.0f};
-constexpr glm::vec4 kRose{0.96f, 0.55f, 0.68f, 1.0f};
-constexpr glm::vec4 kSun{0.98f, 0.74f, 0.36f, 1.0f};
-constexpr glm::vec4 kBerry{0.86f, 0.36f, 0.50f, 1.0f};
-constexpr glm::vec4 kRecording{0.90f, 0.20f, 0.28f, 1.0f};
-constexpr glm::vec4 kPill{1.0f, 1.0f, 1.0f, 0.9f};
 
 // Free places in the buttons' canvas (units of its 800 x 480 reference, matched half way, so the canvas is
 // always 384000 square units): the body's buttons stacked at the right edge above the games button, the
@@ -149,14 +144,14 @@ void placeByWidth(qv::GameObject& o, qv::GameObject& canvas, Slot wide, Slot nar
 // A pill at the top centre: a red dot and "Listening...", shown while she records.
 qv::GameObject& indicator(qv::Scene& s, qv::GameObject& canvas) {
   qv::GameObject& pill = element(s, "GrabandoImg", canvas, kIndicatorSlot.anchor, kIndicatorSlot.position, {196, 44});
-  auto& back = pill.add<qv::UiImage>("", kPill);
+  auto& back = pill.add<qv::UiImage>("", theme::kPillBright);
   back.frame = "rounded";
   back.raycastTarget = false;
   qv::GameObject& dot = element(s, "GrabandoPunto", pill, {0, 0.5f}, {26, 0}, {20, 20});
-  auto& red = dot.add<qv::UiImage>("", kRecording);
+  auto& red = dot.add<qv::UiImage>("", theme::kRecording);
   red.frame = "rounded";
   red.raycastTarget = false;
-  caption(s, "GrabandoTexto", pill, {14, 0}, {150, 40}, "Listening...", 21, kRecording);
+  caption(s, "GrabandoTexto", pill, {14, 0}, {150, 40}, "Listening...", 21, theme::kRecording);
   return pill;
 }
 
@@ -165,18 +160,18 @@ void buttons(qv::Scene& s, qv::GameObject& canvas, MicroControl* micro) {
   if (!room) return;
   qv::Ref<InterfaceHeroina> ctl(&room->add<InterfaceHeroina>());
   qv::Ref<MicroControl> talk(micro);
-  button(s, canvas, "PulsaBotonPoses", kPoseSlot, kButtonSize, "Pose", kMint, [ctl] {
+  button(s, canvas, "PulsaBotonPoses", kPoseSlot, kButtonSize, "Pose", theme::kMint, [ctl] {
     if (ctl) ctl->PulsaBotonPoses();
   });
-  button(s, canvas, "PulsaBotonAnima", kMotionSlot, kButtonSize, "Moves", kSun, [ctl] {
+  button(s, canvas, "PulsaBotonAnima", kMotionSlot, kButtonSize, "Moves", theme::kSun, [ctl] {
     if (ctl) ctl->PulsaBotonAnima();
   });
-  qv::GameObject& faces = button(s, canvas, "PulsaBotonGestos", kFaceSlot, kSmallButtonSize, "Faces", kRose, [ctl] {
+  qv::GameObject& faces = button(s, canvas, "PulsaBotonGestos", kFaceSlot, kSmallButtonSize, "Faces", theme::kRose, [ctl] {
     if (ctl) ctl->PulsaBotonGestos();
   });
   placeByWidth(faces, canvas, kFaceSlot, kFaceStacked);
   // The talk button: the room's close-up, then the recording.
-  qv::GameObject& talkButton = button(s, canvas, "PulsaBotonHabla", kTalkSlot, kSmallButtonSize, "Talk", kBerry,
+  qv::GameObject& talkButton = button(s, canvas, "PulsaBotonHabla", kTalkSlot, kSmallButtonSize, "Talk", theme::kBerry,
                                       [ctl, talk] {
                                         if (ctl) ctl->PulsaBotonHabla();
                                         if (talk) talk->Graba();

@@ -2,7 +2,7 @@
 // ways in, the options panel with its two toggles over a fading dark overlay, six link buttons, the loading
 // indicator, the menu's click source and the background music on "MusicaFondo".
 //
-// [SECTION] look: colours and links
+// [SECTION] links
 // [SECTION] retained-UI helpers
 // [SECTION] parts of the title
 // [SECTION] the scene
@@ -25,26 +25,17 @@
 #include "game/ads/ad_manager.h"
 #include "game/assets/palette.h"
 #include "game/assets/sounds.h"
-#include "game/room/pointer_listener.h"
+#include "game/ui/pointer_listener.h"
 #include "game/state/menuini.h"
-#include "game/scenes/ui_builders.h"
+#include "game/ui/theme.h"
+#include "game/ui/ui_builders.h"
 
 namespace game {
 namespace {
 
 using ui::element;
 
-// [SECTION] look: colours and links
-
-// The game's pastel theme, with the title's own backdrop colours.
-const UiTheme& theme() { return Palette::ui(); }
-constexpr glm::vec4 kInkSoft{0.52f, 0.36f, 0.50f, 1.0f};
-constexpr glm::vec4 kSky{1.0f, 0.87f, 0.91f, 1.0f};         // the backdrop's blush pink
-constexpr glm::vec4 kHaze{1.0f, 0.94f, 0.88f, 1.0f};        // its warm lower band
-constexpr glm::vec4 kLilac{0.70f, 0.60f, 0.92f, 1.0f};
-constexpr glm::vec4 kPeach{0.98f, 0.68f, 0.50f, 1.0f};
-constexpr glm::vec4 kField{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kCheckOff{0.90f, 0.84f, 0.90f, 1.0f};
+// [SECTION] links
 
 // The pages the link buttons open, unless the launcher or a test set them.
 void defaultLinks(qv::Engine& engine) {
@@ -62,13 +53,6 @@ void defaultLinks(qv::Engine& engine) {
 
 // [SECTION] retained-UI helpers
 
-qv::GameObject& fill(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec4 colour) {
-  qv::GameObject& o = s.create(name, &parent);
-  o.add<qv::UiRect>().stretch();
-  o.add<qv::UiImage>("", colour);
-  return o;
-}
-
 qv::UiText& label(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
                   glm::vec2 size, const std::string& words, int fontSize, glm::vec4 colour, bool bold = false) {
   return ui::label(s, name, parent, anchor, pos, size, words, fontSize, colour, bold);  // the title's texts are plain
@@ -78,20 +62,7 @@ qv::UiText& label(qv::Scene& s, const std::string& name, qv::GameObject& parent,
 template <class F>
 qv::UiButton& button(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
                      glm::vec2 size, const std::string& caption, glm::vec4 colour, int fontSize, F handler) {
-  qv::GameObject& o = element(s, name, parent, anchor, pos, size);
-  o.add<qv::UiImage>("", colour).frame = "rounded";
-  auto& b = o.add<qv::UiButton>();
-  b.onClick.add(handler);
-  o.add<PointerListener>();
-  qv::GameObject& shadow = s.create(name + "Sombra", &o);
-  shadow.add<qv::UiRect>().place({0.5f, 0.5f}, {1.5f, -1.5f}, size);
-  auto& st = shadow.add<qv::UiText>(caption, fontSize);
-  st.colour = glm::vec4(0.0f, 0.0f, 0.0f, 0.18f);
-  st.bold = true;
-  st.alignment = qv::TextAnchor::MiddleCenter;
-  st.raycastTarget = false;
-  label(s, name + "Texto", o, {0.5f, 0.5f}, {0, 0}, size, caption, fontSize, glm::vec4(1.0f), true);
-  return b;
+  return *ui::button(s, name, parent, anchor, pos, size, caption, colour, fontSize, handler).template get<qv::UiButton>();
 }
 
 // A toggle: a rounded box with a check mark inside, and its caption to the right.
@@ -100,12 +71,12 @@ qv::UiToggle& toggle(qv::Scene& s, const std::string& name, qv::GameObject& pare
   qv::GameObject& row = element(s, name, parent, {0.5f, 0.5f}, pos, {300, 54});
   row.add<qv::UiImage>("", glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
   auto& t = row.add<qv::UiToggle>();
-  ui::rounded(s, name + "Caja", row, {0.0f, 0.5f}, {30, 0}, {46, 46}, kCheckOff).raycastTarget = false;
-  qv::UiImage& check = ui::rounded(s, name + "Marca", row, {0.0f, 0.5f}, {30, 0}, {30, 30}, theme().button);
+  ui::rounded(s, name + "Caja", row, {0.0f, 0.5f}, {30, 0}, {46, 46}, theme::kCheckOff).raycastTarget = false;
+  qv::UiImage& check = ui::rounded(s, name + "Marca", row, {0.0f, 0.5f}, {30, 0}, {30, 30}, theme::ui().button);
   check.raycastTarget = false;
   t.graphic = qv::UiLink(&check.gameObject());
   t.refreshGraphic();
-  qv::UiText& l = label(s, name + "Texto", row, {0.0f, 0.5f}, {170, 0}, {220, 46}, caption, 24, theme().text, true);
+  qv::UiText& l = label(s, name + "Texto", row, {0.0f, 0.5f}, {170, 0}, {220, 46}, caption, 24, theme::ui().text, true);
   l.alignment = qv::TextAnchor::MiddleLeft;
   return t;
 }
@@ -113,13 +84,13 @@ qv::UiToggle& toggle(qv::Scene& s, const std::string& name, qv::GameObject& pare
 // [SECTION] parts of the title
 
 void backdrop(qv::Scene& s, qv::GameObject& canvas) {
-  fill(s, "Fondo", canvas, kSky).get<qv::UiImage>()->raycastTarget = false;
+  ui::fill(s, "Fondo", canvas, theme::kBlush).get<qv::UiImage>()->raycastTarget = false;
   qv::GameObject& band = s.create("FondoBajo", &canvas);
   auto& r = band.add<qv::UiRect>();
   r.anchorMin = {0.0f, 0.0f};
   r.anchorMax = {1.0f, 0.38f};
   r.sizeDelta = {0.0f, 0.0f};
-  band.add<qv::UiImage>("", kHaze).raycastTarget = false;
+  band.add<qv::UiImage>("", theme::kHaze).raycastTarget = false;
   // Hearts, stars and notes scattered along the sides, clear of the title and the card.
   struct Deco {
     glm::vec2 at;
@@ -141,9 +112,9 @@ void backdrop(qv::Scene& s, qv::GameObject& canvas) {
 void title(qv::Scene& s, qv::GameObject& canvas) {
   label(s, "TituloSombra", canvas, {0.5f, 1.0f}, {3, -71}, {700, 90}, "Quorvain", 66, glm::vec4(0.6f, 0.2f, 0.4f, 0.25f),
         true);
-  label(s, "Titulo", canvas, {0.5f, 1.0f}, {0, -68}, {700, 90}, "Quorvain", 66, theme().button, true);
+  label(s, "Titulo", canvas, {0.5f, 1.0f}, {0, -68}, {700, 90}, "Quorvain", 66, theme::ui().button, true);
   label(s, "Subtitulo", canvas, {0.5f, 1.0f}, {0, -124}, {700, 30}, "Look after Nirelle, her room and her creature",
-        20, kInkSoft);
+        20, theme::kInkSoft);
 }
 
 struct TitleCard {
@@ -151,22 +122,22 @@ struct TitleCard {
 };
 
 TitleCard card(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
-  qv::GameObject& box = ui::rounded(s, "Tarjeta", canvas, {0.5f, 0.5f}, {0, -36}, {360, 204}, theme().panel).gameObject();
-  label(s, "Pregunta", box, {0.5f, 1.0f}, {0, -32}, {330, 32}, "What is your name?", 22, theme().text, true);
-  qv::GameObject& field = ui::rounded(s, "Nombretx", box, {0.5f, 1.0f}, {0, -84}, {300, 50}, kField).gameObject();
+  qv::GameObject& box = ui::rounded(s, "Tarjeta", canvas, {0.5f, 0.5f}, {0, -36}, {360, 204}, theme::ui().panel).gameObject();
+  label(s, "Pregunta", box, {0.5f, 1.0f}, {0, -32}, {330, 32}, "What is your name?", 22, theme::ui().text, true);
+  qv::GameObject& field = ui::rounded(s, "Nombretx", box, {0.5f, 1.0f}, {0, -84}, {300, 50}, theme::kWhite).gameObject();
   auto& name = field.add<qv::UiInputField>();
   name.setCharacterLimit(20);
   name.fontSize = 24;
   name.alignment = qv::TextAnchor::MiddleCenter;
-  name.textColour = theme().text;
+  name.textColour = theme::ui().text;
   name.placeholder = "Your name";
-  button(s, "BtnJugar", box, {0.5f, 0.0f}, {0, 48}, {220, 62}, "Play", theme().button, 32, [menu] {
+  button(s, "BtnJugar", box, {0.5f, 0.0f}, {0, 48}, {220, 62}, "Play", theme::ui().button, 32, [menu] {
     if (menu) menu->BtnJugar();
   });
-  button(s, "BtnChat", canvas, {0.5f, 0.5f}, {-292, -36}, {150, 58}, "Chat", kLilac, 24, [menu] {
+  button(s, "BtnChat", canvas, {0.5f, 0.5f}, {-292, -36}, {150, 58}, "Chat", theme::kLilac, 24, [menu] {
     if (menu) menu->BtnChat();
   });
-  button(s, "BtnConectatres", canvas, {0.5f, 0.5f}, {292, -36}, {150, 58}, "Match 3", theme().accent, 24, [menu] {
+  button(s, "BtnConectatres", canvas, {0.5f, 0.5f}, {292, -36}, {150, 58}, "Match 3", theme::ui().accent, 24, [menu] {
     if (menu) menu->BtnConectatres();
   });
   return {&name};
@@ -188,7 +159,7 @@ void links(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
   float x = -static_cast<float>(std::size(row) - 1) * (width + gap) / 2.0f;
   for (const Link& l : row) {
     Handler h = l.handler;
-    button(s, l.name, canvas, {0.5f, 0.0f}, {x, 34}, {width, 38}, l.caption, kPeach, 16, [menu, h] {
+    button(s, l.name, canvas, {0.5f, 0.0f}, {x, 34}, {width, 38}, l.caption, theme::kPeach, 16, [menu, h] {
       if (menu) (menu.get()->*h)();
     });
     x += width + gap;
@@ -203,13 +174,13 @@ struct Options {
 };
 
 Options options(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
-  button(s, "BtnOpciones", canvas, {1.0f, 1.0f}, {-84, -34}, {132, 44}, "Options", kLilac, 20, [menu] {
+  button(s, "BtnOpciones", canvas, {1.0f, 1.0f}, {-84, -34}, {132, 44}, "Options", theme::kLilac, 20, [menu] {
     if (menu) menu->BtnOpciones();
   });
   // Transparent to begin with: the menu fades it towards its dark colour while it shows.
-  qv::GameObject& overlay = fill(s, "PanelOscuro", canvas, glm::vec4(0.0f, 0.0f, 0.0f, 0.0f));
-  qv::GameObject& box = ui::rounded(s, "PanelOpciones", canvas, {0.5f, 0.5f}, {0, 0}, {360, 280}, theme().panel).gameObject();
-  label(s, "OpcionesTitulo", box, {0.5f, 1.0f}, {0, -38}, {320, 44}, "Options", 32, theme().button, true);
+  qv::GameObject& overlay = ui::fill(s, "PanelOscuro", canvas, glm::vec4(0.0f, 0.0f, 0.0f, 0.0f));
+  qv::GameObject& box = ui::rounded(s, "PanelOpciones", canvas, {0.5f, 0.5f}, {0, 0}, {360, 280}, theme::ui().panel).gameObject();
+  label(s, "OpcionesTitulo", box, {0.5f, 1.0f}, {0, -38}, {320, 44}, "Options", 32, theme::ui().button, true);
   qv::UiToggle& sound = toggle(s, "tSonido", box, {0, 34}, "Sound effects");
   qv::UiToggle& music = toggle(s, "tMusica", box, {0, -28}, "Music");
   sound.onValueChanged.add([menu](bool on) {
@@ -218,35 +189,29 @@ Options options(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
   music.onValueChanged.add([menu] {
     if (menu) menu->MusicaOnOff();
   });
-  button(s, "CierraOpciones", box, {0.5f, 0.0f}, {0, 42}, {170, 52}, "Close", theme().button, 24, [menu] {
+  button(s, "CierraOpciones", box, {0.5f, 0.0f}, {0, 42}, {170, 52}, "Close", theme::ui().button, 24, [menu] {
     if (menu) menu->CierraOpciones();
   });
   return {&overlay, &box, &sound, &music};
 }
 
 qv::GameObject& loading(qv::Scene& s, qv::GameObject& canvas) {
-  qv::GameObject& veil = fill(s, "Loading", canvas, glm::vec4(0.20f, 0.10f, 0.18f, 0.55f));
-  qv::GameObject& box = ui::rounded(s, "LoadingTarjeta", veil, {0.5f, 0.5f}, {0, 0}, {300, 100}, theme().panel).gameObject();
-  label(s, "LoadingTexto", box, {0.5f, 0.5f}, {0, 0}, {280, 60}, "Loading...", 30, theme().button, true);
+  qv::GameObject& veil = ui::fill(s, "Loading", canvas, glm::vec4(0.20f, 0.10f, 0.18f, 0.55f));
+  qv::GameObject& box = ui::rounded(s, "LoadingTarjeta", veil, {0.5f, 0.5f}, {0, 0}, {300, 100}, theme::ui().panel).gameObject();
+  label(s, "LoadingTexto", box, {0.5f, 0.5f}, {0, 0}, {280, 60}, "Loading...", 30, theme::ui().button, true);
   return veil;
 }
 
 // [SECTION] the scene
 
-qv::GameObject& rootCanvas(qv::Scene& s) {
-  qv::GameObject& o = s.create("Canvas");
-  auto& c = o.add<qv::Canvas>();
-  c.referenceResolution = {800.0f, 480.0f};
-  c.matchWidthOrHeight = 0.5f;
-  return o;
-}
+qv::GameObject& rootCanvas(qv::Scene& s) { return ui::canvas(s, "Canvas").gameObject(); }
 
 void camera(qv::Scene& s) {
   qv::GameObject& o = s.create("Main Camera");
   o.setTag(qv::Camera::kMainCameraTag);
   auto& cam = o.add<qv::Camera>();
   cam.setClearFlags(qv::CameraClear::SolidColor);
-  cam.setBackgroundColor(kSky);
+  cam.setBackgroundColor(theme::kBlush);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "game/ui/theme.h"
+#include "game/ui/ui_builders.h"
 
 namespace game {
 
@@ -20,24 +22,11 @@ void PlaceholderScene::update() {
 }
 
 void PlaceholderScene::card(qv::Scene& s, const std::string& hint) {
-  qv::GameObject& canvas = s.create("Canvas");
-  auto& c = canvas.add<qv::Canvas>();
-  c.referenceResolution = {800.0f, 480.0f};
-  c.matchWidthOrHeight = 0.5f;
-  qv::GameObject& bg = s.create("Fondo", &canvas);
-  bg.add<qv::UiRect>().stretch();
-  bg.add<qv::UiImage>("", glm::vec4(0.93f, 0.90f, 0.98f, 1.0f)).raycastTarget = false;
-  auto text = [&s, &canvas](const std::string& name, const std::string& words, float y, int size, glm::vec4 colour) {
-    qv::GameObject& o = s.create(name, &canvas);
-    o.add<qv::UiRect>().place({0.5f, 0.5f}, {0.0f, y}, {700.0f, 60.0f});
-    auto& t = o.add<qv::UiText>(words, size);
-    t.colour = colour;
-    t.bold = true;
-    t.alignment = qv::TextAnchor::MiddleCenter;
-    t.raycastTarget = false;
-  };
-  text("Escena", s.name(), 30.0f, 44, glm::vec4(0.64f, 0.44f, 0.86f, 1.0f));
-  text("Aviso", hint, -30.0f, 20, glm::vec4(0.33f, 0.17f, 0.30f, 1.0f));
+  qv::GameObject& canvas = ui::canvas(s, "Canvas").gameObject();
+  ui::fill(s, "Fondo", canvas, glm::vec4(0.93f, 0.90f, 0.98f, 1.0f)).get<qv::UiImage>()->raycastTarget = false;
+  ui::label(s, "Escena", canvas, {0.5f, 0.5f}, {0.0f, 30.0f}, {700.0f, 60.0f}, s.name(), 44,
+            glm::vec4(0.64f, 0.44f, 0.86f, 1.0f));
+  ui::label(s, "Aviso", canvas, {0.5f, 0.5f}, {0.0f, -30.0f}, {700.0f, 60.0f}, hint, 20, theme::kPlum);
 }
 
 qv::SceneBuilder PlaceholderScene::builder(std::string backTo) {

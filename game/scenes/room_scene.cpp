@@ -3,9 +3,7 @@
 // stored setting), the status buttons, the name and coin labels, the games and shop panels, the overlay, the
 // loading indicator and the controller "Interface".
 //
-// [SECTION] look: colours and sounds
 // [SECTION] the room in 3D
-// [SECTION] retained-UI helpers
 // [SECTION] the buttons' canvas
 // [SECTION] the panels' canvas
 // [SECTION] the scene
@@ -37,16 +35,18 @@
 #include "game/assets/heroine_model.h"
 #include "game/assets/palette.h"
 #include "game/assets/sounds.h"
-#include "game/room/animated_panel.h"
-#include "game/room/botonvibra.h"
-#include "game/room/controlboton.h"
+#include "game/ui/animated_panel.h"
+#include "game/ui/botonvibra.h"
+#include "game/ui/controlboton.h"
 #include "game/room/interface.h"
 #include "game/room/interface_estilo.h"
 #include "game/room/micro_control.h"
-#include "game/room/pointer_listener.h"
+#include "game/ui/pointer_listener.h"
 #include "game/scenes/heroine_controls.h"
 #include "game/scenes/styling_controls.h"
-#include "game/scenes/ui_builders.h"
+#include "game/ui/status_button.h"
+#include "game/ui/theme.h"
+#include "game/ui/ui_builders.h"
 
 namespace game {
 namespace {
@@ -55,18 +55,6 @@ using ui::button;
 using ui::element;
 using ui::label;
 using ui::rounded;
-
-// [SECTION] look: colours and sounds
-
-// The game's pastel theme, with a few room colours of its own.
-const UiTheme& theme() { return Palette::ui(); }
-constexpr glm::vec4 kWall{0.99f, 0.88f, 0.89f, 1.0f};
-constexpr glm::vec4 kFloor{0.93f, 0.80f, 0.68f, 1.0f};
-constexpr glm::vec4 kPill{1.0f, 1.0f, 1.0f, 0.88f};
-constexpr glm::vec4 kLilac{0.70f, 0.60f, 0.92f, 1.0f};
-constexpr glm::vec4 kSky{0.52f, 0.72f, 0.96f, 1.0f};
-constexpr glm::vec4 kPeach{0.98f, 0.68f, 0.50f, 1.0f};
-constexpr glm::vec4 kRing{0.93f, 0.25f, 0.33f, 0.9f};
 
 // [SECTION] the room in 3D
 
@@ -91,7 +79,7 @@ void cameraAndLight(qv::Scene& s) {
   auto& c = cam.add<qv::Camera>();
   c.setFieldOfView(Interface::kFieldOfView);
   c.setClearFlags(qv::CameraClear::SolidColor);
-  c.setBackgroundColor(kWall);
+  c.setBackgroundColor(theme::kWall);
   cam.transform().setPosition({-3.760941e-8f, 0.8f, 2.592596f});
   cam.transform().setEulerAngles({0.0f, 180.0f, 0.0f});  // looking back at the heroine, along -z
 
@@ -103,9 +91,9 @@ void cameraAndLight(qv::Scene& s) {
 }
 
 void room(qv::Scene& s) {
-  qv::GameObject& wall = solid(s, "Pared", nullptr, qv::primitives::quad(1.0f), kWall, {0, 1.6f, -1.4f}, {7, 4, 1});
+  qv::GameObject& wall = solid(s, "Pared", nullptr, qv::primitives::quad(1.0f), theme::kWall, {0, 1.6f, -1.4f}, {7, 4, 1});
   wall.transform().setEulerAngles({0, 180, 0});
-  qv::GameObject& floor = solid(s, "Suelo", nullptr, qv::primitives::plane(1.0f, 4), kFloor, {0, 0, 0}, {7, 1, 5});
+  qv::GameObject& floor = solid(s, "Suelo", nullptr, qv::primitives::plane(1.0f, 4), theme::kFloor, {0, 0, 0}, {7, 1, 5});
   floor.add<qv::BoxCollider>(glm::vec3(1.0f, 0.02f, 1.0f), glm::vec3(0.0f, -0.01f, 0.0f));
   // A rug and a window make the wall read as a room.
   solid(s, "Alfombra", nullptr, qv::primitives::cylinder(0.5f, 0.01f, 48), {0.80f, 0.72f, 0.95f, 1}, {0, 0.006f, 0.1f},
@@ -138,64 +126,24 @@ void music(qv::Scene& s) {
   src.setPlayOnAwake(true);
 }
 
-// [SECTION] retained-UI helpers
-
-qv::GameObject& veil(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec4 colour) {
-  qv::GameObject& o = s.create(name, &parent);
-  o.add<qv::UiRect>().stretch();
-  o.add<qv::UiImage>("", colour);
-  return o;
-}
-
-qv::GameObject& animatedCard(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
-                             glm::vec2 pos, glm::vec2 size) {
-  qv::GameObject& o = rounded(s, name, parent, anchor, pos, size, theme().panel).gameObject();
-  AnimatedPanel::addStandardClips(o.add<qv::Animation>());
-  o.add<AnimatedPanel>();
-  o.setActive(false);
-  return o;
-}
-
 // [SECTION] the buttons' canvas
 
-// A status button: the label "Info" (first child, the value), the caption, and the ring "Aro" drawn behind.
-void statusButton(qv::Scene& s, qv::GameObject& canvas, const std::string& name, const std::string& caption,
-                  float y, glm::vec4 colour, const std::shared_ptr<qv::AudioClip>& chime) {
-  qv::UiImage& ring = rounded(s, "Aro" + name.substr(3), canvas, {0, 1}, {62, y}, {98, 98}, kRing);
-  ring.raycastTarget = false;
-  qv::GameObject& o = element(s, name, canvas, {0, 1}, {62, y}, {82, 82});
-  o.add<qv::UiImage>("", colour).frame = "rounded";
-  auto& b = o.add<qv::UiButton>();
-  o.add<qv::AudioSource>();
-  auto& info = o.add<controlboton>();
-  info.Aro = qv::Ref<qv::UiImage>(&ring);
-  info.SonidoVibra = chime;
-  o.add<botonvibra>().setEnabled(false);
-  qv::Ref<controlboton> ref(&info);
-  b.onClick.add([ref] {
-    if (ref) ref->BotonPulsado();
-  });
-  qv::UiText& value = label(s, "Info", o, {1, 0.5f}, {52, 0}, {90, 44}, "", 28, theme().text);
-  value.alignment = qv::TextAnchor::MiddleLeft;
-  label(s, name + "Texto", o, {0.5f, 0.5f}, {0, 0}, {82, 40}, caption, 19, glm::vec4(1.0f));
-}
-
 void labels(qv::Scene& s, qv::GameObject& canvas, Interface& ctl) {
-  qv::GameObject& name = rounded(s, "NombrePanel", canvas, {0, 1}, {104, -30}, {188, 44}, kPill).gameObject();
-  ctl.Nombre = qv::Ref<qv::UiText>(&label(s, "Nombre", name, {0.5f, 0.5f}, {0, 0}, {180, 40}, "", 22, theme().text));
-  qv::GameObject& coins = rounded(s, "PuntosPanel", canvas, {1, 1}, {-206, -32}, {140, 44}, kPill).gameObject();
+  qv::GameObject& name = rounded(s, "NombrePanel", canvas, {0, 1}, {104, -30}, {188, 44}, theme::kPill).gameObject();
+  ctl.Nombre = qv::Ref<qv::UiText>(&label(s, "Nombre", name, {0.5f, 0.5f}, {0, 0}, {180, 40}, "", 22, theme::ui().text));
+  qv::GameObject& coins = rounded(s, "PuntosPanel", canvas, {1, 1}, {-206, -32}, {140, 44}, theme::kPill).gameObject();
   label(s, "Moneda", coins, {0, 0.5f}, {26, 1}, {36, 36}, "\u2605", 30, {1.0f, 0.70f, 0.18f, 1.0f});
-  ctl.tPuntos = qv::Ref<qv::UiText>(&label(s, "tPuntos", coins, {0.5f, 0.5f}, {14, 0}, {100, 40}, "0", 22, theme().text));
+  ctl.tPuntos = qv::Ref<qv::UiText>(&label(s, "tPuntos", coins, {0.5f, 0.5f}, {14, 0}, {100, 40}, "0", 22, theme::ui().text));
 }
 
 void roomButtons(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interface> ctl) {
-  button(s, "PulsaJuegos", canvas, {1, 0}, {-80, 150}, {130, 64}, "Games", kLilac, 24, [ctl] {
+  button(s, "PulsaJuegos", canvas, {1, 0}, {-80, 150}, {130, 64}, "Games", theme::kLilac, 24, [ctl] {
     if (ctl) ctl->PulsaJuegos();
   });
-  button(s, "PulsaBotonTienda", canvas, {1, 0}, {-80, 70}, {130, 64}, "Shop", kPeach, 24, [ctl] {
+  button(s, "PulsaBotonTienda", canvas, {1, 0}, {-80, 70}, {130, 64}, "Shop", theme::kPeach, 24, [ctl] {
     if (ctl) ctl->PulsaBotonTienda(true);
   });
-  button(s, "Salir", canvas, {1, 1}, {-64, -32}, {104, 46}, "Exit", theme().button, 20, [ctl] {
+  button(s, "Salir", canvas, {1, 1}, {-64, -32}, {104, 46}, "Exit", theme::ui().button, 20, [ctl] {
     if (ctl) ctl->Salir();
   });
   // Watch a video for coins: there only while the ad manager has one loaded.
@@ -203,8 +151,8 @@ void roomButtons(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interface> ctl) {
 }
 
 qv::GameObject& gamesPanel(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interface> ctl) {
-  qv::GameObject& p = animatedCard(s, std::string(kJuegosVis), canvas, {1, 0}, {-375, 136}, {440, 196});
-  label(s, "JuegosTitulo", p, {0.5f, 1}, {0, -24}, {400, 34}, "Where to?", 26, theme().button);
+  qv::GameObject& p = ui::animatedCard(s, std::string(kJuegosVis), canvas, {1, 0}, {-375, 136}, {440, 196});
+  label(s, "JuegosTitulo", p, {0.5f, 1}, {0, -24}, {400, 34}, "Where to?", 26, theme::ui().button);
   using Handler = void (Interface::*)();
   struct Entry {
     const char* name;
@@ -213,14 +161,14 @@ qv::GameObject& gamesPanel(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interfa
     glm::vec4 colour;
   };
   const Entry entries[] = {
-      {"CargaNivelCome", "Kitchen", &Interface::CargaNivelCome, kPeach},
-      {"CargaNivelDuerme", "Bedroom", &Interface::CargaNivelDuerme, kLilac},
-      {"CargaNivelRealidad", "Camera", &Interface::CargaNivelRealidad, kSky},
-      {"CargaNivelConecta", "Match 3", &Interface::CargaNivelConecta, theme().accent},
-      {"CargaNivelMemory", "Memory", &Interface::CargaNivelMemory, theme().accent},
-      {"CargaNivelJump", "Jump", &Interface::CargaNivelJump, kSky},
-      {"CargaNivel", "Sword", &Interface::CargaNivel, theme().button},
-      {"CargaNivelMusical", "Rhythm", &Interface::CargaNivelMusical, kPeach},
+      {"CargaNivelCome", "Kitchen", &Interface::CargaNivelCome, theme::kPeach},
+      {"CargaNivelDuerme", "Bedroom", &Interface::CargaNivelDuerme, theme::kLilac},
+      {"CargaNivelRealidad", "Camera", &Interface::CargaNivelRealidad, theme::kSky},
+      {"CargaNivelConecta", "Match 3", &Interface::CargaNivelConecta, theme::ui().accent},
+      {"CargaNivelMemory", "Memory", &Interface::CargaNivelMemory, theme::ui().accent},
+      {"CargaNivelJump", "Jump", &Interface::CargaNivelJump, theme::kSky},
+      {"CargaNivel", "Sword", &Interface::CargaNivel, theme::ui().button},
+      {"CargaNivelMusical", "Rhythm", &Interface::CargaNivelMusical, theme::kPeach},
   };
   for (size_t i = 0; i < std::size(entries); ++i) {
     const Entry& e = entries[i];
@@ -240,14 +188,11 @@ struct ButtonsCanvas {
 };
 
 ButtonsCanvas buttonsCanvas(qv::Scene& s, Interface& ctl, qv::Ref<Interface> ref) {
-  qv::GameObject& o = s.create(std::string(kCanvasBotones));
-  auto& c = o.add<qv::Canvas>();
-  c.referenceResolution = {800.0f, 480.0f};
-  c.matchWidthOrHeight = 0.5f;
+  qv::GameObject& o = ui::canvas(s, std::string(kCanvasBotones)).gameObject();
   auto chime = s.engine().service<Sounds>().chime();
-  statusButton(s, o, std::string(Interface::Obj::BtnEstado), "Mood", -100, theme().button, chime);
-  statusButton(s, o, std::string(Interface::Obj::BtnComida), "Food", -190, kPeach, chime);
-  statusButton(s, o, std::string(Interface::Obj::BtnSuenyo), "Sleep", -280, kLilac, chime);
+  ui::statusButton(s, o, std::string(Interface::Obj::BtnEstado), "Mood", -100, theme::ui().button, chime);
+  ui::statusButton(s, o, std::string(Interface::Obj::BtnComida), "Food", -190, theme::kPeach, chime);
+  ui::statusButton(s, o, std::string(Interface::Obj::BtnSuenyo), "Sleep", -280, theme::kLilac, chime);
   labels(s, o, ctl);
   roomButtons(s, o, ref);
   return {&o, &gamesPanel(s, o, ref)};
@@ -262,28 +207,24 @@ struct PanelsCanvas {
 };
 
 PanelsCanvas panelsCanvas(qv::Scene& s, qv::Ref<Interface> ctl) {
-  qv::GameObject& o = s.create("CanvasPaneles");
-  auto& c = o.add<qv::Canvas>();
-  c.referenceResolution = {800.0f, 480.0f};
-  c.matchWidthOrHeight = 0.5f;
-  c.sortOrder = 10;
-  qv::GameObject& overlay = veil(s, "PanelOscuro", o, {0.12f, 0.05f, 0.12f, 0.5f});
+  qv::GameObject& o = ui::canvas(s, "CanvasPaneles", 0.5f, 10).gameObject();
+  qv::GameObject& overlay = ui::fill(s, "PanelOscuro", o, {0.12f, 0.05f, 0.12f, 0.5f});
   overlay.setActive(false);
   // The shop's rows go into "Lista"; the panel opens and closes like the games panel.
-  qv::GameObject& shop = animatedCard(s, std::string(kTiendaVis), o, {0.5f, 0.5f}, {0, 0}, {520, 400});
-  label(s, "Tienda", shop, {0.5f, 1}, {0, -30}, {400, 44}, "Tienda", 32, theme().button);
+  qv::GameObject& shop = ui::animatedCard(s, std::string(kTiendaVis), o, {0.5f, 0.5f}, {0, 0}, {520, 400});
+  label(s, "Tienda", shop, {0.5f, 1}, {0, -30}, {400, 44}, "Tienda", 32, theme::ui().button);
   qv::UiImage& list = rounded(s, "Lista", shop, {0.5f, 0.5f}, {0, -10}, {470, 270}, {0.97f, 0.92f, 0.96f, 1.0f});
   list.raycastTarget = false;
   label(s, "ListaAviso", list.gameObject(), {0.5f, 0.5f}, {0, 0}, {420, 40}, "New things are on their way!", 22,
         {0.70f, 0.55f, 0.68f, 1.0f}, false);
-  button(s, "CierraTienda", shop, {1, 1}, {-44, -30}, {64, 44}, "X", theme().button, 22, [ctl] {
+  button(s, "CierraTienda", shop, {1, 1}, {-44, -30}, {64, 44}, "X", theme::ui().button, 22, [ctl] {
     if (ctl) ctl->PulsaBotonTienda(false);
   });
   // Short of coins in the shop: the second watch-a-video button, under the list.
   addVideoButton(s, shop, Menu::kMuestraVideoMechero, {0.5f, 0}, {0, 28}, {250, 40}, "Watch a video: +150");
-  qv::GameObject& loading = veil(s, "Loading", o, {0.20f, 0.10f, 0.18f, 0.55f});
-  qv::GameObject& card = rounded(s, "LoadingTarjeta", loading, {0.5f, 0.5f}, {0, 0}, {300, 100}, theme().panel).gameObject();
-  label(s, "LoadingTexto", card, {0.5f, 0.5f}, {0, 0}, {280, 60}, "Loading...", 30, theme().button);
+  qv::GameObject& loading = ui::fill(s, "Loading", o, {0.20f, 0.10f, 0.18f, 0.55f});
+  qv::GameObject& card = rounded(s, "LoadingTarjeta", loading, {0.5f, 0.5f}, {0, 0}, {300, 100}, theme::ui().panel).gameObject();
+  label(s, "LoadingTexto", card, {0.5f, 0.5f}, {0, 0}, {280, 60}, "Loading...", 30, theme::ui().button);
   loading.setActive(false);
   return {&overlay, &shop, &loading};
 }

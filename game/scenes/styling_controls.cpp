@@ -29,9 +29,10 @@
 #include "game/assets/textures.h"
 #include "game/room/interface.h"
 #include "game/room/interface_estilo.h"
-#include "game/room/pointer_listener.h"
+#include "game/ui/pointer_listener.h"
 #include "game/scenes/room_scene.h"
-#include "game/scenes/ui_builders.h"
+#include "game/ui/theme.h"
+#include "game/ui/ui_builders.h"
 
 namespace game {
 namespace {
@@ -42,11 +43,6 @@ using ui::label;
 
 // [SECTION] look: colours and places
 
-constexpr glm::vec4 kRose{0.96f, 0.55f, 0.68f, 1.0f};
-constexpr glm::vec4 kPeach{0.98f, 0.68f, 0.50f, 1.0f};
-constexpr glm::vec4 kSky{0.52f, 0.72f, 0.96f, 1.0f};
-constexpr glm::vec4 kMint{0.45f, 0.80f, 0.70f, 1.0f};
-constexpr glm::vec4 kLilac{0.70f, 0.60f, 0.92f, 1.0f};
 
 // Places in the buttons' canvas (800 x 480 reference matched half way, so from 716 x 537 units at 4:3 to
 // 924 x 416 at 20:9). The style buttons stand in a narrow column between the status buttons' value labels
@@ -217,10 +213,10 @@ void styleButtons(qv::Scene& s, qv::GameObject& canvas, qv::Ref<InterfaceEstilo>
     void (InterfaceEstilo::*press)();
   };
   const Entry entries[] = {
-      {"PulsaBotonPelo", "Hair", kRose, &InterfaceEstilo::PulsaBotonPelo},
-      {"PulsaBotonPeloCorto", "Style", kPeach, &InterfaceEstilo::PulsaBotonPeloCorto},
-      {"PulsaBotonOjos", "Eyes", kSky, &InterfaceEstilo::PulsaBotonOjos},
-      {"PulsaBotonPaisaje", "Room", kMint, &InterfaceEstilo::PulsaBotonPaisaje},
+      {"PulsaBotonPelo", "Hair", theme::kRose, &InterfaceEstilo::PulsaBotonPelo},
+      {"PulsaBotonPeloCorto", "Style", theme::kPeach, &InterfaceEstilo::PulsaBotonPeloCorto},
+      {"PulsaBotonOjos", "Eyes", theme::kSky, &InterfaceEstilo::PulsaBotonOjos},
+      {"PulsaBotonPaisaje", "Room", theme::kMint, &InterfaceEstilo::PulsaBotonPaisaje},
   };
   for (size_t i = 0; i < std::size(entries); ++i) {
     const Entry& x = entries[i];
@@ -284,7 +280,7 @@ qv::GameObject& stylePanel(qv::Scene& s, qv::GameObject& parent, qv::Ref<Interfa
       {"BtnPeloCasco", "Helmet", &InterfaceEstilo::BtnPeloCasco},
       {"BtnPeloElfo", "Elf", &InterfaceEstilo::BtnPeloElfo},
   };
-  const glm::vec4 colours[] = {kRose, kPeach, kLilac, kSky, kMint, Palette::ui().button};
+  const glm::vec4 colours[] = {theme::kRose, theme::kPeach, theme::kLilac, theme::kSky, theme::kMint, Palette::ui().button};
   for (size_t i = 0; i < std::size(entries); ++i) {
     glm::vec2 at{-60.0f + 60.0f * static_cast<float>(i % 3), -60.0f - 48.0f * static_cast<float>(i / 3)};
     button(s, entries[i].name, p, {0.5f, 1}, at, {56, 40}, entries[i].caption, colours[i], 14,

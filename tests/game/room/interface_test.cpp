@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/ui/ui_text.h"
-#include "game/room/controlboton.h"
+#include "game/ui/controlboton.h"
 #include "tests/game/state/spine_world.h"
 
 namespace game::test {

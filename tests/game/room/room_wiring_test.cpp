@@ -11,7 +11,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
-#include "game/room/controlboton.h"
+#include "game/ui/controlboton.h"
 #include "game/room/micro_control.h"
 #include "tests/game/state/spine_world.h"
 

@@ -16,7 +16,7 @@
 #include "game/room/micro_control.h"
 #include "game/room/room_keys.h"
 #include "game/scenes/scene_names.h"
-#include "game/scenes/ui_builders.h"
+#include "game/ui/ui_builders.h"
 #include "game/state/menuini.h"
 #include "game/state/store_keys.h"
 #include "tests/support/game_world.h"

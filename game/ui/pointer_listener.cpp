@@ -1,5 +1,5 @@
 // The press effect: one step down on the press, a steady growth back after the release.
-#include "game/room/pointer_listener.h"
+#include "game/ui/pointer_listener.h"
 
 #include "engine/core/engine.h"
 

@@ -1,12 +1,38 @@
 // The retained-UI pieces shared by the scene builders.
-#include "game/scenes/ui_builders.h"
+#include "game/ui/ui_builders.h"
 
+#include "engine/animation/animation.h"
 #include "engine/core/engine.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_rect.h"
-#include "game/room/pointer_listener.h"
+#include "game/ui/animated_panel.h"
+#include "game/ui/pointer_listener.h"
+#include "game/ui/theme.h"
 
 namespace game::ui {
+
+qv::Canvas& canvas(qv::Scene& s, const std::string& name, float matchWidthOrHeight, int sortOrder) {
+  auto& c = s.create(name).add<qv::Canvas>();
+  c.referenceResolution = kReferenceResolution;
+  c.matchWidthOrHeight = matchWidthOrHeight;
+  c.sortOrder = sortOrder;
+  return c;
+}
+
+qv::GameObject& pinned(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
+                       glm::vec2 pos, glm::vec2 size) {
+  qv::GameObject& o = s.create(name, &parent);
+  o.add<qv::UiRect>().place(anchor, pos, size);
+  return o;
+}
+
+qv::GameObject& fill(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec4 colour) {
+  qv::GameObject& o = s.create(name, &parent);
+  o.add<qv::UiRect>().stretch();
+  o.add<qv::UiImage>("", colour);
+  return o;
+}
 
 qv::GameObject& element(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
                         glm::vec2 pos, glm::vec2 size) {
@@ -37,12 +63,39 @@ qv::GameObject& button(qv::Scene& s, const std::string& name, qv::GameObject& pa
                        std::function<void()> handler) {
   qv::GameObject& o = element(s, name, parent, anchor, pos, size);
   o.add<qv::UiImage>("", colour).frame = "rounded";
-  o.add<qv::UiButton>().onClick.add(std::move(handler));
+  auto& b = o.add<qv::UiButton>();
+  if (handler) b.onClick.add(std::move(handler));
   o.add<PointerListener>();
   if (!caption.empty()) {
     label(s, name + "Sombra", o, {0.5f, 0.5f}, {1.5f, -1.5f}, size, caption, fontSize, {0, 0, 0, 0.18f});
     label(s, name + "Texto", o, {0.5f, 0.5f}, {0, 0}, size, caption, fontSize, glm::vec4(1.0f));
   }
+  return o;
+}
+
+qv::GameObject& flatButton(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
+                           glm::vec2 pos, glm::vec2 size, const std::string& caption, glm::vec4 colour, int fontSize,
+                           std::function<void()> handler) {
+  qv::GameObject& o = pinned(s, name, parent, anchor, pos, size);
+  o.add<qv::UiImage>("", colour).frame = "rounded";
+  auto& b = o.add<qv::UiButton>();
+  if (handler) b.onClick.add(std::move(handler));
+  qv::GameObject& caption_ = s.create(name + "Texto", &o);
+  caption_.add<qv::UiRect>().stretch();
+  auto& t = caption_.add<qv::UiText>(caption, fontSize);
+  t.colour = glm::vec4(1.0f);
+  t.bold = true;
+  t.alignment = qv::TextAnchor::MiddleCenter;
+  t.raycastTarget = false;
+  return o;
+}
+
+qv::GameObject& animatedCard(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
+                             glm::vec2 pos, glm::vec2 size) {
+  qv::GameObject& o = rounded(s, name, parent, anchor, pos, size, theme::ui().panel).gameObject();
+  AnimatedPanel::addStandardClips(o.add<qv::Animation>());
+  o.add<AnimatedPanel>();
+  o.setActive(false);
   return o;
 }
 

@@ -1,5 +1,5 @@
 // The status buttons of the room (and of the creature): "SetInfo" shows a value as "NN%".
-#include "game/room/controlboton.h"
+#include "game/ui/controlboton.h"
 
 #include <algorithm>
 #include <string>
@@ -9,7 +9,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
-#include "game/room/botonvibra.h"
+#include "game/ui/botonvibra.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
-#include "game/room/animated_panel.h"
-#include "game/room/pointer_listener.h"
+#include "game/ui/animated_panel.h"
+#include "game/ui/pointer_listener.h"
 #include "tests/support/test_world.h"
 
 namespace game::test {

@@ -1,6 +1,6 @@
 // The room's games and shop panels. Hiding is finished from the panel's own frame step, which still runs
 // while the hide clip plays because the panel stays active until then.
-#include "game/room/animated_panel.h"
+#include "game/ui/animated_panel.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 // The pulse of a status button; disabling it leaves the button at the scale it has reached.
-#include "game/room/botonvibra.h"
+#include "game/ui/botonvibra.h"
 
 #include "engine/core/engine.h"
 

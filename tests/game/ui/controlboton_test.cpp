@@ -11,8 +11,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
-#include "game/room/botonvibra.h"
-#include "game/room/controlboton.h"
+#include "game/ui/botonvibra.h"
+#include "game/ui/controlboton.h"
 #include "tests/support/test_world.h"
 
 namespace game::test {

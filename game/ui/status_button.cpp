@@ -1,0 +1,38 @@
+// The status button's parts.
+#include "game/ui/status_button.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "game/ui/botonvibra.h"
+#include "game/ui/controlboton.h"
+#include "game/ui/theme.h"
+#include "game/ui/ui_builders.h"
+
+namespace game::ui {
+
+qv::GameObject& statusButton(qv::Scene& s, qv::GameObject& canvas, const std::string& name,
+                             const std::string& caption, float y, glm::vec4 colour,
+                             const std::shared_ptr<qv::AudioClip>& chime) {
+  qv::UiImage& ring = rounded(s, "Aro" + name.substr(3), canvas, {0, 1}, {62, y}, {98, 98}, theme::kRing);
+  ring.raycastTarget = false;
+  qv::GameObject& o = element(s, name, canvas, {0, 1}, {62, y}, {82, 82});
+  o.add<qv::UiImage>("", colour).frame = "rounded";
+  auto& b = o.add<qv::UiButton>();
+  o.add<qv::AudioSource>();
+  auto& info = o.add<controlboton>();
+  info.Aro = qv::Ref<qv::UiImage>(&ring);
+  info.SonidoVibra = chime;
+  o.add<botonvibra>().setEnabled(false);
+  qv::Ref<controlboton> ref(&info);
+  b.onClick.add([ref] {
+    if (ref) ref->BotonPulsado();
+  });
+  qv::UiText& value = label(s, "Info", o, {1, 0.5f}, {52, 0}, {90, 44}, "", 28, theme::ui().text);
+  value.alignment = qv::TextAnchor::MiddleLeft;
+  label(s, name + "Texto", o, {0.5f, 0.5f}, {0, 0}, {82, 40}, caption, 19, glm::vec4(1.0f));
+  return o;
+}
+
+}  // namespace game::ui
