@@ -28,6 +28,26 @@ std::shared_ptr<qv::AudioClip> Sounds::get(const std::string& name,
   return clip;
 }
 
+bool Sounds::addMaker(std::string prefix, Maker make) {
+  if (prefix.empty() || !make) return false;
+  for (const auto& [taken, _] : makers_)
+    if (taken == prefix) return false;
+  makers_.emplace_back(std::move(prefix), std::move(make));
+  return true;
+}
+
+std::shared_ptr<qv::AudioClip> Sounds::byName(std::string_view name) {
+  if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+  for (const auto& [prefix, make] : makers_) {
+    if (!name.starts_with(prefix)) continue;
+    if (auto clip = make(name)) {
+      cache_.emplace(std::string(name), clip);
+      return clip;
+    }
+  }
+  return nullptr;
+}
+
 std::shared_ptr<qv::AudioClip> Sounds::click() { return get("click", recipes::click); }
 std::shared_ptr<qv::AudioClip> Sounds::chime() { return get("chime", recipes::chime); }
 std::shared_ptr<qv::AudioClip> Sounds::whoosh() { return get("whoosh", recipes::whoosh); }

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -33,6 +35,13 @@ class Sounds {
   std::shared_ptr<qv::AudioClip> get(const std::string& name, const std::function<std::shared_ptr<qv::AudioClip>()>& make);
   size_t size() const { return cache_.size(); }
 
+  // Clips a subsystem makes on demand, by their names' prefix ("chat_"): `make` answers the names it knows and
+  // gives null for the rest. A second maker for a prefix taken already is refused (false).
+  using Maker = std::function<std::shared_ptr<qv::AudioClip>(std::string_view name)>;
+  bool addMaker(std::string prefix, Maker make);
+  // A clip by name: one made already, else one a maker of its prefix makes now; null when nobody knows it.
+  std::shared_ptr<qv::AudioClip> byName(std::string_view name);
+
   std::shared_ptr<qv::AudioClip> click();
   std::shared_ptr<qv::AudioClip> chime();
   std::shared_ptr<qv::AudioClip> whoosh();
@@ -55,6 +64,7 @@ class Sounds {
 
   std::filesystem::path speechFolder_;
   std::map<std::string, std::shared_ptr<qv::AudioClip>, std::less<>> cache_;
+  std::vector<std::pair<std::string, Maker>> makers_;
   int spoken_ = -1;  // unknown until a voice clip is loaded
 };
 

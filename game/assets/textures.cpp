@@ -54,6 +54,25 @@ std::shared_ptr<qv::Texture> Textures::get(const std::string& name, const std::f
   return t;
 }
 
+bool Textures::addPainter(std::string prefix, Painter paint) {
+  if (prefix.empty() || !paint) return false;
+  for (const auto& [taken, _] : painters_)
+    if (taken == prefix) return false;
+  painters_.emplace_back(std::move(prefix), std::move(paint));
+  return true;
+}
+
+std::shared_ptr<qv::Texture> Textures::byName(std::string_view name) {
+  if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+  for (const auto& [prefix, paint] : painters_) {
+    if (!name.starts_with(prefix)) continue;
+    std::optional<qv::Image> picture = paint(name);
+    if (!picture) continue;
+    return get(std::string(name), [p = std::move(*picture)] { return p; });
+  }
+  return nullptr;
+}
+
 std::shared_ptr<qv::Texture> Textures::gradient(qv::Color bottom, qv::Color top, int size) {
   return clamped(get("gradient/" + hex(bottom) + "-" + hex(top) + "/" + std::to_string(size),
                      [=] { return paint::gradient(bottom, top, size); }));

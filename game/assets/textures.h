@@ -5,7 +5,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
@@ -42,6 +46,14 @@ class Textures {
   // The texture under `name`, painted by `paint` the first time it is asked for.
   std::shared_ptr<qv::Texture> get(const std::string& name, const std::function<qv::Image()>& paint);
   bool has(const std::string& name) const { return cache_.count(name) != 0; }
+
+  // Pictures a subsystem paints on demand, by their names' prefix ("chat_", "m3/"): `paint` answers the names
+  // it knows and gives nothing for the rest. A second painter for a prefix taken already is refused (false).
+  using Painter = std::function<std::optional<qv::Image>(std::string_view name)>;
+  bool addPainter(std::string prefix, Painter paint);
+  // A texture by name, as UI images and GUI textures ask for it: one made already, else one a painter of its
+  // prefix paints now; null when nobody knows the name.
+  std::shared_ptr<qv::Texture> byName(std::string_view name);
   size_t size() const { return cache_.size(); }
 
   // --- general pieces ---
@@ -70,6 +82,7 @@ class Textures {
 
  private:
   std::map<std::string, std::shared_ptr<qv::Texture>, std::less<>> cache_;
+  std::vector<std::pair<std::string, Painter>> painters_;
 };
 
 // The painters behind the library, pure and deterministic (tests compare two runs).

@@ -7,12 +7,10 @@
 // [SECTION] the scene
 #include "game/scenes/chatmain_scene.h"
 
-#include <cmath>
-#include <numbers>
-#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_button.h"
@@ -20,7 +18,9 @@
 #include "engine/ui/ui_input_field.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "game/assets/sounds.h"
 #include "game/chat/chat_art.h"
+#include "game/chat/chat_library.h"
 #include "game/chat/cuerpochat.h"
 #include "game/chat/entrachat.h"
 #include "game/ui/theme.h"
@@ -53,25 +53,10 @@ qv::GuiSkin chatSkin() {
   return skin;
 }
 
-// A short sine chirp from one pitch to another with a soft attack and decay.
-std::shared_ptr<qv::AudioClip> chirp(const std::string& name, double from, double to, double seconds) {
-  constexpr int kRate = 44100;
-  auto n = static_cast<size_t>(seconds * kRate);
-  std::vector<float> pcm(n);
-  double phase = 0.0;
-  for (size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / static_cast<double>(n);
-    phase += 2.0 * std::numbers::pi * (from + (to - from) * t) / kRate;
-    double envelope = std::min(1.0, t * 20.0) * std::pow(1.0 - t, 2.0);
-    pcm[i] = static_cast<float>(0.35 * envelope * std::sin(phase));
-  }
-  return qv::AudioClip::fromPcm(name, std::move(pcm), 1, kRate);
-}
-
-void dressController(cuerpochat& chat) {
+void dressController(cuerpochat& chat, Sounds& sounds) {
   chat.SkinPrin = chatSkin();
-  chat.Beep = chirp("chat_beep", 880.0, 1320.0, 0.12);
-  chat.BeepRx = chirp("chat_beep_rx", 1175.0, 784.0, 0.18);
+  chat.Beep = sounds.byName(kChatBeep);
+  chat.BeepRx = sounds.byName(kChatBeepRx);
   chat.Fondomenu = std::string(ChatArt::kFondomenu);
   chat.Fondomenunicks = std::string(ChatArt::kFondomenunicks);
   chat.cabecera = std::string(ChatArt::kCabecera);
@@ -164,7 +149,7 @@ void buildChatmain(qv::Scene& s) {
   chatObj.add<qv::UiRect>().stretch();
   chatObj.add<qv::AudioSource>();
   cuerpochat& chat = chatObj.add<cuerpochat>();
-  dressController(chat);
+  dressController(chat, s.engine().service<Sounds>());
   qv::Ref<cuerpochat> chatRef(&chat);
   qv::UiButton& toggle = button(s, "BtnMuestraTienda", chatObj, {1, 1}, {-58, -22}, {104, 36}, "Chat", theme::kRosePale);
   toggle.onClick.add([chatRef] { if (chatRef) chatRef->MuestraTienda(); });

@@ -1,5 +1,5 @@
 // The game's test world: a headless engine in strict mode with the standard systems (the web on a fake
-// transport), the real scene list, and recorders for the links opened, the files shared and the messages the
+// transport), the game's libraries, the real scene list, and recorders for the links opened, the files shared and the messages the
 // ad manager hears.
 #pragma once
 #include <memory>
@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/runtime/standard_systems.h"
 #include "engine/web/fake_transport.h"
+#include "game/install.h"
 #include "game/scenes/scene_list.h"
 #include "game/state/ad_messages.h"
 #include "tests/support/test_world.h"
@@ -50,6 +51,7 @@ class GameWorld {
     qv::StandardBackends backends;
     backends.web = std::move(transport);
     qv::installStandardSystems(w.engine, std::move(backends));
+    registerLibraries(w.engine);
     registerScenes(w.engine);
     if (options.adManager)
       w.engine.keptScene().create(std::string(kAdManager)).add<AdRecorder>(adverts);

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/web/fake_transport.h"
 #include "engine/web/web.h"
+#include "game/chat/chat_library.h"
 #include "game/chat/cuerpochat.h"
 #include "game/chat/entrachat.h"
 #include "game/scenes/chatmain_scene.h"
@@ -47,6 +48,7 @@ class ChatWorld {
     ui = &engine.addSystem(std::make_unique<qv::UiSystem>(engine));
     gui = &engine.addSystem(std::make_unique<qv::Gui>(engine));
     engine.settings().set("server", o.server);
+    registerChatLibrary(engine);
     engine.registerScene("intro", [](qv::Scene& s) { s.create("Intro").add<IntroStandIn>(); });
     engine.registerScene("chatmain", buildChatmain);
   }
