@@ -389,10 +389,19 @@ void GlRenderBackend::endFrame(const RenderSystem& system) {
       background();
     }
     drawWorldCanvases(system);  // depth-tested against the scene, so before the resolve
-    if (msaa_ > 0 || offscreen_) beginPass(msaa_ > 0 ? "resolve" : "to the window");
-    resolve();
-    beginPass("UI");
-    canvas_->drawOverlay(overlay_.list(), screen_);
+    if (offscreen_ && msaa_ == 0) {
+      // Over the offscreen frame, before the one copy into the window: the UI is sent while the rasteriser
+      // still draws the scene, instead of after waiting for it.
+      beginPass("UI");
+      canvas_->drawOverlay(overlay_.list(), screen_, true);
+      beginPass("to the window");
+      resolve();
+    } else {
+      if (msaa_ > 0) beginPass("resolve");
+      resolve();
+      beginPass("UI");
+      canvas_->drawOverlay(overlay_.list(), screen_);
+    }
   }
   readFramebuffer_ = 0;
   readSize_ = screen_;
