@@ -22,7 +22,7 @@ struct DesktopSession {
 };
 
 // Opens the window and the devices. Without a display: nullopt and the reason in `error`.
-// Defined by engine/desktop; a build without it answers that it has no window.
+// Defined by engine/desktop (engine/desktop/desktop_session.cpp), which the runtime links.
 std::optional<DesktopSession> openDesktop(const LaunchOptions& options, const std::filesystem::path& dataDir,
                                           std::string& error);
 
