@@ -55,7 +55,7 @@ const qv::MessageTable& Interface::messages() const {
 
 namespace {
 
-// The shop's messages, answered by the shop on this object once it is built.
+// The shop's messages, answered by tienda1 on this object.
 constexpr std::string_view kTiendaOculta = "TiendaOculta";
 constexpr std::string_view kRefrescaPuntos = "RefrescaPuntos";
 
@@ -308,10 +308,12 @@ void Interface::PulsaJuegos() {
 void Interface::PulsaBotonTienda(bool activa) {
   SuenaBeep();
   showPanel(TiendaVis, activa);
-  // The shop sits on this object; it may not be built yet, so no receiver is required.
-  gameObject().send(kTiendaOculta, !activa, qv::Receiver::Optional);
+  // The shop (tienda1) sits on this object and answers both.
+  gameObject().send(kTiendaOculta, !activa);
   shared_->TiendaVisible = activa;
-  if (activa) gameObject().send(kRefrescaPuntos, {}, qv::Receiver::Optional);
+  if (activa) gameObject().send(kRefrescaPuntos);
+  // Closing shows what the shop left, at once rather than at the next clock tick.
+  if (!activa && tPuntos) tPuntos->text = std::to_string(engine().store().getInt("puntos"));
   if (qv::GameObject* o = PanelOscuro.get()) o->setActive(activa);
   CambiaEspada(false);
   if (activa)

@@ -43,6 +43,7 @@
 #include "game/room/micro_control.h"
 #include "game/ui/pointer_listener.h"
 #include "game/scenes/heroine_controls.h"
+#include "game/scenes/shop_panel.h"
 #include "game/scenes/styling_controls.h"
 #include "game/ui/status_button.h"
 #include "game/ui/theme.h"
@@ -210,18 +211,15 @@ PanelsCanvas panelsCanvas(qv::Scene& s, qv::Ref<Interface> ctl) {
   qv::GameObject& o = ui::canvas(s, "CanvasPaneles", 0.5f, 10).gameObject();
   qv::GameObject& overlay = ui::fill(s, "PanelOscuro", o, {0.12f, 0.05f, 0.12f, 0.5f});
   overlay.setActive(false);
-  // The shop's rows go into "Lista"; the panel opens and closes like the games panel.
-  qv::GameObject& shop = ui::animatedCard(s, std::string(kTiendaVis), o, {0.5f, 0.5f}, {0, 0}, {520, 400});
-  label(s, "Tienda", shop, {0.5f, 1}, {0, -30}, {400, 44}, "Tienda", 32, theme::ui().button);
-  qv::UiImage& list = rounded(s, "Lista", shop, {0.5f, 0.5f}, {0, -10}, {470, 270}, {0.97f, 0.92f, 0.96f, 1.0f});
-  list.raycastTarget = false;
-  label(s, "ListaAviso", list.gameObject(), {0.5f, 0.5f}, {0, 0}, {420, 40}, "New things are on their way!", 22,
-        {0.70f, 0.55f, 0.68f, 1.0f}, false);
+  // The shop's card; its rows and the shop itself are added by buildShopPanel. It opens and closes like the
+  // games panel.
+  qv::GameObject& shop = ui::animatedCard(s, std::string(kTiendaVis), o, {0.5f, 0.5f}, {0, 0}, {540, 440});
+  label(s, "Tienda", shop, {0.5f, 1}, {0, -30}, {260, 44}, "Tienda", 32, theme::ui().button);
   button(s, "CierraTienda", shop, {1, 1}, {-44, -30}, {64, 44}, "X", theme::ui().button, 22, [ctl] {
     if (ctl) ctl->PulsaBotonTienda(false);
   });
   // Short of coins in the shop: the second watch-a-video button, under the list.
-  addVideoButton(s, shop, Menu::kMuestraVideoMechero, {0.5f, 0}, {0, 28}, {250, 40}, "Watch a video: +150");
+  addVideoButton(s, shop, Menu::kMuestraVideoMechero, {0.5f, 0}, {0, 30}, {250, 40}, "Watch a video: +150");
   qv::GameObject& loading = ui::fill(s, "Loading", o, {0.20f, 0.10f, 0.18f, 0.55f});
   qv::GameObject& card = rounded(s, "LoadingTarjeta", loading, {0.5f, 0.5f}, {0, 0}, {300, 100}, theme::ui().panel).gameObject();
   label(s, "LoadingTexto", card, {0.5f, 0.5f}, {0, 0}, {280, 60}, "Loading...", 30, theme::ui().button);
@@ -260,6 +258,7 @@ void buildActionCheck(qv::Scene& s) {
   ctl.PanelOscuro = qv::ObjectRef(panels.overlay);
   ctl.TiendaVis = qv::ObjectRef(panels.shop);
   ctl.Loading = qv::ObjectRef(panels.loading);
+  buildShopPanel(s, *panels.shop, ctlObj);
   addHeroineControls(s);
   addStylingControls(s);
 }

@@ -65,7 +65,7 @@ TEST(AdManagerInScenes, TheRoomsVideoButtonShowsOnlyWhileAVideoIsLoaded) {
     EXPECT_FALSE(r.world.obj("MuestraVideo").activeSelf()) << "the next video is still loading";
     r.world.run(0.5);
     EXPECT_TRUE(r.world.obj("MuestraVideo").activeSelf());
-    EXPECT_EQ(r.world.w.store->getInt("puntos", -1), -1);
+    EXPECT_EQ(r.world.w.store->getInt("puntos", -1), 5000) << "the shop's first coins and nothing more";
   }
 }
 

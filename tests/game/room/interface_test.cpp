@@ -38,7 +38,7 @@ TEST_F(RoomTest, EmptyStoreButtonsShowSixtyUntilTheFirstFrameThenTheNeeds) {
   EXPECT_EQ(world.text("BtnComida"), "63%");
   EXPECT_EQ(world.text("BtnSuenyo"), "61%");
   EXPECT_TRUE(room.BotonesOk);
-  EXPECT_EQ(world.text("tPuntos"), "0");
+  EXPECT_EQ(world.text("tPuntos"), "5000") << "the shop's first coins, written during its start";
 }
 
 TEST(RoomFirstFrame, PicksUpCoinsWrittenByOtherStartsAndShowsTheName) {

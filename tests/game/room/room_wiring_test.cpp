@@ -84,16 +84,16 @@ TEST_F(RoomWiringTest, ATapThatReachesHerWhileAPanelIsOpenDoesNotAnnoyHer) {
   struct Case {
     const char* name;
     const char* opener;
-    const char* coverToLift;   // UI that would catch the tap first, put aside to reach the guard itself
+    std::vector<const char*> coversToLift;  // UI that would catch the tap first, put aside to reach the guard itself
   };
-  for (const Case& c : {Case{"nothing open", nullptr, nullptr}, Case{"games panel", "PulsaJuegos", nullptr},
-                        Case{"shop", "PulsaBotonTienda", "PanelOscuro"}}) {
+  for (const Case& c : {Case{"nothing open", nullptr, {}}, Case{"games panel", "PulsaJuegos", {}},
+                        Case{"shop", "PulsaBotonTienda", {"PanelOscuro", "TiendaVis"}}}) {
     SCOPED_TRACE(c.name);
     SpineWorld w;
     w.enterRoom();
     if (c.opener) w.click(c.opener);
     w.run(0.5);
-    if (c.coverToLift) w.obj(c.coverToLift).setActive(false);
+    for (const char* cover : c.coversToLift) w.obj(cover).setActive(false);
     const std::optional<glm::vec2> at = bareSpotOnHer(w);
     ASSERT_TRUE(at) << "no bare spot on her";
     w.w.platform.pointerDown(*at);
@@ -211,7 +211,7 @@ TEST_F(RoomWiringTest, TheCoinLabelShowsTheStoredCoinsAtEachClockStep) {
   world.enterRoom();
   store().setInt("puntos", 777);
   runTo(14.9);
-  EXPECT_EQ(world.text("tPuntos"), "0");
+  EXPECT_EQ(world.text("tPuntos"), "5000") << "the shop's first coins, from the first frame";
   runTo(15.1);
   EXPECT_EQ(world.text("tPuntos"), "777");
 }

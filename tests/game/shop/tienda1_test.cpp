@@ -1,0 +1,201 @@
+// The shop on the real room scene: the start-up writes, the rows, buying, wearing and placing with the
+// result on the heroine and in the room, the refused purchases, the coin label after closing, and the rows'
+// looks that follow the store.
+#include <gtest/gtest.h>
+
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "game/shop/tienda1.h"
+#include "tests/game/state/spine_world.h"
+
+namespace game::test {
+namespace {
+
+class ShopTest : public ::testing::Test {
+ protected:
+  qv::Store& store() { return *world.w.store; }
+  tienda1& shop() { return world.get<tienda1>("Interface"); }
+  void open() {
+    world.click("PulsaBotonTienda");
+    world.run(0.5);
+  }
+  // Presses a row's button, named by its item number.
+  void press(int item) { world.click(std::to_string(item)); }
+  glm::vec4 buttonColour(int item) { return world.get<qv::UiImage>(std::to_string(item)).colour; }
+  qv::GameObject* below(qv::GameObject& root, std::string_view name) {
+    if (root.name() == name) return &root;
+    for (qv::Transform* c : root.transform().children())
+      if (qv::GameObject* o = below(c->gameObject(), name)) return o;
+    return nullptr;
+  }
+  qv::GameObject& part(int item, std::string_view child) {
+    qv::GameObject* row = shop().fila(item);
+    qv::GameObject* o = row ? below(*row, child) : nullptr;
+    if (!o) throw std::runtime_error("no " + std::string(child) + " in row " + std::to_string(item));
+    return *o;
+  }
+
+  SpineWorld world;
+};
+
+TEST_F(ShopTest, FreshStoreGetsTheFirstCoinsTheFirstDressAndEveryWardrobeKey) {
+  world.enterRoom();
+  EXPECT_EQ(store().getInt("puntos"), 5000);
+  EXPECT_EQ(store().getInt("Vestidos"), 1);
+  EXPECT_EQ(store().getInt("VestidoActual"), 1);
+  for (const char* key : {"Gafas", "GafaActual", "Sombreros", "SombreroActual", "Cintapelo", "Falda", "Chaqueta",
+                          "Espada", "Arco", "Orejas", "Mascara", "MascaraBio", "totoro", "dragon", "gatito"})
+    EXPECT_TRUE(store().has(key) && store().getInt(key) == 0) << key;
+  EXPECT_EQ(world.text("tPuntos"), "5000") << "the room's first frame picks up the shop's coins";
+}
+
+TEST_F(ShopTest, KeysAlreadyPresentAreLeftAsTheyAre) {
+  store().setInt("puntos", 0);
+  store().setInt("Vestidos", 0);
+  store().setInt("Sombreros", 6);
+  store().setInt("SombreroActual", 3);
+  store().setInt("gatito", 1);
+  world.enterRoom();
+  EXPECT_EQ(store().getInt("puntos"), 0);
+  EXPECT_EQ(store().getInt("Vestidos"), 0);
+  EXPECT_FALSE(store().has("VestidoActual"));
+  EXPECT_EQ(store().getInt("Sombreros"), 6);
+  EXPECT_EQ(store().getInt("SombreroActual"), 3);
+  EXPECT_EQ(store().getInt("gatito"), 1);
+  EXPECT_TRUE(world.active("Sombrero3")) << "the worn hat shows from the room's start";
+}
+
+TEST_F(ShopTest, RowsAreClonedFromTheTemplateOnePerItemDownTheColumn) {
+  store().setInt("Gafas", 2);
+  world.enterRoom();
+  open();
+  qv::GameObject& tpl = world.obj("PTienda");
+  EXPECT_FALSE(tpl.activeSelf());
+  glm::vec2 top = tpl.get<qv::UiRect>()->anchoredPosition;
+  for (int i = 0; i < shop::kItems; ++i) {
+    qv::GameObject* row = shop().fila(i);
+    ASSERT_NE(row, nullptr) << i;
+    EXPECT_TRUE(row->activeInHierarchy()) << i;
+    EXPECT_EQ(row->transform().parent(), tpl.transform().parent()) << i;
+    EXPECT_EQ(row->get<qv::UiRect>()->anchoredPosition, top - glm::vec2(0, 144.0f * i)) << i;
+    EXPECT_EQ(world.ui->textOf(part(i, "TxtPrize")), std::to_string(shop::precios()[i])) << i;
+    EXPECT_EQ(world.ui->textOf(part(i, "Text")), std::string(shop::nombre(1, i))) << i;
+    EXPECT_EQ(&part(i, std::to_string(i)), below(*row, std::to_string(i))) << "the button is named by its item";
+  }
+  // Owned rows (the first dress, glasses 2) offer wearing on a black button; the rest offer buying.
+  for (int i : {1, 10}) {
+    EXPECT_EQ(shop().caption(i), "Set") << i;
+    EXPECT_EQ(buttonColour(i), tienda1::kNegro) << i;
+  }
+  for (int i : {0, 2, 4, 21}) {
+    EXPECT_EQ(shop().caption(i), "Buy") << i;
+    EXPECT_NE(buttonColour(i), tienda1::kNegro) << i;
+  }
+}
+
+TEST_F(ShopTest, BuyingTheWitchHatThenWearingAndTakingItOff) {
+  world.enterRoom();
+  open();
+  EXPECT_FALSE(world.active("Sombrero2"));
+  press(4);
+  EXPECT_EQ(store().getInt("puntos"), 2000);
+  EXPECT_EQ(store().getInt("Sombreros"), 2);
+  EXPECT_EQ(shop().caption(4), "Set");
+  EXPECT_EQ(buttonColour(4), tienda1::kNegro) << "the bought row looks owned at once";
+  EXPECT_EQ(world.text("Mensaje"), "");
+  EXPECT_EQ(world.text("PuntosTotales"), "2000");
+  EXPECT_EQ(store().getInt("SombreroActual"), 0) << "buying does not wear";
+
+  press(4);
+  EXPECT_EQ(store().getInt("SombreroActual"), 2);
+  EXPECT_TRUE(world.active("Sombrero2")) << "she wears it at once, with the shop open";
+  EXPECT_EQ(world.text("Mensaje"), "Witch Hat");
+  press(3);  // not owned: a buy of the Santa hat, 1000 of the 2000 left
+  EXPECT_EQ(store().getInt("puntos"), 1000);
+  press(3);
+  EXPECT_EQ(store().getInt("SombreroActual"), 1) << "one hat of the group at a time";
+  EXPECT_TRUE(world.active("Sombrero1"));
+  EXPECT_FALSE(world.active("Sombrero2"));
+  press(3);
+  EXPECT_EQ(store().getInt("SombreroActual"), 0);
+  EXPECT_FALSE(world.active("Sombrero1"));
+  EXPECT_EQ(store().getInt("puntos"), 1000) << "wearing costs nothing";
+}
+
+TEST_F(ShopTest, RefusedPurchasesChangeNothing) {
+  store().setInt("puntos", 6750);
+  world.enterRoom();
+  open();
+  press(7);  // the hair ribbon, 7000
+  EXPECT_EQ(world.text("Mensaje"), " need 250");
+  EXPECT_EQ(store().getInt("puntos"), 6750);
+  EXPECT_EQ(store().getInt("Cintapelo"), 0);
+  EXPECT_EQ(shop().caption(7), "Buy");
+  EXPECT_EQ(world.text("PuntosTotales"), "6750");
+
+  // Owned behind the shop's back: the row still offers buying, and buying it again is refused.
+  store().setInt("Sombreros", 2);
+  press(4);
+  EXPECT_EQ(world.text("Mensaje"), " you got it");
+  EXPECT_EQ(store().getInt("puntos"), 6750);
+  EXPECT_EQ(store().getInt("Sombreros"), 2);
+  EXPECT_EQ(shop().caption(4), "Buy");
+}
+
+TEST_F(ShopTest, PlacingTheDragonInTheRoomAndPuttingItAway) {
+  store().setInt("dragon", 1);
+  world.enterRoom();
+  open();
+  EXPECT_FALSE(world.active("dragon"));
+  press(21);
+  EXPECT_EQ(store().getInt("dragon"), 3);
+  EXPECT_TRUE(world.active("dragon"));
+  EXPECT_EQ(world.text("Mensaje"), "Dragon");
+  press(21);
+  EXPECT_EQ(store().getInt("dragon"), 1);
+  EXPECT_FALSE(world.active("dragon"));
+}
+
+TEST_F(ShopTest, AnItemNumberNoRowHasChangesNothing) {
+  world.enterRoom();
+  std::map<std::string, int> before;
+  for (const char* key : {"puntos", "GafaActual", "VestidoActual", "dragon"}) before[key] = store().getInt(key);
+  shop().Fijar(23);
+  shop().Fijar(-1);
+  EXPECT_FALSE(shop().Compra(23));
+  for (auto& [key, value] : before) EXPECT_EQ(store().getInt(key), value) << key;
+}
+
+TEST_F(ShopTest, TheRoomsCoinLabelShowsTheBalanceAsSoonAsTheShopCloses) {
+  world.enterRoom();
+  open();
+  press(4);
+  world.click("CierraTienda");
+  EXPECT_EQ(world.text("tPuntos"), "2000");
+}
+
+TEST_F(ShopTest, RowsMarkWhatIsWornAndGreyPricesTheBalanceDoesNotReach) {
+  world.enterRoom();
+  open();
+  auto greyed = [&](int i) { return part(i, "TxtPrize").get<qv::UiText>()->colour == shop().PrecioCorto; };
+  EXPECT_TRUE(part(10, "Puesto").activeSelf()) << "the first dress is worn from the start";
+  EXPECT_FALSE(part(4, "Puesto").activeSelf());
+  EXPECT_FALSE(greyed(0));  // 3000 of 5000
+  EXPECT_TRUE(greyed(7));   // 7000
+  EXPECT_FALSE(greyed(10)) << "an owned item is never short";
+  press(4);  // 2000 left
+  EXPECT_TRUE(greyed(0));
+  EXPECT_FALSE(greyed(4));
+  EXPECT_TRUE(part(4, "Comprado").activeSelf()) << "the bought cue";
+  world.run(1.5);
+  EXPECT_FALSE(part(4, "Comprado").activeSelf()) << "the cue is short";
+  press(4);
+  EXPECT_TRUE(part(4, "Puesto").activeSelf());
+  press(10);
+  EXPECT_FALSE(part(10, "Puesto").activeSelf()) << "dress 1 taken off";
+  EXPECT_EQ(store().getInt("VestidoActual"), 0);
+}
+
+}  // namespace
+}  // namespace game::test
