@@ -196,9 +196,13 @@ void Engine::frame(double realDelta) {
   if (requestedLoad_ >= 0) doLoad(requestedLoad_);
 }
 
-void Engine::run() {
+void Engine::run(const std::function<bool()>& stop) {
   double last = platform_.now();
   while (!quitRequested_) {
+    if (stop && stop()) {
+      quit();
+      break;
+    }
     double now = platform_.now();
     frame(now - last);
     last = now;

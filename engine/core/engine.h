@@ -122,8 +122,8 @@ class Engine {
 
   // One frame that lasted `realDelta` real seconds.
   void frame(double realDelta);
-  // Frames driven by the platform's clock until quit is requested.
-  void run();
+  // Frames driven by the platform's clock until quit is requested, or until `stop` says so (then it quits).
+  void run(const std::function<bool()>& stop = {});
 
   // The app lost or regained the foreground: behaviours hear onApplicationPause, the store saves on pause.
   void pause();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/wall_clock.h"
+
 namespace qv {
 
 class Input;
@@ -23,6 +25,22 @@ class Platform {
 
   // Real seconds on a monotonic clock (the headless backend's is virtual).
   virtual double now() = 0;
+  // Headless: the virtual clock (and the wall clock with it) moves on by a frame's length. Real clocks run on
+  // their own and ignore it.
+  virtual void advanceVirtualClock(double /*seconds*/) {}
+
+  // The wall clock: seconds since 1970-01-01 00:00 UTC. Desktop: the machine's. Headless: virtual, starting at
+  // the configured epoch and moving with the virtual clock. Game code reads dates and times only from here.
+  virtual double wallClock() = 0;
+  // Seconds east of UTC of the local time zone at that moment.
+  virtual int utcOffsetAt(double utcSeconds) = 0;
+  // Moves the wall clock by `seconds` (either way). Only a virtual clock can: the desktop answers false.
+  virtual bool moveWallClock(double /*seconds*/) { return false; }
+  // The wall clock as a local date and time.
+  LocalTime localTime() {
+    double utc = wallClock();
+    return civilTime(wholeSeconds(utc), utcOffsetAt(utc));
+  }
   // Samples this frame's input into `input` (after input.beginFrame()) and reports window events.
   virtual PlatformEvents pollInput(Input& input) = 0;
   // Queues a scripted input change for the next sampling, after the device's own events (automation, tests).

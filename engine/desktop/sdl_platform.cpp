@@ -1,6 +1,8 @@
 // The desktop platform.
 #include "engine/desktop/sdl_platform.h"
 
+#include <chrono>
+#include <ctime>   // Required for: localtime_r() and tm_gmtoff, the zone's offset
 #include <thread>
 
 #include "engine/core/input.h"
@@ -44,6 +46,17 @@ void SdlPlatform::log(std::string_view line) {
 
 double SdlPlatform::now() {
   return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) * counterPeriod_;
+}
+
+double SdlPlatform::wallClock() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+int SdlPlatform::utcOffsetAt(double utcSeconds) {
+  std::time_t t = static_cast<std::time_t>(wholeSeconds(utcSeconds));
+  std::tm parts{};
+  if (!localtime_r(&t, &parts)) return 0;
+  return static_cast<int>(parts.tm_gmtoff);
 }
 
 PlatformEvents SdlPlatform::pollInput(Input& input) {

@@ -39,6 +39,8 @@ class SdlPlatform : public Platform {
 
   std::string backendName() const override { return "desktop"; }
   double now() override;
+  double wallClock() override;
+  int utcOffsetAt(double utcSeconds) override;
   PlatformEvents pollInput(Input& input) override;
   void inject(std::function<void(Input&)> event) override { injected_.push_back(std::move(event)); }
   void present() override;

@@ -1,6 +1,8 @@
 // The headless backend.
 #include "engine/platform/headless_platform.h"
 
+#include <chrono>
+
 #include "engine/core/input.h"
 #include "engine/platform/device_id.h"
 #include "engine/platform/loopback_probe.h"
@@ -9,6 +11,8 @@ namespace qv {
 
 HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(std::move(config)) {
   deviceId_ = config_.deviceId.empty() ? installationDeviceId(config_.dataDir) : config_.deviceId;
+  epoch_ = config_.epoch ? *config_.epoch
+                         : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 PlatformEvents HeadlessPlatform::pollInput(Input& input) {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct HeadlessConfig {
   float dpi = 96.0f;
   std::string language = "English";
   std::string deviceId;           // empty: the installation's own id from the data folder
+  // The wall clock at the start, in seconds since 1970 UTC; unset: the machine's time when the platform is made.
+  std::optional<double> epoch;
+  int utcOffset = 0;              // the local time zone, in seconds east of UTC
 };
 
 class HeadlessPlatform : public Platform {
@@ -27,6 +31,13 @@ class HeadlessPlatform : public Platform {
 
   std::string backendName() const override { return "headless"; }
   double now() override { return clock_; }
+  void advanceVirtualClock(double seconds) override { advance(seconds); }
+  double wallClock() override { return epoch_ + clock_; }
+  int utcOffsetAt(double) override { return config_.utcOffset; }
+  bool moveWallClock(double seconds) override {
+    epoch_ += seconds;
+    return true;
+  }
   PlatformEvents pollInput(Input& input) override;
 
   std::string systemLanguage() const override { return config_.language; }
@@ -73,6 +84,7 @@ class HeadlessPlatform : public Platform {
   HeadlessConfig config_;
   std::string deviceId_;
   double clock_ = 0.0;
+  double epoch_ = 0.0;  // the wall clock when clock_ was 0
   std::deque<std::function<void(Input&)>> pending_;
   PlatformEvents events_;
   std::vector<std::string> openedUrls_;

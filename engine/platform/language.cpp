@@ -54,15 +54,20 @@ std::string_view languageName(SystemLanguage lang) {
   return (i >= 0 && i < kLanguageCount) ? kLanguages[i].name : kLanguages[kLanguageCount - 1].name;
 }
 
-SystemLanguage parseLanguage(std::string_view text) {
+SystemLanguage parseLanguage(std::string_view text) { return findLanguage(text).value_or(SystemLanguage::Unknown); }
+
+std::optional<SystemLanguage> findLanguage(std::string_view text) {
   int number = -1;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (ec == std::errc() && end == text.data() + text.size())
-    return (number >= 0 && number < kLanguageCount) ? static_cast<SystemLanguage>(number) : SystemLanguage::Unknown;
+  if (ec == std::errc() && end == text.data() + text.size()) {
+    if (number >= 0 && number < kLanguageCount) return static_cast<SystemLanguage>(number);
+    return std::nullopt;
+  }
   for (int i = 0; i < kLanguageCount; ++i)
     if (equalsIgnoreCase(kLanguages[i].name, text)) return static_cast<SystemLanguage>(i);
-  if (text.size() == 2) return fromIso(text);
-  return languageFromLocale(text);
+  SystemLanguage found = text.size() == 2 ? fromIso(text) : languageFromLocale(text);
+  if (found == SystemLanguage::Unknown) return std::nullopt;
+  return found;
 }
 
 SystemLanguage languageFromLocale(std::string_view locale) {

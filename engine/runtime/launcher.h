@@ -1,6 +1,7 @@
 // Assembles an engine (platform, store, systems), then runs a script or the game loop. Shared by every executable.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct LaunchOptions {
   bool seeded = false;
   int frames = -1;       // headless play without a script: stop after this many frames (-1: until quit)
   std::vector<std::string> settings;  // "NAME=VALUE" pairs for the engine's settings (--set), applied last
+  // Headless only: the wall clock at the start (seconds since 1970 UTC; unset: the machine's time), and how many
+  // generated cameras the device has.
+  std::optional<double> epoch;
+  int cameras = 2;
   // Window settings, read when the desktop attaches.
   std::string vsync = "on";      // on | off
   double maxFps = 0;             // 0: no cap beyond vsync

@@ -21,6 +21,15 @@ std::vector<FakeCamera> FakeCameraBackend::defaultCameras() {
           {{"Front Camera", true}, 0.9f, {320, 240, 30}, false}};
 }
 
+std::vector<FakeCamera> FakeCameraBackend::cameras(int count) {
+  std::vector<FakeCamera> all = defaultCameras();
+  all.resize(static_cast<size_t>(std::clamp(count, 0, 2)));
+  for (int i = 3; i <= count; ++i)
+    all.push_back({{"Camera " + std::to_string(i), false}, std::fmod(0.13f * static_cast<float>(i), 1.0f), {320, 240, 30},
+                   false});
+  return all;
+}
+
 FakeCameraBackend::FakeCameraBackend(std::vector<FakeCamera> cameras) {
   for (auto& c : cameras) slots_.push_back({std::move(c), false, {}, 0.0, 0.0, true});
 }

@@ -19,6 +19,8 @@ class FakeCameraBackend : public CameraBackend {
  public:
   // A back camera and a front camera, as on a phone.
   static std::vector<FakeCamera> defaultCameras();
+  // `count` cameras: the back one, the front one, then "Camera 3" and on, each with its own hue. 0: none.
+  static std::vector<FakeCamera> cameras(int count);
 
   explicit FakeCameraBackend(std::vector<FakeCamera> cameras = defaultCameras());
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -42,6 +44,7 @@ long millis(double seconds) { return seconds > 0 ? static_cast<long>(seconds * 1
 
 struct CurlTransport::Worker {
   std::mutex mutex;
+  std::condition_variable answered;  // a response was added to `done`
   std::vector<WebRequest> incoming;  // guarded
   std::vector<WebResponse> done;     // guarded
   bool stopping = false;             // guarded
@@ -91,6 +94,12 @@ void CurlTransport::collect(double, std::vector<WebResponse>& out) {
   std::lock_guard<std::mutex> lock(worker_->mutex);
   for (WebResponse& r : worker_->done) out.push_back(std::move(r));
   worker_->done.clear();
+}
+
+bool CurlTransport::waitForResponse(double seconds) {
+  std::unique_lock<std::mutex> lock(worker_->mutex);
+  return worker_->answered.wait_for(lock, std::chrono::duration<double>(seconds),
+                                    [this] { return !worker_->done.empty(); });
 }
 
 void CurlTransport::Worker::run() {
@@ -168,16 +177,22 @@ void CurlTransport::Worker::finish(CURL* easy, CURLcode result) {
   }
   curl_multi_remove_handle(multi, easy);
   curl_easy_cleanup(easy);
-  std::lock_guard<std::mutex> lock(mutex);
-  done.push_back(std::move(r));
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    done.push_back(std::move(r));
+  }
+  answered.notify_all();
 }
 
 void CurlTransport::Worker::finishWithError(const WebRequest& request, std::string error) {
   WebResponse r;
   r.id = request.id;
   r.error = std::move(error);
-  std::lock_guard<std::mutex> lock(mutex);
-  done.push_back(std::move(r));
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    done.push_back(std::move(r));
+  }
+  answered.notify_all();
 }
 
 }  // namespace qv

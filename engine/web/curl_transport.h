@@ -17,6 +17,8 @@ class CurlTransport : public WebTransport {
   std::string name() const override { return "curl"; }
   void send(WebRequest request, double now) override;
   void collect(double now, std::vector<WebResponse>& out) override;
+  bool realTime() const override { return true; }
+  bool waitForResponse(double seconds) override;
 
   bool workerStarted() const;
 

@@ -31,7 +31,7 @@ Future<std::string> Web::get(std::string url) {
   p.url = url;
   p.future = f.state();
   p.id = send(std::move(url));
-  pending_.push_back(std::move(p));
+  addPending(std::move(p));
   return f;
 }
 
@@ -42,13 +42,38 @@ void Web::get(std::string url, Callback done, GameObject* owner) {
   p.owner = ObjectRef(owner);
   p.owned = owner != nullptr;
   p.id = send(std::move(url));
+  addPending(std::move(p));
+}
+
+void Web::addPending(Pending p) {
+  // The transport ends the request at its total time-out; a second more lets that failure come in as the
+  // request's answer. With no total limit, a frame waits at most a minute.
+  double limit = settings_.totalTimeout > 0 ? settings_.totalTimeout + 1.0 : 60.0;
+  p.waitUntil = std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(limit));
   pending_.push_back(std::move(p));
 }
 
 void Web::beginFrame() {
   arrived_.clear();
   transport_->collect(engine_.time().realtimeSinceStartup, arrived_);
+  if (settings_.waitForReplies && transport_->realTime()) awaitInFlight();
   for (WebResponse& r : arrived_) deliver(r);
+}
+
+void Web::awaitInFlight() {
+  auto answered = [this](const Pending& p) {
+    return std::any_of(arrived_.begin(), arrived_.end(), [&](const WebResponse& r) { return r.id == p.id; });
+  };
+  for (;;) {
+    auto now = std::chrono::steady_clock::now();
+    auto until = now;
+    for (const Pending& p : pending_)
+      if (!answered(p)) until = std::max(until, p.waitUntil);
+    if (until <= now) return;
+    transport_->waitForResponse(std::min(std::chrono::duration<double>(until - now).count(), 0.25));
+    transport_->collect(engine_.time().realtimeSinceStartup, arrived_);
+  }
 }
 
 void Web::deliver(WebResponse& response) {

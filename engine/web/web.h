@@ -8,6 +8,7 @@
 // empty text and one log line: the game treats that as "leave the state unchanged". A routine whose object is
 // destroyed while its request is in flight simply never resumes; the reply is dropped when it comes.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,10 @@ struct WebSettings {
   double connectTimeout = 10.0;  // seconds
   double totalTimeout = 30.0;    // seconds for a whole request; 0: no limit
   size_t maxReplyBytes = 4u << 20;
+  // Headless runs on a virtual clock: each frame first waits, in real time, for the replies to every request
+  // in flight on a real transport (each at most its own time-out), so a script against a real server sees the
+  // same schedule as against the fake transport: a reply comes in the frame after its request.
+  bool waitForReplies = false;
 };
 
 class Web : public System {
@@ -53,6 +58,7 @@ class Web : public System {
  private:
   struct Pending {
     uint64_t id = 0;
+    std::chrono::steady_clock::time_point waitUntil;  // how long a frame may wait for it (waitForReplies)
     std::string url;
     std::shared_ptr<Future<std::string>::State> future;
     Callback callback;
@@ -61,6 +67,8 @@ class Web : public System {
   };
   uint64_t send(std::string url);
   void deliver(WebResponse& response);
+  void awaitInFlight();
+  void addPending(Pending p);
 
   Engine& engine_;
   std::unique_ptr<WebTransport> transport_;

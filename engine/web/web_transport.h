@@ -31,6 +31,11 @@ class WebTransport {
   virtual void send(WebRequest request, double now) = 0;
   // Appends the responses completed since the last call, in the order they completed. Game thread only.
   virtual void collect(double now, std::vector<WebResponse>& out) = 0;
+  // True when replies come in real time (a network), false when they fall due on the engine's clock.
+  virtual bool realTime() const { return false; }
+  // Blocks until a response is ready to collect or `seconds` of real time have passed; true when one is ready.
+  // Transports on the engine's clock answer false at once: waiting in real time cannot bring their replies.
+  virtual bool waitForResponse(double /*seconds*/) { return false; }
 };
 
 }  // namespace qv

@@ -82,9 +82,8 @@ std::string ChatRequests::recuperaPendientes(std::string_view base, std::string_
   return url;
 }
 
-int32_t ChatRequests::sendTime(std::chrono::system_clock::time_point now) {
+int32_t ChatRequests::sendTime(double seconds) {
   // Truncate toward zero first, then keep the low 32 bits: defined for any clock value, exact until 2038.
-  double seconds = std::chrono::duration<double>(now.time_since_epoch()).count();
   if (!std::isfinite(seconds)) return 0;
   auto whole = static_cast<int64_t>(std::trunc(std::clamp(seconds, -9.0e18, 9.0e18)));
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(whole)));

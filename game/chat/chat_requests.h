@@ -1,6 +1,5 @@
 // The five chat requests to "apis/apichat.php": their query layouts, parameter order and encodings.
 #pragma once
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,7 +25,7 @@ class ChatRequests {
                                         std::string_view destino, int lang);
 
   // Whole seconds since 1970-01-01 UTC, truncated toward zero and wrapped to 32 bits (the field's width).
-  static int32_t sendTime(std::chrono::system_clock::time_point now);
+  static int32_t sendTime(double utcSeconds);
   // A float parameter in its shortest decimal form: 0 is "0".
   static std::string decimal(float v);
 };

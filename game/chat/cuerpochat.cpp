@@ -115,8 +115,9 @@ void cuerpochat::CargaPendientes() { startRoutine(CargaP()); }
 
 qv::Routine cuerpochat::ISubeCli() {
   Lengua = qv::languageNumber(qv::parseLanguage(engine().platform().systemLanguage()));
-  std::string url = ChatRequests::insertaCliente(servidor(), Lengua, nombre, idDispositivo(),
-                                                 ChatRequests::sendTime(reloj()), OnLine, latitud, longitud);
+  int32_t fecha = ChatRequests::sendTime(engine().platform().wallClock());
+  std::string url =
+      ChatRequests::insertaCliente(servidor(), Lengua, nombre, idDispositivo(), fecha, OnLine, latitud, longitud);
   log(url);
   std::string reply = co_await pide(url);
   log(kResult + reply);
@@ -130,8 +131,8 @@ qv::Routine cuerpochat::ICargaCli() {
 }
 
 qv::Routine cuerpochat::SubeNube() {
-  std::string url = ChatRequests::insertaMsg(servidor(), nombre, Mensaje, idDispositivo(),
-                                             ChatRequests::sendTime(reloj()), Destino, Lengua);
+  int32_t fecha = ChatRequests::sendTime(engine().platform().wallClock());
+  std::string url = ChatRequests::insertaMsg(servidor(), nombre, Mensaje, idDispositivo(), fecha, Destino, Lengua);
   log(url);
   std::string reply = co_await pide(url);
   log(kResult + reply);

@@ -3,8 +3,6 @@
 #pragma once
 #include <string_view>
 #include <array>
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,9 +75,6 @@ class cuerpochat : public qv::Behaviour {
   double TEnvia = 0.0;                                  // seconds since the app started
   double TSalir = 0.0;                                  // back key released at; 0: not leaving
   bool PrimeraVez = true;
-
-  // The UTC clock of the send time; tests fix it.
-  std::function<std::chrono::system_clock::time_point()> reloj = [] { return std::chrono::system_clock::now(); };
 
   // --- buttons and entry points ---
   void SubeMensaje();

@@ -2,7 +2,6 @@
 #include "game/chat/local_chat_server.h"
 
 #include <charconv>
-#include <chrono>
 
 #include <httplib.h>
 
@@ -47,7 +46,7 @@ bool LocalChatServer::start(int port, const std::string& dbPath, const std::stri
   return false;
 }
 
-bool LocalChatServer::greetIfEmpty() {
+bool LocalChatServer::greetIfEmpty(double utcSeconds) {
   if (!running()) return false;
   httplib::Client client("127.0.0.1", port());
   client.set_connection_timeout(2);
@@ -57,7 +56,7 @@ bool LocalChatServer::greetIfEmpty() {
   auto whole = client.Get(ChatRequests::recuperaMsg(base, "", 10));
   if (!whole || whole->status != 200) return false;
   if (whole->body != "[]") return true;
-  int32_t now = ChatRequests::sendTime(std::chrono::system_clock::now());
+  int32_t now = ChatRequests::sendTime(utcSeconds);
   auto posted = client.Get(ChatRequests::insertaMsg(base, "Quorvain", "Welcome to the chat! Say hello :)",
                                                     "quorvain-welcome", now, "", 10));
   return posted && posted->status == 200;
@@ -87,7 +86,8 @@ LocalChatServer* ensureLocalChatServer(qv::Engine& engine, std::string_view loca
   }
   engine.log().line("chat: no server answered at " + base + "; serving it in-process on 127.0.0.1:" +
                     std::to_string(local->port()));
-  if (!local->greetIfEmpty()) engine.log().line("chat: the local server did not take the welcome message");
+  if (!local->greetIfEmpty(engine.platform().wallClock()))
+    engine.log().line("chat: the local server did not take the welcome message");
   return local;
 }
 

@@ -35,7 +35,7 @@ class LocalChatServer {
   // A fresh server has an empty conversation, and the chat screen draws no input box until there is a
   // message: so an empty public conversation gets one welcome message. True when the conversation had one
   // already or the welcome went in.
-  bool greetIfEmpty();
+  bool greetIfEmpty(double utcSeconds);
 
  private:
   std::unique_ptr<qv::ChatServer> server_;

@@ -152,7 +152,10 @@ size_t countLines(const std::string& text) {
 }
 
 // Queries print one line; expect prints nothing when it holds.
-bool isQuery(const std::string& verb) { return verb == "get" || verb == "scene" || verb == "text" || verb == "active"; }
+bool isQuery(const std::string& verb) {
+  const qv::ScriptRunner::Verb* v = qv::ScriptRunner::findVerb(verb);
+  return v && v->kind == qv::ScriptRunner::Kind::Query;
+}
 
 // The runner's own trimming; blank lines and comments come back empty.
 std::string command(const std::string& line) {

@@ -42,6 +42,17 @@ TEST(FramePacer, AStallRestartsTheCountInsteadOfRushing) {
   EXPECT_NEAR(c.sleeps[0], 0.009, 1e-9);
 }
 
+TEST(FramePacer, ACapBelowOneFrameASecondSleepsAtMostASecond) {
+  for (double fps : {0.5, 0.01, 1e-300}) {
+    Clocked c;
+    c.pacer.setMaxFps(fps);
+    c.pacer.frameShown();
+    c.pacer.frameShown();
+    ASSERT_EQ(c.sleeps.size(), 1u) << fps;
+    EXPECT_NEAR(c.sleeps[0], 1.0, 1e-9) << fps;
+  }
+}
+
 TEST(FramePacer, NoCapNeverSleeps) {
   Clocked c;
   c.pacer.setMaxFps(0);

@@ -1,7 +1,7 @@
 // The request layouts byte for byte, the send time and the float form.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <limits>
 #include <limits>
 
 #include "game/chat/chat_requests.h"
@@ -51,10 +51,6 @@ TEST(ChatRequests, IdentifiersAreNeverEncoded) {
 }
 
 TEST(ChatRequests, SendTimeIsWholeSecondsTruncatedTowardZero) {
-  using namespace std::chrono;
-  auto at = [](double seconds) {
-    return system_clock::time_point(duration_cast<system_clock::duration>(duration<double>(seconds)));
-  };
   struct Case {
     double seconds;
     int32_t expected;
@@ -64,8 +60,10 @@ TEST(ChatRequests, SendTimeIsWholeSecondsTruncatedTowardZero) {
       {-1.5, -1},
       {2147483647.5, 2147483647},
       {2147483648.0, std::numeric_limits<int32_t>::min()},  // the 32-bit field wraps in 2038
+      {std::numeric_limits<double>::quiet_NaN(), 0},         // a clock reading that is not a number
+      {std::numeric_limits<double>::infinity(), 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(ChatRequests::sendTime(at(c.seconds)), c.expected) << c.seconds;
+  for (const Case& c : cases) EXPECT_EQ(ChatRequests::sendTime(c.seconds), c.expected) << c.seconds;
 }
 
 TEST(ChatRequests, FloatsInShortestForm) {

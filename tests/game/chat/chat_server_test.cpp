@@ -130,7 +130,7 @@ TEST(LocalChatServer, StartsWhenNothingAnswersAndServesTheChat) {
   EXPECT_TRUE(w.engine.platform().localPortAnswers(port, 500));
   EXPECT_EQ(ensureLocalChatServer(w.engine, o.server), nullptr) << "a server answers now: no second one";
 
-  EXPECT_TRUE(local->greetIfEmpty());  // already greeted: no second welcome
+  EXPECT_TRUE(local->greetIfEmpty(1700000000.0));  // already greeted: no second welcome
 
   w.loadChat();
   w.enter("Solo");

@@ -30,6 +30,7 @@ struct ChatWorldOptions {
   std::string language = "Spanish";  // 34
   glm::ivec2 screen{800, 480};       // s = 0.85
   std::string server = "http://chat.test/";
+  double epoch = 1700000000.0;       // the wall clock when the world starts
 };
 
 struct SentRequest {
@@ -116,6 +117,7 @@ class ChatWorld {
     c.deviceId = o.deviceId;
     c.language = o.language;
     c.screen = o.screen;
+    c.epoch = o.epoch;
     return c;
   }
   static qv::EngineConfig strict() {

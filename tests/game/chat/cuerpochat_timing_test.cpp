@@ -12,7 +12,10 @@ namespace game::test {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int32_t kNow = 1700000000;
+constexpr int32_t kNow = 1700000000;  // the world's wall clock at its start
+
+// The "fecha" field of a request sent at that engine time: the wall clock moves with the virtual clock.
+std::string fechaAt(double engineTime) { return std::to_string(kNow + static_cast<int32_t>(engineTime)); }
 
 // Counts the banner requests the chat sends to the ad manager.
 class AdsStandIn : public qv::Behaviour {
@@ -29,7 +32,6 @@ struct Chat : ::testing::Test {
   void SetUp() override {
     server = FakeChatServer::install(*w.fake);
     w.loadChat();
-    w.chat->reloj = [] { return std::chrono::system_clock::time_point(std::chrono::seconds(kNow)); };
   }
   void enter(const std::string& nick = "Red Fox") { w.enter(nick); }
   // Runs until `t` seconds after the controller started.
@@ -140,7 +142,8 @@ TEST_F(Chat, BackKeyHidesAtOnceGoesOfflineASecondLaterAndLoadsTheTitleASecondAft
   EXPECT_LE(off, releasedAt + 1.0 + 2 * kFrame);
   EXPECT_EQ(offline[0].url,
             "http://chat.test/apis/apichat.php?accion=insertacliente&lang=34&nombre=Red+Fox&idtel=dev-A"
-            "&fecha=1700000000&online=0&lat=0&lon=0");
+            "&fecha=" + fechaAt(offline[0].time) + "&online=0&lat=0&lon=0");
+  EXPECT_NE(fechaAt(offline[0].time), std::to_string(kNow)) << "the wall clock moved on";
   EXPECT_TRUE(w.sent("accion=recuperamsg&fecha=").empty()) << "no poll while leaving";
   w.run(0.2);
   EXPECT_TRUE(w.inIntro());
@@ -168,7 +171,7 @@ TEST_F(Chat, PostOfRedFoxThenAPollAtOnceAndTheBoxEmptied) {
   w.chat->SubeMensaje();
   EXPECT_EQ(w.fake->requests().back(),
             "http://chat.test/apis/apichat.php?accion=insertamsg&nombre=Red+Fox&mensaje=hola%21&idtel=dev-A"
-            "&fecha=1700000000&lang=34");
+            "&fecha=" + fechaAt(w.engine.time().time) + "&lang=34");
   EXPECT_TRUE(w.engine.log().contains(w.fake->requests().back()));
   EXPECT_EQ(w.chat->Mensaje, "hola!") << "emptied only when the reply is in";
   EXPECT_EQ(oneShots(), 1u) << "the send sound";
