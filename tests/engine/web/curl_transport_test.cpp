@@ -17,7 +17,8 @@
 namespace qv::test {
 namespace {
 
-// A loopback server: /hello, /fail (500), /echo?n=..., /big (100 KB), /slow (holds until the test ends).
+// A loopback server: /hello, /fail (500), /echo?n=..., /big (100 KB), /late (150 ms), /slow (holds until the
+// test ends).
 class LocalServer {
  public:
   LocalServer() {
@@ -31,6 +32,10 @@ class LocalServer {
     });
     server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(100000, 'z'), "text/plain");
+    });
+    server_.Get("/late", [](const httplib::Request&, httplib::Response& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      res.set_content("late but here", "text/plain");
     });
     server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock<std::mutex> lock(mutex_);
@@ -161,6 +166,41 @@ TEST(CurlTransport, ManyRequestsAtOnceEachGetTheirOwnReply) {
   for (int i = 1, k = 0; i < kCount; i += 2, ++k) {
     ASSERT_TRUE(futures[k].ready());
     EXPECT_EQ(futures[k].value(), "n=" + std::to_string(i));
+  }
+}
+
+// Headless runs hold the frame while a request is in flight: a reply from a real server comes in the frame
+// after its request however long it takes in real time (up to the time-out, whose failure comes just as
+// promptly), as with the fake transport's immediate replies. Without the hold the frames run ahead of it.
+TEST(CurlTransport, WaitingForRepliesDeliversInTheFrameAfterTheRequest) {
+  LocalServer server;
+  ASSERT_TRUE(server.bound());
+  struct Case {
+    const char* path;
+    bool wait;
+    double timeout;
+    const char* reply;  // nullptr: not in yet
+  } cases[] = {
+      {"/late", true, 5.0, "late but here"},
+      {"/slow", true, 0.3, ""},  // timed out: the failure is the answer
+      {"/late", false, 5.0, nullptr},
+  };
+  for (const Case& c : cases) {
+    WebSettings s = quick(c.timeout);
+    s.waitForReplies = c.wait;
+    WebWorld ww(std::make_unique<CurlTransport>(), s);
+    Fetcher& f = ww.fetch(server.url(c.path));
+    ww.w.step();  // the fetcher starts and sends its request
+    uint64_t sentIn = ww.w.engine.time().frameCount;
+    ww.w.step();
+    if (c.reply) {
+      ASSERT_TRUE(f.reply.has_value()) << c.path;
+      EXPECT_EQ(*f.reply, c.reply) << c.path;
+      EXPECT_EQ(f.replyFrame, sentIn + 1) << c.path;
+    } else {
+      EXPECT_FALSE(f.reply.has_value()) << c.path << ": the frames did not wait";
+      ASSERT_TRUE(pump(ww, [&] { return f.reply.has_value(); }));
+    }
   }
 }
 
