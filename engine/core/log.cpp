@@ -26,6 +26,8 @@ void Log::writeOne(std::string_view text) {
   // Cap what we keep in memory so a chatty run can't grow without bound between drains.
   constexpr size_t kMaxPending = 100000;
   if (pending_.size() < kMaxPending) pending_.emplace_back(text);
+  recent_.emplace_back(text);
+  if (recent_.size() > kRecent) recent_.pop_front();
   if (console_) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);

@@ -1,6 +1,7 @@
 // The engine's debug log: plain lines, no levels, to the console, a file and a buffer the automation drains.
 #pragma once
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ class Log {
   const std::vector<std::string>& pending() const { return pending_; }
   // True when some pending line contains the text (tests).
   bool contains(std::string_view text) const;
+  // The last kRecent lines, drained or not (the developer panel shows them).
+  static constexpr size_t kRecent = 200;
+  const std::deque<std::string>& recent() const { return recent_; }
 
  private:
   void writeOne(std::string_view text);
@@ -35,6 +39,7 @@ class Log {
   bool console_ = true;
   std::FILE* file_ = nullptr;
   std::vector<std::string> pending_;
+  std::deque<std::string> recent_;
 };
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/engine.h"
+#include "engine/desktop/debug_panel.h"
 #include "engine/desktop/desktop_link.h"
 #include "engine/desktop/font_measurer.h"
 #include "engine/desktop/gl_render_backend.h"
@@ -40,7 +41,8 @@ std::shared_ptr<const FontMeasurer> loadFont(Engine& engine) {
   return std::make_shared<FontMeasurer>(font);
 }
 
-void installRenderer(Engine& engine, SdlPlatform& platform, std::shared_ptr<const FontMeasurer> measurer) {
+void installRenderer(Engine& engine, SdlPlatform& platform, std::shared_ptr<const FontMeasurer> measurer,
+                     DebugPanel& panel) {
   auto* render = engine.system<RenderSystem>();
   if (!render) return;
   std::string error;
@@ -65,6 +67,7 @@ void installRenderer(Engine& engine, SdlPlatform& platform, std::shared_ptr<cons
   gl->setSettledLayer(layer == "auto" ? software : layer == "on");
   // UI images and GUI textures are drawn from the texture library the game hands the render system.
   gl->setTextureLookup([render](std::string_view name) { return render->textureByName(name); });
+  gl->setTopLayer([&panel](glm::ivec2 size) { panel.draw(size); });
   render->setBackend(std::move(gl));
   engine.log().line("desktop: " + platform.window().glDescription() + ", video " + platform.window().videoDriver());
 }
@@ -82,7 +85,9 @@ void attach(Engine& engine, SdlPlatform& platform) {
     if (auto* ui = engine.system<UiSystem>()) ui->setMeasurer(measurer);
     if (auto* gui = engine.system<Gui>()) gui->setMeasurer(measurer);
   }
-  installRenderer(engine, platform, measurer);
+  // The developer panel (F1) sees SDL events before the game and draws over the finished frame.
+  DebugPanel& panel = engine.addSystem(std::make_unique<DebugPanel>(engine, platform));
+  installRenderer(engine, platform, measurer, panel);
   if (!engine.system<CameraSystem>()) {
     auto& cameras = engine.addSystem(std::make_unique<CameraSystem>(engine, std::make_unique<V4l2CameraBackend>()));
     std::vector<CameraDevice> found = cameras.devices();

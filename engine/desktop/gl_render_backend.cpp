@@ -403,6 +403,14 @@ void GlRenderBackend::endFrame(const RenderSystem& system) {
       canvas_->drawOverlay(overlay_.list(), screen_);
     }
   }
+  if (topLayer_) {
+    // Into the window itself, after any copy of a still frame: the panel is never part of a kept layer.
+    beginPass("developer panel");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen_.x, screen_.y);
+    topLayer_(screen_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);  // whatever the layer left bound, captures read the window
+  }
   readFramebuffer_ = 0;
   readSize_ = screen_;
   endPass();

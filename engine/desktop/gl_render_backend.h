@@ -55,6 +55,9 @@ class GlRenderBackend : public RenderBackend {
   void setLog(LogFn log) { log_ = std::move(log); }
   // How UI and GUI texture names become textures. Unknown names draw the plain colour.
   void setTextureLookup(TextureByName lookup) { byName_ = std::move(lookup); }
+  // Drawn last, over the retained UI and the GUI, into the frame that screen captures read (the developer
+  // panel). It gets the window's size in pixels.
+  void setTopLayer(std::function<void(glm::ivec2)> draw) { topLayer_ = std::move(draw); }
   // Smooths the 3D edges with this many samples a pixel (0: none), clamped to what the driver offers. The UI
   // is drawn after the resolve, at one sample: its edges are smoothed already.
   void setMultisample(int samples);
@@ -120,6 +123,7 @@ class GlRenderBackend : public RenderBackend {
   uint64_t atlasGeneration_ = 0;
   int atlasSide_ = 0;
   TextureByName byName_;
+  std::function<void(glm::ivec2)> topLayer_;
   LogFn log_;
   glm::ivec2 screen_{1};
   GLuint readFramebuffer_ = 0;  // what readPixels reads: the screen, or the camera just drawn

@@ -65,8 +65,11 @@ PlatformEvents SdlPlatform::pollInput(Input& input) {
   sdlInput_.setSizes(window_->drawableSize(), window_->windowSize());
   SDL_Event e;
   // While the app is away nothing runs: wait for the window to come back instead of spinning.
-  if (sdlInput_.away() && SDL_WaitEventTimeout(&e, 100)) sdlInput_.apply(e, input, events);
-  while (SDL_PollEvent(&e)) sdlInput_.apply(e, input, events);
+  auto take = [&](const SDL_Event& ev) {
+    if (!filter_ || !filter_(ev)) sdlInput_.apply(ev, input, events);
+  };
+  if (sdlInput_.away() && SDL_WaitEventTimeout(&e, 100)) take(e);
+  while (SDL_PollEvent(&e)) take(e);
   sdlInput_.settle(events);   // the run-in-background setting may have changed what counts as away
   if (sdlInput_.fullscreenRequested()) window_->setFullscreen(!window_->fullscreen());
   while (!injected_.empty()) {

@@ -61,6 +61,10 @@ class SdlPlatform : public Platform {
   SdlWindow& window() { return *window_; }
   FramePacer& pacer() { return pacer_; }
   DesktopServices& services() { return services_; }
+  // Sees every SDL event before the game's input does; true keeps the event from the game (the developer
+  // panel takes the mouse and keys it uses). Empty: every event goes to the game.
+  using EventFilter = std::function<bool(const SDL_Event&)>;
+  void setEventFilter(EventFilter filter) { filter_ = std::move(filter); }
   bool quitCalled() const { return quitCalled_; }
   // Lines from the platform and from SDL itself. Earlier lines are kept and handed over when it is set.
   void setLog(LogFn log);
@@ -77,6 +81,7 @@ class SdlPlatform : public Platform {
   FramePacer pacer_;
   std::deque<std::function<void(Input&)>> injected_;
   LogFn log_;
+  EventFilter filter_;
   std::vector<std::string> early_;
   uint64_t startCounter_ = 0;
   double counterPeriod_ = 0.0;

@@ -25,6 +25,7 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   SDL_Window* handle() const { return window_; }
+  SDL_GLContext glContext() const { return context_; }
   glm::ivec2 drawableSize() const;   // pixels
   glm::ivec2 windowSize() const;     // SDL's coordinates (points on high-dpi screens)
   bool fullscreen() const { return fullscreen_; }
