@@ -1,10 +1,12 @@
 // A writer killed with SIGKILL at a random moment loses no write that had returned and leaves a sound file.
+// The moments come from a seed: QV_STORE_CRASH_SEED=N replays a run's choices (a failure prints its seed).
 #include <gtest/gtest.h>
 #include <signal.h>     // Required for: kill(SIGKILL)
 #include <sqlite3.h>
 #include <sys/wait.h>   // Required for: waitpid()
 #include <unistd.h>     // Required for: fork(), pipe(), read(), write(), _exit()
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -82,9 +84,22 @@ int killWriterAt(pid_t child, int reportFd, int killAfter, std::chrono::microsec
   return last;
 }
 
+// QV_STORE_CRASH_SEED when it holds a number, else a fresh one.
+unsigned crashSeed() {
+  if (const char* text = std::getenv("QV_STORE_CRASH_SEED"); text && *text) {
+    char* end = nullptr;
+    unsigned long v = std::strtoul(text, &end, 10);
+    if (end && *end == '\0') return static_cast<unsigned>(v);
+    ADD_FAILURE() << "QV_STORE_CRASH_SEED is not a number: '" << text << "'";
+  }
+  return std::random_device{}();
+}
+
 TEST(StoreCrashTest, KilledWriterKeepsEveryReturnedWrite) {
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  const unsigned seed = crashSeed();
+  // The kill points follow the seed; the pause before each kill is real time, so a replay is close, not exact.
+  SCOPED_TRACE("seed " + std::to_string(seed) + "; replay with QV_STORE_CRASH_SEED=" + std::to_string(seed) +
+               " build/tests/engine/store/store_tests --gtest_filter=StoreCrashTest.*");
   std::mt19937 random(seed);
   test::TempFolder folder;
   for (int round = 0; round < 6; ++round) {
