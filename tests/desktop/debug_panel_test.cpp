@@ -65,6 +65,16 @@ class DebugPanelWindow : public ::testing::Test {
     }
     return n;
   }
+  // Runs frames until the panel answers `want` for the event: the X server reports a warped pointer when it
+  // gets to it, and ImGui reads the pointer at its next frame. False if that never happens.
+  bool settlesTo(const SDL_Event& e, bool want) {
+    for (int i = 0; i < 200; ++i) {
+      frames(1);
+      if (panel->takeEvent(e) == want) return true;
+      SDL_Delay(5);
+    }
+    return false;
+  }
   // A mouse motion to a window point (SDL's coordinates, y down), as the window system would report it.
   SDL_Event motionTo(int x, int y) {
     SDL_WarpMouseInWindow(platform().window().handle(), x, y);
@@ -104,14 +114,8 @@ TEST_F(DebugPanelWindow, TheMouseOverTheOpenPanelDoesNotReachTheGame) {
   EXPECT_FALSE(panel->takeEvent(outside)) << "closed: every event is the game's";
   pressF1();
   ASSERT_TRUE(panel->isOpen());
-  SDL_Event over = motionTo(100, kH / 2);
-  panel->takeEvent(over);
-  frames(2);  // ImGui learns what the mouse hovers at its next frame
-  EXPECT_TRUE(panel->takeEvent(over));
-  SDL_Event away = motionTo(kW - 20, kH / 2);
-  panel->takeEvent(away);
-  frames(2);
-  EXPECT_FALSE(panel->takeEvent(away));
+  EXPECT_TRUE(settlesTo(motionTo(100, kH / 2), true)) << "over the panel: kept from the game";
+  EXPECT_TRUE(settlesTo(motionTo(kW - 20, kH / 2), false)) << "beside it: the game's";
   SDL_Event f1{};
   f1.type = SDL_KEYDOWN;
   f1.key.keysym.sym = SDLK_F1;
