@@ -404,8 +404,8 @@ void GlRenderBackend::endFrame(const RenderSystem& system) {
     }
   }
   if (topLayer_) {
-    // Into the window itself, after any copy of a still frame: the panel is never part of a kept layer.
-    beginPass("developer panel");
+    // Into the window itself, after any copy of a still frame: the panel is never part of a kept layer. Its
+    // time counts in the last pass.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screen_.x, screen_.y);
     topLayer_(screen_);
