@@ -1,9 +1,11 @@
 // Civil dates to days and back (proleptic Gregorian calendar), the packed form, and the clocks.
 #include "game/match3/date_time.h"
 
-#include <chrono>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <ctime>
+
+#include "engine/core/platform.h"
 
 namespace game {
 
@@ -60,18 +62,17 @@ std::string DateTime::text() const {
 
 std::string DateTime::shortDate() const { return text().substr(0, 10); }
 
-WallClock WallClock::system() {
+WallClock WallClock::of(qv::Platform& platform) {
   WallClock c;
-  c.utcNowTicks = [] {
-    auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                  std::chrono::system_clock::now().time_since_epoch()).count();
-    return DateTime::kUnixEpochTicks + us * 10;
+  c.utcNowTicks = [&platform] {
+    // Microseconds, as a double holds them exactly for any date the game shows; clamped into the calendar.
+    double us = std::floor(platform.wallClock() * 1e6);
+    double ticks = static_cast<double>(DateTime::kUnixEpochTicks) + (std::isfinite(us) ? us : 0.0) * 10.0;
+    return static_cast<int64_t>(std::clamp(ticks, 0.0, static_cast<double>(DateTime::kMaxTicks)));
   };
-  c.offsetAtUtc = [](int64_t utcTicks) -> int64_t {
-    std::time_t t = static_cast<std::time_t>((utcTicks - DateTime::kUnixEpochTicks) / DateTime::kTicksPerSecond);
-    std::tm local{};
-    if (!localtime_r(&t, &local)) return 0;
-    return static_cast<int64_t>(local.tm_gmtoff) * DateTime::kTicksPerSecond;
+  c.offsetAtUtc = [&platform](int64_t utcTicks) -> int64_t {
+    double seconds = static_cast<double>((utcTicks - DateTime::kUnixEpochTicks) / DateTime::kTicksPerSecond);
+    return static_cast<int64_t>(platform.utcOffsetAt(seconds)) * DateTime::kTicksPerSecond;
   };
   return c;
 }

@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+namespace qv {
+class Platform;
+}
+
 namespace game {
 
 enum class DateKind : uint8_t { Unspecified = 0, Utc = 1, Local = 2 };
@@ -34,7 +38,9 @@ struct WallClock {
   std::function<int64_t()> utcNowTicks;
   std::function<int64_t(int64_t utcTicks)> offsetAtUtc;  // local minus UTC, in ticks
 
-  static WallClock system();
+  // The platform's wall clock (the machine's in a window; the virtual one, --epoch and `clock`, headless). The
+  // platform must outlive the clock: it does, as the engine's services go before it.
+  static WallClock of(qv::Platform& platform);
   static WallClock fixed(DateTime utcNow, int64_t offsetSeconds);
   DateTime nowUtc() const { return {utcNowTicks(), DateKind::Utc}; }
   DateTime nowLocal() const {

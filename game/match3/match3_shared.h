@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "game/match3/date_time.h"
 #include "game/match3/user_profile.h"
 #include "kits/match3/level.h"
@@ -18,6 +19,8 @@ class Slot;
 // An engine service: `engine.service<Match3Shared>()`.
 class Match3Shared {
  public:
+  explicit Match3Shared(qv::Engine& engine) : clock(WallClock::of(engine.platform())) {}
+
   std::map<int, m3::LevelDesc> levels;        // Level.all: by level number, first description kept
   std::optional<int> currentLevel;            // the current level description's number
   std::map<m3::Coord, Slot*> slots;           // Slot.all, filled by Slot::Initialize
@@ -25,7 +28,7 @@ class Match3Shared {
   ProjectParameters parameters;               // ProjectParameters' shared instance
   ProfileAssistant* profileAssistant = nullptr;
   LevelSession* session = nullptr;
-  WallClock clock = WallClock::system();
+  WallClock clock;  // the platform's wall clock; tests fix it
 
   const m3::LevelDesc* current() const {
     if (!currentLevel) return nullptr;

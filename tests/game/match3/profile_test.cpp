@@ -120,6 +120,25 @@ TEST_F(ProfileStoreTest, DamagedKeysAreSkippedAndNamed) {
   EXPECT_NE(problem.find("Profile_next_life_time"), std::string::npos);
 }
 
+// The match-three's clock is the platform's wall clock: headless, it starts at the epoch, runs with the virtual
+// clock, moves as the script's `clock` moves it, and shows local time in the platform's zone.
+TEST(WallClockOfThePlatform, FollowsTheVirtualClockAndItsZone) {
+  qv::test::TempDir dir;
+  qv::HeadlessConfig c = qv::test::TestWorld::headlessConfig(dir.path());
+  c.epoch = 1700000000.0;
+  c.utcOffset = 3600;
+  qv::HeadlessPlatform platform(c);
+  auto store = qv::Store::inMemory();
+  qv::Engine engine(platform, *store);
+  const WallClock& clock = engine.service<Match3Shared>().clock;
+  EXPECT_EQ(clock.nowUtc().text(), "2023-11-14 22:13:20");
+  EXPECT_EQ(clock.nowLocal().text(), "2023-11-14 23:13:20");
+  platform.advanceVirtualClock(1.5);
+  platform.moveWallClock(86400);
+  EXPECT_EQ(clock.nowUtc().text(), "2023-11-15 22:13:21");
+  EXPECT_EQ(clock.nowLocal().text(), "2023-11-15 23:13:21");
+}
+
 // The keeper's life refill on a fixed clock: two lives owed, the stored next-life time 65 minutes ago.
 TEST(LifeSystem, GrantsEveryLifeThatFellDueUpToTheLimit) {
   qv::test::TestWorld w;
