@@ -261,6 +261,7 @@ void buildActionCheck(qv::Scene& s) {
   buildShopPanel(s, *panels.shop, ctlObj);
   addHeroineControls(s);
   addStylingControls(s);
+  paintShopPictures(s, ctlObj);
 }
 
 }  // namespace game

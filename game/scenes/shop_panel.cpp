@@ -2,12 +2,19 @@
 // template's 144-unit row step is 72 canvas units on screen: three to four rows show at once at any size.
 #include "game/scenes/shop_panel.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_text.h"
 #include "game/assets/sounds.h"
+#include "game/assets/textures.h"
+#include "game/room/interface_estilo.h"
+#include "game/shop/retrato.h"
 #include "game/shop/tienda1.h"
 #include "game/ui/theme.h"
 #include "game/ui/ui_builders.h"
@@ -95,6 +102,85 @@ tienda1& buildShopPanel(qv::Scene& s, qv::GameObject& panel, qv::GameObject& con
 
   shop.PTienda = qv::ObjectRef(&rowTemplate(s, rows, ref));
   return shop;
+}
+
+namespace {
+
+constexpr int kPictureSize = 128;
+
+// The objects each item's picture shows, by item number: a worn item or a companion by its name; a dress is
+// the bodice and the skirt in that dress's pattern.
+struct Figura {
+  std::vector<const char*> piezas;
+  int vestido = 0;  // 1..5: the dress's entry + 1 in the dress textures
+};
+
+const std::vector<Figura>& figuras() {
+  static const std::vector<Figura> table = {
+      {{"Gafas1"}},    {{"Gafas2"}},     {{"Gafas3"}},    {{"Sombrero1"}}, {{"Sombrero2"}},       {{"Sombrero3"}},
+      {{"Sombrero4"}}, {{"Lazo"}},       {{"Falda"}},     {{"Chaquet"}},   {{"Vestido", "Falda"}, 1},
+      {{"Vestido", "Falda"}, 2},         {{"Vestido", "Falda"}, 3},        {{"Espada"}},          {{"Arco"}},
+      {{"Vestido", "Falda"}, 4},         {{"Orejas"}},    {{"Mascara"}},   {{"MascaraBio"}},      {{"totoro"}},
+      {{"Vestido", "Falda"}, 5},         {{"dragon"}},    {{"gatito"}},
+  };
+  return table;
+}
+
+// The no-skirt item: the skirt under a red "not" sign.
+void crossOut(qv::Image& img) {
+  const glm::vec2 c(img.width() * 0.5f, img.height() * 0.5f);
+  const float r = img.width() * 0.40f, w = img.width() * 0.045f;
+  const qv::Rgba8 red = qv::toRgba8({0.90f, 0.22f, 0.30f, 0.92f});
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      glm::vec2 p = glm::vec2(x + 0.5f, y + 0.5f) - c;
+      float ring = std::abs(glm::length(p) - r);
+      float bar = std::abs(p.x + p.y) / std::sqrt(2.0f);  // the slash from the upper left
+      if (ring < w || (bar < w && glm::length(p) < r)) img.setPixel(x, y, red);
+    }
+}
+
+}  // namespace
+
+void paintShopPictures(qv::Scene& s, qv::GameObject& controller) {
+  auto* shop = controller.get<tienda1>();
+  if (!shop) return;
+  auto* estilo = controller.get<InterfaceEstilo>();
+  qv::GameObject* her = s.findIncludingInactive("nirelle");
+  Textures& textures = s.engine().service<Textures>();
+  for (int i = 0; i < shop::kItems; ++i) {
+    const Figura& f = figuras()[static_cast<size_t>(i)];
+    std::string name = "shop/item" + std::to_string(i);
+    // The library paints when the picture is first drawn: the paint holds what it needs by value, and the
+    // objects weakly (a room gone by then gives an empty picture, never a dangling one).
+    std::vector<std::pair<qv::ObjectRef, bool>> pieces;
+    for (const char* piece : f.piezas) {
+      qv::GameObject* o = her ? ui::findBelow(*her, piece) : nullptr;
+      if (!o) o = s.findIncludingInactive(piece);  // a companion stands in the room
+      pieces.emplace_back(qv::ObjectRef(o), std::string_view(piece) != "Vestido");
+    }
+    std::shared_ptr<qv::Material> dress;
+    std::shared_ptr<qv::Texture> pattern;
+    if (f.vestido > 0 && estilo && estilo->Ropa && f.vestido <= static_cast<int>(estilo->TexturasRopa.size())) {
+      dress = estilo->Ropa;
+      pattern = estilo->TexturasRopa[static_cast<size_t>(f.vestido - 1)];
+    }
+    const bool crossed = i == 8;
+    textures.get(name, [pieces, dress, pattern, crossed] {
+      shop::Retrato r;
+      for (const auto& [ref, withChildren] : pieces) r.piezas.push_back({ref.get(), withChildren});
+      if (dress && pattern) {
+        r.texturas[dress.get()] = pattern;
+        r.giro = 0.0f;
+        r.inclina = 0.0f;
+      }
+      qv::Image img = shop::pintaRetrato(r, kPictureSize);
+      if (img.empty()) img = qv::Image(kPictureSize, kPictureSize);
+      if (crossed) crossOut(img);
+      return img;
+    });
+    shop->imagenes[static_cast<size_t>(i)] = name;
+  }
 }
 
 }  // namespace game

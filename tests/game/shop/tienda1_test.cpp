@@ -3,9 +3,11 @@
 // looks that follow the store.
 #include <gtest/gtest.h>
 
+#include "engine/render/texture.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "game/assets/textures.h"
 #include "game/shop/tienda1.h"
 #include "tests/game/state/spine_world.h"
 
@@ -195,6 +197,27 @@ TEST_F(ShopTest, RowsMarkWhatIsWornAndGreyPricesTheBalanceDoesNotReach) {
   press(10);
   EXPECT_FALSE(part(10, "Puesto").activeSelf()) << "dress 1 taken off";
   EXPECT_EQ(store().getInt("VestidoActual"), 0);
+}
+
+// Every row shows a picture of its own item, drawn from the room's models: none is blank, and no two are the
+// same (the dresses differ only by their pattern, the no-skirt item by its sign over the skirt).
+TEST_F(ShopTest, EveryRowShowsAPictureOfItsOwnItem) {
+  world.enterRoom();
+  open();
+  Textures& textures = world.w.engine.service<Textures>();
+  std::vector<qv::Image> pictures;
+  for (int i = 0; i < shop::kItems; ++i) {
+    const std::string& name = part(i, "Image").get<qv::UiImage>()->texture;
+    std::shared_ptr<qv::Texture> tex = textures.byName(name);
+    ASSERT_TRUE(tex) << i << " " << name;
+    const qv::Image& img = tex->pixels();
+    int opaque = 0;
+    for (const qv::Rgba8& p : img.pixels()) opaque += p.a > 200;
+    EXPECT_GT(opaque, img.width() * img.height() / 40) << "item " << i << " is (nearly) blank";
+    EXPECT_EQ(img.pixel(0, 0).a, 0) << "item " << i << ": the corner stays transparent";
+    for (size_t j = 0; j < pictures.size(); ++j) EXPECT_NE(img, pictures[j]) << "items " << j << " and " << i;
+    pictures.push_back(img);
+  }
 }
 
 }  // namespace
