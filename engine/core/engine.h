@@ -1,6 +1,6 @@
 // The engine: clocks, input, randomness, log, store, systems, the scene list and the frame loop.
 //
-// One frame, in this order (docs/architecture.md explains each step):
+// One frame, in this order, after the clocks advance (docs/architecture.md explains each step, by these numbers):
 //   1. sample input (platform), pause/resume/quit events, systems' beginFrame, then the work posted to the
 //      main thread before the frame began (mainThread(): advert callbacks and the like), in posting order
 //   2. start steps of behaviours added since the last frame

@@ -102,7 +102,7 @@ EntryPanel entryPanel(qv::Scene& s, qv::GameObject& canvas) {
   nick.setCharacterLimit(32);
   nick.fontSize = 22;
   nick.placeholder = "guess";
-  qv::UiButton& enter = button(s, "BtnEntra", box, {0.5f, 0.5f}, {0, -88}, {220, 58}, "Enter", theme::kViolet);
+  qv::UiButton& enter = button(s, "BtnEntraChat", box, {0.5f, 0.5f}, {0, -88}, {220, 58}, "Enter", theme::kViolet);
   return {&panel, &nick, &enter};
 }
 
@@ -127,8 +127,8 @@ InvitationPanel invitationPanel(qv::Scene& s, qv::GameObject& canvas) {
   text(s, "Invita", box, {0, 78}, {440, 34}, "Private chat invitation from", 20);
   qv::UiText& nick = text(s, "NickPrivado", box, {0, 34}, {440, 44}, "", 28, true);
   nick.colour = theme::kVioletDown;
-  qv::UiButton& accept = button(s, "BtnAcepta", box, {0.5f, 0.5f}, {-110, -62}, {190, 58}, "Accept", theme::kViolet);
-  qv::UiButton& decline = button(s, "BtnNoAcepta", box, {0.5f, 0.5f}, {110, -62}, {190, 58}, "No, thanks", theme::kRosePale);
+  qv::UiButton& accept = button(s, "AceptaPrivado", box, {0.5f, 0.5f}, {-110, -62}, {190, 58}, "Accept", theme::kViolet);
+  qv::UiButton& decline = button(s, "NoAceptaPrivado", box, {0.5f, 0.5f}, {110, -62}, {190, 58}, "No, thanks", theme::kRosePale);
   veil.setActive(false);
   return {&veil, &nick, &accept, &decline};
 }
@@ -151,7 +151,7 @@ void buildChatmain(qv::Scene& s) {
   cuerpochat& chat = chatObj.add<cuerpochat>();
   dressController(chat, s.engine().service<Sounds>());
   qv::Ref<cuerpochat> chatRef(&chat);
-  qv::UiButton& toggle = button(s, "BtnMuestraTienda", chatObj, {1, 1}, {-58, -22}, {104, 36}, "Chat", theme::kRosePale);
+  qv::UiButton& toggle = button(s, "MuestraTienda", chatObj, {1, 1}, {-58, -22}, {104, 36}, "Chat", theme::kRosePale);
   toggle.onClick.add([chatRef] { if (chatRef) chatRef->MuestraTienda(); });
 
   qv::GameObject& loading = loadingPanel(s, canvas);

@@ -4,7 +4,7 @@
 #include <httplib.h>
 
 #include "server/chat_server.h"
-#include "tests/server/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace qv {
 namespace {

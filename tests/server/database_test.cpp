@@ -10,7 +10,7 @@
 
 #include "tests/server/raw_client.h"
 #include "tests/server/server_process.h"
-#include "tests/server/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace qv {
 namespace {

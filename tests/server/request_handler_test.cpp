@@ -6,7 +6,7 @@
 #include "server/chat_store.h"
 #include "server/request_handler.h"
 #include "server/text_rules.h"
-#include "tests/server/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace qv {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "server/text_rules.h"
 #include "tests/server/server_process.h"
-#include "tests/server/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace qv {
 namespace {

@@ -1,37 +1,16 @@
 // A small headless world for behaviour tests: an engine on the virtual clock, an in-memory store, a temp folder.
 #pragma once
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/engine.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/store/store.h"
+#include "tests/support/temp_dir.h"
 
 namespace qv::test {
-
-// A folder under the system temp dir, removed when the object goes away.
-class TempDir {
- public:
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("qv-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 struct TestWorld {
   explicit TestWorld(EngineConfig config = strictConfig())

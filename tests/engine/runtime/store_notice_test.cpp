@@ -13,13 +13,13 @@
 #include "engine/runtime/launcher.h"
 #include "engine/store/store.h"
 #include "tests/engine/store/store_files.h"
-#include "tests/engine/store/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TempFolder;
+using test::TempDir;
 
 const char* const kQueries =
     "get puntos\n"
@@ -54,13 +54,13 @@ std::string launchAndQuery(const fs::path& dataDir, const fs::path& scratch) {
 TEST(StoreNoticeTest, TheWindowSaysWhenTheStoreCannotWriteItsFile) {
   struct Case {
     const char* name;
-    std::function<fs::path(const TempFolder&)> dataDir;   // prepares the data folder
+    std::function<fs::path(const TempDir&)> dataDir;   // prepares the data folder
     std::string expected;
   };
   const std::string shown = "text StoreNoticeTexto=";
   const std::vector<Case> cases = {
       {"writable folder",
-       [](const TempFolder& t) {
+       [](const TempDir& t) {
          fs::create_directory(t / "data");
          Store::open(t / "data" / "store.sqlite")->setInt("puntos", 5000);
          return t / "data";
@@ -68,7 +68,7 @@ TEST(StoreNoticeTest, TheWindowSaysWhenTheStoreCannotWriteItsFile) {
        "get puntos=5000\nerror: line 2: no object named 'StoreNotice'\nstatus 1"},
       // The player's saved game on a read-only folder: its values are shown, and so is the notice.
       {"read-only folder",
-       [](const TempFolder& t) {
+       [](const TempDir& t) {
          fs::create_directory(t / "data");
          Store::open(t / "data" / "store.sqlite")->setInt("puntos", 5000);
          fs::permissions(t / "data", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -79,7 +79,7 @@ TEST(StoreNoticeTest, TheWindowSaysWhenTheStoreCannotWriteItsFile) {
            "Read-only save: changes are lost on quit\nstatus 0"},
       // No store can be made at all: a file sits where the data folder should be.
       {"no folder",
-       [](const TempFolder& t) {
+       [](const TempDir& t) {
          test::writeBytes(t / "data", "not a folder");
          return t / "data";
        },
@@ -88,7 +88,7 @@ TEST(StoreNoticeTest, TheWindowSaysWhenTheStoreCannotWriteItsFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder folder;
+    TempDir folder;
     const fs::path dataDir = c.dataDir(folder);
     EXPECT_EQ(launchAndQuery(dataDir, folder.path()), c.expected);
     fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::add);

@@ -13,7 +13,7 @@
 
 #include "engine/store/store.h"
 #include "tests/engine/store/log_lines.h"
-#include "tests/engine/store/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 namespace qv {
 namespace {
@@ -101,7 +101,7 @@ TEST(StoreCrashTest, KilledWriterKeepsEveryReturnedWrite) {
   SCOPED_TRACE("seed " + std::to_string(seed) + "; replay with QV_STORE_CRASH_SEED=" + std::to_string(seed) +
                " build/tests/engine/store/store_tests --gtest_filter=StoreCrashTest.*");
   std::mt19937 random(seed);
-  test::TempFolder folder;
+  test::TempDir folder;
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const auto file = folder / ("store" + std::to_string(round) + ".db");

@@ -16,7 +16,7 @@
 #include "engine/store/store.h"
 #include "tests/engine/store/log_lines.h"
 #include "tests/engine/store/store_files.h"
-#include "tests/engine/store/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 namespace qv {
 namespace {
@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using test::asideFiles;
 using test::LogLines;
 using test::readBytes;
-using test::TempFolder;
+using test::TempDir;
 using test::writeBytes;
 
 void execSql(const fs::path& file, const char* sql) {
@@ -142,7 +142,7 @@ void expectMovedAsideAndFresh(const fs::path& file, const std::function<void(con
 TEST(StoreDamageTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
   for (const Damage& damage : damages()) {
     SCOPED_TRACE(damage.name);
-    TempFolder folder;
+    TempDir folder;
     const fs::path file = folder / "store.db";
     damage.spoil(file);
     const bool wasFolder = fs::is_directory(file);
@@ -159,7 +159,7 @@ TEST(StoreDamageTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
 // A crash leaves committed pages in the WAL; if the main file is then damaged, that WAL must not be replayed
 // into the fresh store, and it goes aside with the file it belongs to.
 TEST(StoreDamageTest, LeftoverWalGoesAsideWithTheDamagedStore) {
-  TempFolder folder;
+  TempDir folder;
   const fs::path file = folder / "store.db";
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -179,7 +179,7 @@ TEST(StoreDamageTest, LeftoverWalGoesAsideWithTheDamagedStore) {
 }
 
 TEST(StoreDamageTest, TwoDamagedOpensInOneSecondKeepBothCopies) {
-  TempFolder folder;
+  TempDir folder;
   const fs::path file = folder / "store.db";
   writeBytes(file, std::string(4096, 'a'));
   Store::open(file).reset();
@@ -193,7 +193,7 @@ TEST(StoreDamageTest, TwoDamagedOpensInOneSecondKeepBothCopies) {
 }
 
 TEST(StoreDamageTest, EmptyFileIsAFreshStoreNotDamage) {
-  TempFolder folder;
+  TempDir folder;
   const fs::path file = folder / "store.db";
   writeBytes(file, "");
   LogLines log;
@@ -205,7 +205,7 @@ TEST(StoreDamageTest, EmptyFileIsAFreshStoreNotDamage) {
 
 // When no file can be made at all (here the folder's place is taken by a file), the game still runs.
 TEST(StoreDamageTest, UnusablePlaceFallsBackToMemoryWithALogLine) {
-  TempFolder folder;
+  TempDir folder;
   writeBytes(folder / "notafolder", "x");
   const fs::path file = folder / "notafolder" / "store.db";
   LogLines log;
@@ -221,7 +221,7 @@ TEST(StoreDamageTest, UnusablePlaceFallsBackToMemoryWithALogLine) {
 }
 
 TEST(StoreDamageTest, RowsOfUnknownKindAreSkippedButLeftInTheFile) {
-  TempFolder folder;
+  TempDir folder;
   const fs::path file = folder / "store.db";
   Store::open(file)->setInt("puntos", 10);
   execSql(file,
@@ -249,7 +249,7 @@ TEST(StoreDamageTest, RowsOfUnknownKindAreSkippedButLeftInTheFile) {
 // Another connection holding the write lock for longer than the busy timeout makes a write fail: the value
 // must still be readable at once, and the next save must put it into the file.
 TEST(StoreDamageTest, WriteThatFailsWhileLockedIsWrittenOnTheNextSave) {
-  TempFolder folder;
+  TempDir folder;
   const fs::path file = folder / "store.db";
   LogLines log;
   auto store = Store::open(file, log.sink());

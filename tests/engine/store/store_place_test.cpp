@@ -15,14 +15,14 @@
 #include "engine/store/store.h"
 #include "tests/engine/store/log_lines.h"
 #include "tests/engine/store/store_files.h"
-#include "tests/engine/store/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
 using test::LogLines;
-using test::TempFolder;
+using test::TempDir;
 
 void writeValues(Store& store) {
   store.setInt("puntos", 5000);
@@ -120,7 +120,7 @@ void makeStore(const fs::path& file, bool crashed) {
 TEST(StorePlaceTest, SoundFileInAPlaceThatRefusesWritesIsKeptAndItsValuesShown) {
   for (const Refusal& refusal : refusals()) {
     SCOPED_TRACE(refusal.name);
-    TempFolder folder;
+    TempDir folder;
     const fs::path file = folder / "store.sqlite";
     makeStore(file, refusal.crashed);
     test::giveToPlayer(folder.path());
@@ -165,7 +165,7 @@ TEST(StorePlaceTest, SoundFileInAPlaceThatRefusesWritesIsKeptAndItsValuesShown) 
 
 // With nowhere to create the file, the game still runs, says so, and a later start in a writable place works.
 TEST(StorePlaceTest, NewStoreInAReadOnlyFolderRunsInMemory) {
-  TempFolder folder;
+  TempDir folder;
   test::giveToPlayer(folder.path());
   chmodTo(folder.path(), kReadOnlyFolder);
   const fs::path file = folder / "store.sqlite";
@@ -188,7 +188,7 @@ TEST(StorePlaceTest, OutOfMemoryWithNoMemoryToSpareLeavesTheFileAlone) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "address space limits do not work under AddressSanitizer";
 #else
-  TempFolder folder;
+  TempDir folder;
   const fs::path damaged = folder / "damaged.sqlite";
   test::writeBytes(damaged, test::readBytes(QV_STORE_CRASHES "/schema_row_claims_huge_column.db"));
   const std::string before = test::readBytes(damaged);

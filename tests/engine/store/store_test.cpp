@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "tests/engine/store/log_lines.h"
-#include "tests/engine/store/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 namespace qv {
 namespace {
 
 using test::LogLines;
-using test::TempFolder;
+using test::TempDir;
 
 void put(Store& store, const std::string& key, const StoreValue& value) {
   if (const auto* i = std::get_if<int32_t>(&value)) store.setInt(key, *i);
@@ -74,7 +74,7 @@ class StoreFileTest : public ::testing::Test {
  protected:
   std::filesystem::path file() const { return folder_ / "save" / "store.db"; }
   std::unique_ptr<Store> openStore() { return Store::open(file(), log_.sink()); }
-  TempFolder folder_;
+  TempDir folder_;
   LogLines log_;
 };
 

@@ -159,7 +159,7 @@ TEST_F(Screen, AnInvitationShowsThePanelAndAcceptingEntersThePrivateConversation
   EXPECT_TRUE(w.chat->Oculta);
   EXPECT_EQ(w.chat->Solicitante, "Ana+Li") << "the name as received, not decoded";
   EXPECT_EQ(find("NickPrivado").get<qv::UiText>()->text, "Ana+Li");
-  ASSERT_TRUE(w.ui->click(find("BtnAcepta")));
+  ASSERT_TRUE(w.ui->click(find("AceptaPrivado")));
   w.step();
   EXPECT_FALSE(invitationShowing());
   EXPECT_FALSE(w.chat->Oculta);
@@ -176,7 +176,7 @@ TEST_F(Screen, ADeclinedInvitationDoesNotComeBackNotEvenInTheNextVisit) {
   open({{"1", "Ana", "come in", "dev-B", "dev-A"}, {"2", "Ana", "please", "dev-B", "dev-A"}});
   w.step();
   ASSERT_TRUE(invitationShowing());
-  ASSERT_TRUE(w.ui->click(find("BtnNoAcepta")));
+  ASSERT_TRUE(w.ui->click(find("NoAceptaPrivado")));
   w.run(1.0);
   EXPECT_FALSE(invitationShowing()) << "neither invitation of this inviter comes back";
   EXPECT_FALSE(w.chat->Oculta);
@@ -265,11 +265,11 @@ TEST_F(Screen, TheToggleButtonHidesAndShowsTheChatWithABeep) {
   open({{"1", "Ana", "hi", "dev-B", ""}});
   auto* source = w.chat->gameObject().get<qv::AudioSource>();
   size_t sounds = source->oneShotsPlaying();
-  ASSERT_TRUE(w.ui->click(find("BtnMuestraTienda")));
+  ASSERT_TRUE(w.ui->click(find("MuestraTienda")));
   w.step();
   EXPECT_TRUE(w.chat->Oculta);
   EXPECT_TRUE(dl().commands.empty());
-  ASSERT_TRUE(w.ui->click(find("BtnMuestraTienda")));
+  ASSERT_TRUE(w.ui->click(find("MuestraTienda")));
   w.step();
   EXPECT_FALSE(w.chat->Oculta);
   EXPECT_EQ(count(ChatArt::kCabecera), 1u);
@@ -281,7 +281,7 @@ TEST_F(Screen, TheEntryPanelOffersTheStoredNickAndStoresWhatIsTyped) {
   w.loadChat();
   EXPECT_EQ(w.entra->nick.get()->text(), "Ana");
   w.entra->nick.get()->setText("");
-  ASSERT_TRUE(w.ui->click(find("BtnEntra")));
+  ASSERT_TRUE(w.ui->click(find("BtnEntraChat")));
   w.step();
   EXPECT_TRUE(w.store->has("nombre"));
   EXPECT_EQ(w.store->getString("nombre", "x"), "") << "an empty name is stored too";
