@@ -143,13 +143,14 @@ Image RenderSystem::readPixels(const PixelRect& rect) {
   return backend_->readPixels(rect);
 }
 
-void RenderSystem::requestCapture(std::filesystem::path path) {
+void RenderSystem::requestCapture(std::filesystem::path path, CaptureDone done) {
   if (path.empty()) {
     engine_.log().line("screen capture: no file name given");
+    if (done) done(false, "no file name given");
     return;
   }
   if (path.is_relative()) path = engine_.platform().dataDir() / path;
-  captures_.push_back(std::move(path));
+  captures_.push_back({std::move(path), std::move(done)});
 }
 
 void RenderSystem::endOfFrame() {
@@ -158,14 +159,16 @@ void RenderSystem::endOfFrame() {
 }
 
 void RenderSystem::writeCaptures() {
-  std::vector<std::filesystem::path> due;
+  std::vector<PendingCapture> due;
   due.swap(captures_);
-  for (const auto& path : due) {
+  for (const PendingCapture& c : due) {
     std::string error;
-    if (backend_->capture(path, screenSize(), &error))
-      engine_.log().line("screen captured to " + path.string());
+    bool written = backend_->capture(c.path, screenSize(), &error);
+    if (written)
+      engine_.log().line("screen captured to " + c.path.string());
     else
-      engine_.log().line("screen capture to " + path.string() + " failed: " + error);
+      engine_.log().line("screen capture to " + c.path.string() + " failed: " + error);
+    if (c.done) c.done(written, error);
   }
 }
 

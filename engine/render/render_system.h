@@ -74,7 +74,9 @@ class RenderSystem : public System {
 
   // --- pictures ---
   // A PNG of the screen written at the end of this frame. A relative path is taken from the data folder.
-  void requestCapture(std::filesystem::path path);
+  // `done` (optional) hears whether the file was written, with the reason when it was not.
+  using CaptureDone = std::function<void(bool written, const std::string& error)>;
+  void requestCapture(std::filesystem::path path, CaptureDone done = {});
 
   // --- textures by name (UI images and GUI textures name theirs) ---
   using TextureLibrary = std::function<std::shared_ptr<Texture>(std::string_view name)>;
@@ -111,7 +113,11 @@ class RenderSystem : public System {
   std::vector<Renderer*> renderers_;
   std::vector<Light*> lights_;
   std::vector<ParticleEmitter*> emitters_;
-  std::vector<std::filesystem::path> captures_;
+  struct PendingCapture {
+    std::filesystem::path path;
+    CaptureDone done;
+  };
+  std::vector<PendingCapture> captures_;
   uint64_t framesDrawn_ = 0;
   uint64_t drawnInFrame_ = UINT64_MAX;  // the engine frame last drawn
   bool drawing_ = false;

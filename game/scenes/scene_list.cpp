@@ -6,6 +6,7 @@
 #include "game/scenes/conectatres_scene.h"
 #include "game/scenes/intro_scene.h"
 #include "game/scenes/placeholder_scene.h"
+#include "game/scenes/realidad_scene.h"
 #include "game/scenes/room_scene.h"
 #include "game/scenes/scene_names.h"
 
@@ -26,7 +27,7 @@ const std::vector<SceneRow>& sceneTable() {
       {kActionCheck, buildActionCheck},
       standIn(kCocina, kActionCheck),
       standIn(kHabitacion, kActionCheck),
-      standIn(kRealidad, kActionCheck),
+      {kRealidad, buildRealidad},
       standIn(kJuegoparejas, kActionCheck),
       standIn(kJumpgame, kActionCheck),
       standIn(kLocomotion, kActionCheck),
