@@ -27,7 +27,7 @@ bool& ScreenCapture::flag() { return engine().service<ClassWide>().ScreenCapture
 void ScreenCapture::start() {
   flag() = false;
   if (qv::UiImage* d = Destello.get()) d->gameObject().setActive(false);
-  if (qv::UiText* n = NombreFoto.get()) n->gameObject().setActive(false);
+  if (qv::GameObject* c = CartelFoto.get()) c->setActive(false);
 }
 
 void ScreenCapture::TakeHiResShot() { flag() = true; }
@@ -66,17 +66,15 @@ qv::Routine ScreenCapture::showAgain(std::filesystem::path path) {
   if (saved_) {
     flashUntil_ = time().time + kFlashSeconds;
     if (qv::UiImage* d = Destello.get()) d->gameObject().setActive(true);
-    if (qv::UiText* n = NombreFoto.get()) {
-      n->text = path.filename().string();
-      n->gameObject().setActive(true);
-    }
+    if (qv::UiText* n = NombreFoto.get()) n->text = path.filename().string();
+    if (qv::GameObject* c = CartelFoto.get()) c->setActive(true);
   }
   co_await qv::WaitSeconds{static_cast<float>(kShowAgainAfter)};
   if (saved_ && path == pathToImage) {
     log("abriendo..." + path.string());
     engine().platform().openUrl(path.string());
   }
-  if (qv::UiText* n = NombreFoto.get()) n->gameObject().setActive(false);
+  if (qv::GameObject* c = CartelFoto.get()) c->setActive(false);
   if (qv::GameObject* b = Botones.get()) b->setActive(true);
 }
 

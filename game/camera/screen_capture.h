@@ -29,7 +29,8 @@ class ScreenCapture : public qv::Behaviour {
   qv::ObjectRef Botones;                 // the buttons hidden while the picture is taken (optional)
   std::shared_ptr<qv::AudioClip> Beep;   // shutter
   qv::Ref<qv::UiImage> Destello;         // a white veil that flashes after the picture (optional)
-  qv::Ref<qv::UiText> NombreFoto;        // shows the saved file's name for a moment (optional)
+  qv::ObjectRef CartelFoto;              // the card that shows the saved file's name for a moment (optional)
+  qv::Ref<qv::UiText> NombreFoto;        // its text
   // --- the last file asked for ---
   std::filesystem::path pathToImage;
 

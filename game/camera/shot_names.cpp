@@ -1,20 +1,17 @@
 // Picture file names from the local time.
 #include "game/camera/shot_names.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <system_error>
 
 #include "engine/core/engine.h"
+#include "engine/core/platform.h"
 
 namespace game {
 
-ShotTime shotTimeNow(qv::Engine&) {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+ShotTime shotTimeNow(qv::Engine& engine) {
+  qv::LocalTime t = engine.platform().localTime();
+  return {t.year, t.month, t.day, t.hour, t.minute, t.second};
 }
 
 std::string screenShotName(const ShotTime& t) {

@@ -9,6 +9,8 @@
 // [SECTION] the scene
 #include "game/scenes/realidad_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -42,15 +44,21 @@ namespace {
 
 // The plane's own picture: a pastel sky-to-blush gradient with soft dots, shown when no camera picture is.
 qv::Image ownPicture() {
-  const int w = 128, h = 96;
+  const int w = 320, h = 240, cell = 64;
   qv::Image img(w, h);
   const glm::vec4 top = theme::kSky, bottom = theme::kBlush;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       float t = static_cast<float>(y) / (h - 1);
       glm::vec4 c = bottom + (top - bottom) * t;
-      int dx = x % 32 - 16, dy = y % 32 - 16;
-      if (dx * dx + dy * dy < 20) c = glm::mix(c, glm::vec4(1.0f), 0.6f);
+      // Soft round dots on a staggered grid, with a smooth edge.
+      int row = y / cell;
+      float dx = static_cast<float>((x + (row % 2) * cell / 2) % cell) - cell / 2.0f;
+      float dy = static_cast<float>(y % cell) - cell / 2.0f;
+      float d = std::sqrt(dx * dx + dy * dy);
+      float dot = std::clamp(9.0f - d, 0.0f, 1.5f) / 1.5f;
+      c = glm::mix(c, glm::vec4(1.0f), 0.55f * dot);
+      c.a = 1.0f;
       img.setPixel(x, y, qv::toRgba8(c));
     }
   return img;
@@ -152,6 +160,7 @@ void shutterCanvas(qv::Scene& s, ScreenCapture& shot) {
   qv::UiText& name = ui::label(s, "NombreFoto", pill, {0.5f, 0.5f}, {0, 0}, {400, 36}, "", 18, theme::kInk);
   shot.Destello = qv::Ref<qv::UiImage>(flash.get<qv::UiImage>());
   shot.NombreFoto = qv::Ref<qv::UiText>(&name);
+  shot.CartelFoto = qv::ObjectRef(&pill);
 }
 
 // [SECTION] the scene

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one automation script on a fresh data folder and compares what it prints with the expected file.
-# The script runs inside the data folder, so the files it writes (screenshots) go with it.
+# The script runs inside the data folder, so the files it writes (screenshots) go with it; the folder's path
+# prints as $DATA.
 # usage: run_scenario.sh BINARY SCRIPT EXPECTED [EXIT_STATUS [stdin] [FLAG...]]
 #   stdin: the script is fed on standard input (--script -) instead of named
 set -uo pipefail
@@ -17,6 +18,8 @@ else
   actual="$("$bin" --headless --data-dir "$data" "$@" --script "$script")"
 fi
 status=$?
+# Paths under the fresh data folder print as $DATA, so log lines that name a written file compare.
+actual="${actual//$data/\$DATA}"
 if [ "$status" -ne "$want_status" ]; then
   echo "exit status $status, expected $want_status"; echo "$actual"; exit 1
 fi

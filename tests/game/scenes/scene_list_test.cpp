@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/camera/interfacerealidad.h"
 #include "game/chat/entrachat.h"
 #include "game/room/interface.h"
 #include "game/scenes/scene_names.h"
@@ -62,6 +63,8 @@ std::vector<WayOut> waysOut() {
       // A fresh store starts level 1 at once: the back key leaves only from the level map, through Retorno.
       {kConectatres, "minterface", minterface::Msg::Retorno, kActionCheck},
       {kChatmain, "EntraChat", kBack, kIntro},
+      {kRealidad, interfacerealidad::Obj::Controller, interfacerealidad::Msg::BotonSalir, kActionCheck},
+      {kRealidad, interfacerealidad::Obj::Controller, kBack, kActionCheck},
   };
   // Each stand-in leaves by its back key.
   for (const SceneRow& row : sceneTable())
