@@ -1,8 +1,11 @@
 // The match-three scene's way back: only the back key on the level map with the rules closed leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/state/minterface.h"
-#include "tests/game/state/spine_world.h"
+#include "game/scenes/scene_names.h"
+#include "tests/support/game_world.h"
 
 namespace game::test {
 namespace {
@@ -15,7 +18,6 @@ class MinterfaceTest : public ::testing::TestWithParam<ReturnCase> {
  protected:
   void SetUp() override {
     world.w.engine.registerScene("tablero", [this](qv::Scene& s) {
-      s.create("publicidadadmob").add<AdsRecorder>(world.ads);
       qv::GameObject& map = s.create("Mapa");
       qv::GameObject& rules = s.create("Rule");
       qv::GameObject& overlay = s.create("PanelOscuro");
@@ -30,18 +32,18 @@ class MinterfaceTest : public ::testing::TestWithParam<ReturnCase> {
     world.load("tablero");
     world.step();
   }
-  SpineWorld world;
+  GameWorld world;
 };
 
 TEST_P(MinterfaceTest, BackKeyLeadsToTheRoomOnlyFromTheMapWithTheRulesClosed) {
   world.w.platform.keyDown("back");
   world.step();
   if (GetParam().leaves) {
-    EXPECT_EQ(world.scene(), "ActionCheck");
-    EXPECT_EQ(SpineWorld::count(world.ads, "MuestraCompleto"), 1);
+    EXPECT_EQ(world.scene(), scenes::kActionCheck);
+    EXPECT_EQ(std::count(world.adverts.begin(), world.adverts.end(), kMuestraCompleto), 1);
   } else {
     EXPECT_EQ(world.scene(), "tablero");
-    EXPECT_TRUE(world.ads.empty());
+    EXPECT_TRUE(world.adverts.empty());
   }
 }
 
@@ -50,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, MinterfaceTest,
                                            ReturnCase{false, false, false}));
 
 TEST(MinterfaceRetorno, ShowsTheOverlayBeforeTheLoad) {
-  SpineWorld world;
+  GameWorld world;
   world.w.engine.registerScene("tablero", [](qv::Scene& s) {
     qv::GameObject& overlay = s.create("PanelOscuro");
     overlay.setActive(false);
@@ -58,9 +60,9 @@ TEST(MinterfaceRetorno, ShowsTheOverlayBeforeTheLoad) {
   });
   world.load("tablero");
   world.get<minterface>("minterface").Retorno();
-  EXPECT_TRUE(world.active("PanelOscuro"));
+  EXPECT_TRUE(world.obj("PanelOscuro").activeInHierarchy());
   world.step();
-  EXPECT_EQ(world.scene(), "ActionCheck");
+  EXPECT_EQ(world.scene(), scenes::kActionCheck);
 }
 
 }  // namespace
