@@ -19,6 +19,7 @@
 #include "engine/video/fake_camera_backend.h"
 #include "game/camera/transparente.h"
 #include "game/scenes/realidad_scene.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_world.h"
 
 namespace game::test {
