@@ -44,7 +44,7 @@ CreatureUpload CreatureUpload::fromStore(const qv::Store& store, std::string dev
 std::string CreatureUpload::url(std::string_view base) const {
   std::string url(base);
   url += "apis/criatura.php?accion=grabajugador";
-  param(url, "cliente", cliente);
+  param(url, "cliente", UrlCodec::encode(cliente));
   param(url, "nombre", UrlCodec::encode(nombre));
   param(url, "nacimiento", nacimiento);
   param(url, "colorojo", UrlCodec::encode(colorojo));
@@ -64,7 +64,7 @@ std::string CreatureUpload::url(std::string_view base) const {
   param(url, "fondoactual", fondoactual);
   param(url, "props", props);
   param(url, "propactual", propactual);
-  param(url, "facebookid", facebookid);
+  param(url, "facebookid", UrlCodec::encode(facebookid));
   return url;
 }
 

@@ -42,6 +42,7 @@
 #include "game/room/interface_estilo.h"
 #include "game/room/micro_control.h"
 #include "game/ui/pointer_listener.h"
+#include "game/scenes/creature_room.h"
 #include "game/scenes/heroine_controls.h"
 #include "game/scenes/shop_panel.h"
 #include "game/scenes/styling_controls.h"
@@ -262,6 +263,7 @@ void buildActionCheck(qv::Scene& s) {
   addHeroineControls(s);
   addStylingControls(s);
   paintShopPictures(s, ctlObj);
+  addRoomCreature(s);
 }
 
 }  // namespace game

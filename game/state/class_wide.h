@@ -22,6 +22,12 @@ class ClassWide {
     float Tiempo = 0.0f;  // when the current talk-back began (seconds since app start); 0 when none
   } MicroControl;
 
+  struct BixoFields {
+    int Suenio = 0;    // the creature's sleep, whole part
+    int Enfermo = 0;   // its sickness, 0..100
+    int DiasVida = 0;  // its age in whole days
+  } bixoprincipal;
+
   struct ScreenCaptureFields {
     bool takeHiResShot = false;  // a screenshot is being taken: the room hides its buttons
   } ScreenCapture;

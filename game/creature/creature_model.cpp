@@ -1,0 +1,410 @@
+// The creature's model, painted textures and animator. Everything is built from ellipsoids in the room's toon
+// style: a soft round body with a rim, big glossy eyes with a glint, lids in the skin colour, paddle fins,
+// two little feet, a tuft on top, blush on the cheeks and a painted mouth.
+#include "game/creature/creature_model.h"
+
+#include <cmath>
+
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/image.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/primitives.h"
+#include "engine/render/texture.h"
+#include "game/assets/mesh_builder.h"
+#include "game/assets/palette.h"
+#include "game/assets/shapes.h"
+#include "game/assets/sounds.h"
+#include "game/assets/textures.h"
+#include "game/creature/animabixojuego.h"
+#include "game/creature/bixoprincipal.h"
+
+namespace game {
+namespace {
+
+// Model units for a creature 1 unit tall; the builders scale it.
+constexpr glm::vec3 kBodyCentre{0.0f, 0.48f, 0.0f};
+
+struct Shape {
+  glm::vec3 radii;
+};
+constexpr Shape kShapes[] = {
+    {{0.50f, 0.44f, 0.44f}},  // round
+    {{0.42f, 0.50f, 0.40f}},  // tall, like a bean
+    {{0.56f, 0.38f, 0.46f}},  // wide, like a mochi
+};
+
+std::shared_ptr<qv::Mesh> bodyMesh(const Shape& shape, int index) {
+  auto body = shapes::ellipsoid(shape.radii, 28, 20);
+  MeshBuilder b(3);
+  glm::vec3 c = kBodyCentre + glm::vec3(0, shape.radii.y - 0.44f, 0);
+  b.add(*body, place(c), 0);
+  b.add(*body, place(c, {}, glm::vec3(1.012f)), 1);
+  b.add(*shapes::outlineShell(*body, 0.025f), place(c), 2);
+  return b.build("CuerpoBixo" + std::to_string(index));
+}
+
+qv::Rgba8 rgba(int r, int g, int b, int a = 255) {
+  return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), static_cast<uint8_t>(a)};
+}
+
+// Five skins, light so that the genome's skin colour tints them: plain, belly patch, spots, stripes, stars.
+qv::Image paintSkin(int kind) {
+  const int n = 64;
+  qv::Image img(n, n, rgba(255, 255, 255));
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
+      float shade = 1.0f;
+      switch (kind) {
+        case 1: {  // a pale belly at the front (u = 0.5) and low
+          float du = (u - 0.5f) * 2.2f, dv = (v - 0.38f) * 2.6f;
+          if (du * du + dv * dv < 0.35f) shade = 1.12f;
+          break;
+        }
+        case 2: {  // soft spots
+          float fu = std::fmod(u * 6.0f, 1.0f) - 0.5f, fv = std::fmod(v * 4.0f + (int(u * 6) % 2) * 0.5f, 1.0f) - 0.5f;
+          if (fu * fu + fv * fv < 0.06f) shade = 0.82f;
+          break;
+        }
+        case 3:  // stripes over the back
+          if (std::fmod(v * 7.0f, 1.0f) < 0.3f && std::abs(u - 0.5f) > 0.18f) shade = 0.84f;
+          break;
+        case 4: {  // a few little stars (crosses)
+          int cx = x % 16, cy = y % 16;
+          if ((cx == 8 && cy > 4 && cy < 12) || (cy == 8 && cx > 4 && cx < 12)) shade = 1.12f;
+          break;
+        }
+        default:
+          break;
+      }
+      int c = std::min(255, static_cast<int>(232 * shade));
+      img.setPixel(x, y, rgba(c, c, c));
+    }
+  return img;
+}
+
+// Overlays on the body's second material: clear when clean, mud when dirty, a green fever tint with spots
+// when sick.
+qv::Image paintOverlay(int kind) {
+  const int n = 64;
+  qv::Image img(n, n, rgba(255, 255, 255, 0));
+  if (kind == 0) return img;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      uint32_t h = static_cast<uint32_t>(x * 73856093u ^ y * 19349663u);
+      h ^= h >> 13;
+      float blob = std::sin(x * 0.45f) * std::cos(y * 0.37f) + std::sin((x + y) * 0.21f);
+      if (kind == 1) {  // mud smudges and specks
+        if (blob > 0.9f || (h % 97) < 3) img.setPixel(x, y, rgba(120, 82, 48, 200));
+      } else {  // sick: a greenish wash and darker blotches
+        int a = blob > 1.0f ? 190 : 120;
+        img.setPixel(x, y, rgba(150, 190, 90, a));
+      }
+    }
+  return img;
+}
+
+// Mouths: a small smile, an open happy mouth, a cat's "w", a round "o".
+qv::Image paintMouth(int kind) {
+  const int w = 64, h = 32;
+  qv::Image img(w, h, rgba(0, 0, 0, 0));
+  auto dot = [&img](float cx, float cy, float r, qv::Rgba8 c) {
+    for (int y = int(cy - r) - 1; y <= int(cy + r) + 1; ++y)
+      for (int x = int(cx - r) - 1; x <= int(cx + r) + 1; ++x)
+        if (img.contains(x, y) && (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) img.setPixel(x, y, c);
+  };
+  const qv::Rgba8 line = rgba(70, 30, 40), inside = rgba(200, 70, 90), tongue = rgba(255, 140, 150);
+  switch (kind) {
+    case 0:
+      for (float t = -1; t <= 1; t += 0.02f) dot(32 + t * 14, 18 - 7 * (1 - t * t), 2.0f, line);
+      break;
+    case 1:
+      for (float t = -1; t <= 1; t += 0.02f)
+        for (float d = 0; d < 1; d += 0.1f) dot(32 + t * 13, 20 - 12 * (1 - t * t) * d, 1.6f, inside);
+      dot(32, 12, 5, tongue);
+      for (float t = -1; t <= 1; t += 0.02f) dot(32 + t * 13, 20, 1.6f, line);
+      break;
+    case 2:
+      for (float t = -1; t <= 1; t += 0.02f) {
+        dot(24 + t * 8, 16 - 5 * (1 - t * t), 1.8f, line);
+        dot(40 + t * 8, 16 - 5 * (1 - t * t), 1.8f, line);
+      }
+      break;
+    default:
+      dot(32, 16, 8, line);
+      dot(32, 16, 6, inside);
+      dot(32, 13, 3, tongue);
+      break;
+  }
+  return img;
+}
+
+qv::Image paintSparkle() {
+  const int n = 32;
+  qv::Image img(n, n, rgba(0, 0, 0, 0));
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float dx = std::abs(x - 15.5f) / 16.0f, dy = std::abs(y - 15.5f) / 16.0f;
+      float star = 1.0f - (std::sqrt(dx) + std::sqrt(dy));
+      if (star > 0) img.setPixel(x, y, rgba(255, 255, 255, std::min(255, int(star * 600))));
+    }
+  return img;
+}
+
+std::shared_ptr<qv::Texture> texture(const std::string& name, qv::Image img) {
+  return std::make_shared<qv::Texture>(name, std::move(img));
+}
+
+struct ArtService {
+  CreatureArt art;
+  std::shared_ptr<qv::Texture> sparkle;
+  ArtService() {
+    for (int i = 0; i < 3; ++i) art.shapes.push_back(bodyMesh(kShapes[i], i));
+    for (int i = 0; i < 5; ++i) art.skins.push_back(texture("PielBixo" + std::to_string(i), paintSkin(i)));
+    for (int i = 0; i < 4; ++i) art.mouths.push_back(texture("BocaBixo" + std::to_string(i), paintMouth(i)));
+    art.clean = texture("BixoLimpio", paintOverlay(0));
+    art.dirty = texture("BixoSucio", paintOverlay(1));
+    art.sick = texture("BixoEnfermo", paintOverlay(2));
+    sparkle = texture("BixoBrillo", paintSparkle());
+  }
+};
+
+ArtService& artService(qv::Engine& e) { return e.service<ArtService>(); }
+
+// [SECTION] the animator
+
+std::shared_ptr<qv::AnimationClip> clip(const std::string& name, float length, bool loop) {
+  auto c = std::make_shared<qv::AnimationClip>(name, length);
+  c->setLooping(loop);
+  return c;
+}
+
+}  // namespace
+
+const CreatureArt& creatureArt(qv::Scene& scene) { return artService(scene.engine()).art; }
+
+std::shared_ptr<const qv::AnimatorController> creatureAnimator() {
+  auto c = std::make_shared<qv::AnimatorController>();
+  for (std::string_view f : bixoprincipal::kPosturas) c->addBool(std::string(f));
+  qv::AnimatorLayer& base = c->layer(0);
+  const std::string body = "Cuerpo";
+  using qv::Curve;
+  // Idle: a slow squash and stretch.
+  auto idle = clip("Idle", 2.0f, true);
+  idle->setCurve(body, "localScale.y", Curve::linear({{0, 1.0f}, {1.0f, 1.04f}, {2.0f, 1.0f}}));
+  idle->setCurve(body, "localScale.x", Curve::linear({{0, 1.0f}, {1.0f, 0.98f}, {2.0f, 1.0f}}));
+  base.addState("Idle", idle);
+  base.setDefaultState("Idle");
+  struct Act {
+    const char* name;
+    float length;
+    std::vector<std::pair<const char*, Curve>> curves;
+  };
+  const Act acts[] = {
+      {"A_Salta", 0.6f, {{"localPosition.y", Curve::linear({{0, 0}, {0.3f, 0.35f}, {0.6f, 0}})}}},
+      {"A_punch_M", 0.5f, {{"localEulerAngles.y", Curve::linear({{0, 0}, {0.15f, 25}, {0.35f, -25}, {0.5f, 0}})}}},
+      {"Tumbadito", 1.2f, {{"localEulerAngles.x", Curve::linear({{0, 0}, {0.3f, 70}, {1.2f, 70}})},
+                           {"localPosition.y", Curve::linear({{0, 0}, {0.3f, -0.15f}, {1.2f, -0.15f}})}}},
+      {"D_chodai", 1.0f, {{"localEulerAngles.x", Curve::linear({{0, 0}, {0.25f, -18}, {0.75f, -18}, {1.0f, 0}})}}},
+      {"A_play", 1.0f, {{"localEulerAngles.z", Curve::linear({{0, 0}, {0.25f, 15}, {0.5f, -15}, {0.75f, 15}, {1.0f, 0}})}}},
+      {"A_hang", 1.0f, {{"localEulerAngles.z", Curve::linear({{0, 0}, {0.3f, 35}, {0.7f, 35}, {1.0f, 0}})}}},
+      {"A_jump_idle", 0.8f, {{"localScale.y", Curve::linear({{0, 1}, {0.2f, 0.85f}, {0.5f, 1.1f}, {0.8f, 1}})}}},
+      {"A_eat", 0.6f, {{"localScale.y", Curve::linear({{0, 1}, {0.15f, 0.94f}, {0.3f, 1}, {0.45f, 0.94f}, {0.6f, 1}})}}},
+  };
+  for (const Act& a : acts) {
+    auto k = clip(a.name, a.length, false);
+    for (const auto& [prop, curve] : a.curves) k->setCurve(body, prop, curve);
+    base.addState(a.name, k);
+    base.addTransition(a.name, "Idle").exitTime(1.0f).fade(0.15f);
+  }
+  // Postures held while their flag is up.
+  struct Pose {
+    const char* state;
+    const char* flag;
+    std::vector<std::pair<const char*, Curve>> curves;
+  };
+  const Pose poses[] = {
+      {"Panza", "Panza", {{"localEulerAngles.x", Curve::constant(0, 1, -100)}, {"localPosition.y", Curve::constant(0, 1, 0.1f)}}},
+      {"Trepa", "Trepa", {{"localPosition.y", Curve::linear({{0, 0}, {0.5f, 0.08f}, {1.0f, 0}})},
+                          {"localEulerAngles.x", Curve::constant(0, 1, -12)}}},
+      {"Duerme", "Duerme", {{"localScale.y", Curve::linear({{0, 0.92f}, {1.5f, 0.96f}, {3.0f, 0.92f}})}}},
+  };
+  for (const Pose& p : poses) {
+    auto k = clip(p.state, 1.0f, true);
+    if (std::string_view(p.state) == "Duerme") k->setLength(3.0f);
+    for (const auto& [prop, curve] : p.curves) k->setCurve(body, prop, curve);
+    base.addState(p.state, k);
+    base.addAnyStateTransition(p.state).whenTrue(p.flag).fade(0.2f);
+    base.addTransition(p.state, "Idle").whenFalse(p.flag).fade(0.2f);
+  }
+  return c;
+}
+
+// [SECTION] the model
+
+CreatureParts buildCreatureModel(qv::Scene& s, const std::string& name, qv::GameObject* parent, float height) {
+  const CreatureArt& art = creatureArt(s);
+  CreatureParts p;
+  p.root = &s.create(name, parent);
+  qv::GameObject& pivot = s.create("Cuerpo", p.root);
+  pivot.transform().setLocalScale(glm::vec3(1.0f));
+  p.body = &pivot;
+  // A scale node so the parts are written in the 1-unit model space.
+  qv::GameObject& model = s.create("Modelo", &pivot);
+  model.transform().setLocalScale(glm::vec3(height));
+
+  auto skin = toonMaterial("PielBixo", qv::colors::white, art.skins[0]);
+  auto overlay = transparentMaterial("EstadoBixo", qv::colors::white, art.clean);
+  p.mesh = &s.create("Malla", &model);
+  p.mesh->add<qv::MeshRenderer>(art.shapes[0], nullptr).setSharedMaterials({skin, overlay, outlineMaterial()});
+
+  const qv::Color white(1, 1, 1, 1), dark = rgb(40, 28, 48), blush = rgb(255, 150, 170, 170), cream = rgb(255, 246, 235);
+  auto part = [&s](const std::string& n, qv::GameObject& parent, glm::vec3 pos, std::shared_ptr<qv::Mesh> mesh,
+                   std::shared_ptr<qv::Material> m) -> qv::GameObject& {
+    qv::GameObject& o = s.create(n, &parent);
+    o.transform().setLocalPosition(pos);
+    if (mesh) o.add<qv::MeshRenderer>(std::move(mesh), std::move(m));
+    return o;
+  };
+  // Eyes: a node per eye (turned to look at things), the white, the iris and two glints in front of it.
+  auto eye = [&](const char* n, float side) -> qv::GameObject& {
+    qv::GameObject& node = part(n, model, {side * 0.19f, 0.58f, 0.36f}, nullptr, nullptr);
+    part(std::string(n) + "Blanco", node, {0, 0, 0}, shapes::ellipsoid({0.13f, 0.15f, 0.08f}, 16, 12),
+         toonMaterial("OjoBlanco", white));
+    auto iris = toonMaterial(std::string(n) + "Iris", dark);
+    part(std::string(n) + "Iris", node, {0, -0.01f, 0.05f}, shapes::ellipsoid({0.1f, 0.12f, 0.05f}, 16, 12), iris);
+    part(std::string(n) + "Brillo", node, {-0.035f, 0.04f, 0.095f}, shapes::ellipsoid(glm::vec3(0.03f), 8, 6),
+         unlitMaterial("Brillo", white));
+    part(std::string(n) + "Brillo2", node, {0.03f, -0.045f, 0.09f}, shapes::ellipsoid(glm::vec3(0.015f), 8, 6),
+         unlitMaterial("Brillo", white));
+    return node;
+  };
+  p.eyeR = &eye("OjoDer", -1.0f);
+  p.eyeL = &eye("OjoIzq", 1.0f);
+  auto lid = [&](const char* n, qv::GameObject& e) -> qv::GameObject& {
+    qv::GameObject& o = part(n, model, e.transform().localPosition() + glm::vec3(0, 0, 0.012f),
+                             shapes::ellipsoid({0.145f, 0.165f, 0.09f}, 16, 12), toonMaterial(n, white));
+    o.setActive(false);
+    return o;
+  };
+  p.lidR = &lid("ParpadoDer", *p.eyeR);
+  p.lidL = &lid("ParpadoIzq", *p.eyeL);
+  for (float side : {-1.0f, 1.0f})
+    part(side < 0 ? "MejillaDer" : "MejillaIzq", model, {side * 0.3f, 0.42f, 0.37f},
+         shapes::ellipsoid({0.07f, 0.04f, 0.02f}, 10, 6), transparentMaterial("Rubor", blush));
+  qv::GameObject& mouth = part("Boca", model, {0, 0.4f, 0.445f}, qv::primitives::quad(1.0f),
+                               spriteMaterial("BocaBixo", art.mouths[0]));
+  mouth.transform().setLocalScale({0.16f, 0.08f, 1.0f});
+  mouth.transform().setEulerAngles({0, 0, 0});
+  p.mouth = &mouth;
+  // Fins: a pivot resting turned back 80 degrees (its flap swings it forward), the paddle inside it.
+  auto fin = [&](const char* n, float side) -> qv::GameObject& {
+    qv::GameObject& pivotFin = part(n, model, {side * 0.46f, 0.42f, 0.02f}, nullptr, nullptr);
+    pivotFin.transform().setLocalEulerAngles({-80.0f, 0, 0});
+    qv::GameObject& paddle = part(std::string(n) + "Pala", pivotFin, {side * 0.08f, 0, 0},
+                                  shapes::ellipsoid({0.12f, 0.05f, 0.17f}, 14, 8), toonMaterial(n, white));
+    paddle.transform().setLocalEulerAngles({80.0f, 0, side * 35.0f});
+    return pivotFin;
+  };
+  p.finR = &fin("AletaDer", -1.0f);
+  p.finL = &fin("AletaIzq", 1.0f);
+  p.footR = &part("PieDer", model, {-0.2f, 0.05f, 0.14f}, shapes::ellipsoid({0.13f, 0.07f, 0.16f}, 12, 8),
+                  toonMaterial("PieDer", white));
+  p.footL = &part("PieIzq", model, {0.2f, 0.05f, 0.14f}, shapes::ellipsoid({0.13f, 0.07f, 0.16f}, 12, 8),
+                  toonMaterial("PieIzq", white));
+  // A little tuft on top, and a pale tummy.
+  qv::GameObject& tuft = part("Copete", model, {0.0f, 0.95f, 0.0f}, qv::primitives::cone(0.07f, 0.18f, 12),
+                              toonMaterial("Copete", rgb(255, 200, 120)));
+  tuft.transform().setLocalEulerAngles({-15, 0, 12});
+  part("Copete2", model, {0.0f, 1.05f, -0.01f}, shapes::ellipsoid(glm::vec3(0.05f), 10, 8),
+       toonMaterial("Copete", rgb(255, 200, 120)));
+  part("Barriga", model, {0.0f, 0.28f, 0.3f}, shapes::ellipsoid({0.26f, 0.2f, 0.12f}, 16, 10),
+       toonMaterial("Barriga", cream));
+  return p;
+}
+
+// [SECTION] the two controllers' creatures
+
+bixoprincipal& buildCareCreature(qv::Scene& s, std::string_view name, glm::vec3 position, float height) {
+  const CreatureArt& art = creatureArt(s);
+  CreatureParts p = buildCreatureModel(s, std::string(name), nullptr, height);
+  p.root->transform().setPosition(position);
+  p.root->add<qv::SphereCollider>(0.5f * height, glm::vec3(0, 0.48f * height, 0));
+  p.root->add<qv::AudioSource>();
+  auto& animator = p.root->add<qv::Animator>(creatureAnimator());
+  auto& c = p.root->add<bixoprincipal>();
+  c.anim = &animator;
+  c.Meshgato = p.mesh->get<qv::MeshRenderer>();
+  c.Aspectos = art.shapes;
+  c.Pieles = art.skins;
+  c.textLimpio = art.clean;
+  c.textSucio = art.dirty;
+  c.textEnfermo = art.sick;
+  Sounds& sounds = s.engine().service<Sounds>();
+  c.RuidoSalta = sounds.whoosh();
+  c.RuidoAterriza = sounds.click();
+  c.RuidoMastica = sounds.pop();
+  c.RuidoToca = sounds.pop();
+  c.Ruidoabre = sounds.sparkle();
+  c.Ruidocierra = sounds.click();
+  c.Miau = sounds.get("Miau", [] { return recipes::chirps("Miau", 2, 31); });
+  c.Ronron = sounds.relax();
+  c.AlturaSalto = position.y + 0.6f * height;
+  c.VelocidadSalto = 2.2f * height;
+
+  // Sparkles that rise from the creature while it is happy under the finger.
+  qv::ParticleSettings ps;
+  ps.duration = 1.0f;
+  ps.looping = true;
+  ps.playOnAwake = true;
+  ps.startLifetime = {0.8f, 1.3f};
+  ps.startSpeed = {0.15f, 0.35f};
+  ps.startSize = {0.04f, 0.08f};
+  ps.startColor = rgb(255, 240, 150);
+  ps.startColorMax = rgb(255, 170, 220);
+  ps.endTint = qv::Color(1, 1, 1, 0);
+  ps.gravityModifier = -0.02f;
+  ps.maxParticles = 60;
+  ps.space = qv::SimulationSpace::World;
+  ps.emissionEnabled = false;
+  ps.rateOverTime = 16.0f;
+  ps.shape = qv::EmitterShape::Sphere;
+  ps.shapeRadius = 0.3f * height;
+  qv::GameObject& sparkles = s.create(std::string(bixoprincipal::Obj::Particulas));
+  sparkles.transform().setPosition(position + glm::vec3(0, 0.9f * height, 0));
+  auto& e = sparkles.add<qv::ParticleEmitter>(ps);
+  e.setSharedMaterial(spriteMaterial("Particulas", artService(s.engine()).sparkle));
+  e.setSortingOrder(10);
+  return c;
+}
+
+animabixojuego& buildDisplayCreature(qv::Scene& s, std::string_view name, glm::vec3 position, float height) {
+  const CreatureArt& art = creatureArt(s);
+  // Built at a y scale of 4, as the breathing expects.
+  CreatureParts p = buildCreatureModel(s, std::string(name), nullptr, height / 4.0f);
+  p.root->transform().setPosition(position);
+  p.root->transform().setLocalScale(glm::vec3(4.0f));
+  auto& c = p.root->add<animabixojuego>();
+  c.ParpadoDer = qv::ObjectRef(p.lidR);
+  c.ParpadoIzq = qv::ObjectRef(p.lidL);
+  c.Malla = p.mesh->get<qv::MeshRenderer>();
+  c.MatOjoDer = p.root->transform().find("Cuerpo/Modelo/OjoDer/OjoDerIris") ?
+      p.root->transform().find("Cuerpo/Modelo/OjoDer/OjoDerIris")->gameObject().get<qv::MeshRenderer>() : nullptr;
+  c.MatOjoIzq = p.root->transform().find("Cuerpo/Modelo/OjoIzq/OjoIzqIris") ?
+      p.root->transform().find("Cuerpo/Modelo/OjoIzq/OjoIzqIris")->gameObject().get<qv::MeshRenderer>() : nullptr;
+  c.MatPiel = nullptr;
+  c.Aspectos = art.shapes;
+  c.Pieles = art.skins;
+  c.Bocas = art.mouths;
+  return c;
+}
+
+}  // namespace game
