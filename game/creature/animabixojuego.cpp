@@ -112,7 +112,7 @@ void animabixojuego::update() {
   float dt = time().deltaTime;
   qv::Transform& t = transform();
   if (Despega) {
-    t.translate(glm::vec3(0.0f, 22.0f * dt, 0.0f), qv::Space::Self);
+    t.setPosition(t.position() + t.rotation() * glm::vec3(0.0f, 22.0f * dt, 0.0f));  // along its own up, unscaled
     return;
   }
   glm::vec3 s = t.localScale();
@@ -154,9 +154,10 @@ void animabixojuego::update() {
   qv::GameObject* ojoI = part(Obj::OjoIzq);
   if (in.pointerHeld() && ojoD && ojoI) {
     if (qv::Camera* cam = qv::Camera::main(engine())) {
-      // The finger's point at the eyes' own depth in front of the camera (never behind it).
+      // The finger's point halfway from the camera to the eyes: in front of the face, so the eyes turn out
+      // toward the player and to the finger's side.
       glm::vec3 toEye = ojoD->transform().position() - cam->transform().position();
-      float depth = std::max(0.1f, glm::dot(toEye, cam->transform().forward()));
+      float depth = std::max(0.1f, 0.5f * glm::dot(toEye, cam->transform().forward()));
       glm::vec3 target = cam->screenToWorldPoint(glm::vec3(in.pointerPosition(), depth));
       ojoD->transform().lookAt(target);
       ojoI->transform().lookAt(target);

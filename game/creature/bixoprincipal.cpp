@@ -216,7 +216,8 @@ void bixoprincipal::jump() {
       p.y -= VelocidadSalto * dt;
       t.setPosition(p);
     }
-    if (p.y < PosicionInicio.y) {
+    // Landing at or below the start: a fall that ends exactly on it would otherwise never land.
+    if (p.y <= PosicionInicio.y) {
       t.setPosition(PosicionInicio);
       Saltando = 0;
       play(RuidoAterriza);

@@ -287,8 +287,8 @@ CreatureParts buildCreatureModel(qv::Scene& s, const std::string& name, qv::Game
          unlitMaterial("Brillo", white));
     return node;
   };
-  p.eyeR = &eye("OjoDer", -1.0f);
-  p.eyeL = &eye("OjoIzq", 1.0f);
+  p.eyeR = &eye("OjoDer", 1.0f);  // its right is +x, as it faces +z
+  p.eyeL = &eye("OjoIzq", -1.0f);
   auto lid = [&](const char* n, qv::GameObject& e) -> qv::GameObject& {
     qv::GameObject& o = part(n, model, e.transform().localPosition() + glm::vec3(0, 0, 0.012f),
                              shapes::ellipsoid({0.145f, 0.165f, 0.09f}, 16, 12), toonMaterial(n, white));
@@ -298,7 +298,7 @@ CreatureParts buildCreatureModel(qv::Scene& s, const std::string& name, qv::Game
   p.lidR = &lid("ParpadoDer", *p.eyeR);
   p.lidL = &lid("ParpadoIzq", *p.eyeL);
   for (float side : {-1.0f, 1.0f})
-    part(side < 0 ? "MejillaDer" : "MejillaIzq", model, {side * 0.3f, 0.42f, 0.37f},
+    part(side > 0 ? "MejillaDer" : "MejillaIzq", model, {side * 0.3f, 0.42f, 0.37f},
          shapes::ellipsoid({0.07f, 0.04f, 0.02f}, 10, 6), transparentMaterial("Rubor", blush));
   qv::GameObject& mouth = part("Boca", model, {0, 0.4f, 0.445f}, qv::primitives::quad(1.0f),
                                spriteMaterial("BocaBixo", art.mouths[0]));
@@ -314,11 +314,11 @@ CreatureParts buildCreatureModel(qv::Scene& s, const std::string& name, qv::Game
     paddle.transform().setLocalEulerAngles({80.0f, 0, side * 35.0f});
     return pivotFin;
   };
-  p.finR = &fin("AletaDer", -1.0f);
-  p.finL = &fin("AletaIzq", 1.0f);
-  p.footR = &part("PieDer", model, {-0.2f, 0.05f, 0.14f}, shapes::ellipsoid({0.13f, 0.07f, 0.16f}, 12, 8),
+  p.finR = &fin("AletaDer", 1.0f);
+  p.finL = &fin("AletaIzq", -1.0f);
+  p.footR = &part("PieDer", model, {0.2f, 0.05f, 0.14f}, shapes::ellipsoid({0.13f, 0.07f, 0.16f}, 12, 8),
                   toonMaterial("PieDer", white));
-  p.footL = &part("PieIzq", model, {0.2f, 0.05f, 0.14f}, shapes::ellipsoid({0.13f, 0.07f, 0.16f}, 12, 8),
+  p.footL = &part("PieIzq", model, {-0.2f, 0.05f, 0.14f}, shapes::ellipsoid({0.13f, 0.07f, 0.16f}, 12, 8),
                   toonMaterial("PieIzq", white));
   // A little tuft on top, and a pale tummy.
   qv::GameObject& tuft = part("Copete", model, {0.0f, 0.95f, 0.0f}, qv::primitives::cone(0.07f, 0.18f, 12),

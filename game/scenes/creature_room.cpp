@@ -25,7 +25,7 @@ namespace game {
 namespace {
 
 constexpr glm::vec3 kCreatureAt{-0.5f, 0.0f, 0.18f};
-constexpr glm::vec3 kChestAt{-0.9f, 0.0f, -0.75f};
+constexpr glm::vec3 kChestAt{-1.05f, 0.0f, -0.9f};  // in sight past the creature
 
 // A little toy chest: "Baul" (its collider) with the lid "Tapa" hinged at the back.
 qv::GameObject& chest(qv::Scene& s) {

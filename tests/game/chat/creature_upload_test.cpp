@@ -72,7 +72,7 @@ TEST(CreatureUpload, StoredValuesAndTheEncodedName) {
             "&nacimiento=1699999999&colorojo=RGBA(0.100%2c+0.200%2c+0.300%2c+1.000)"
             "&colorpiel=RGBA(1.000%2c+0.500%2c+0.250%2c+1.000)&sepojos=3&tamojos=3&aspecto=3&forma=3&piel=3"
             "&boca=3&estado=80&suenio=70&suciedad=-5&comida=100&monedas=-2&fondo=4&fondoactual=5&props=6"
-            "&propactual=7&facebookid=fb id&x");
+            "&propactual=7&facebookid=fb+id%26x");  // encoded: a stored "&" cannot add a parameter
 }
 
 }  // namespace

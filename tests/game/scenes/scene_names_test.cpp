@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/chat/chat_keys.h"
+#include "game/creature/creature_keys.h"
 #include "game/room/face_update.h"
 #include "game/room/idle_changer.h"
 #include "game/room/interface.h"
@@ -86,6 +87,7 @@ TEST(StoreKeys, EachNameHasOneKindAcrossEveryTableAndAppearsOnceInEach) {
       {"state", {keys::kStateKeys.begin(), keys::kStateKeys.end()}},
       {"room", {keys::kRoomKeys.begin(), keys::kRoomKeys.end()}},
       {"chat", {keys::kChatKeys.begin(), keys::kChatKeys.end()}},
+      {"creature", {keys::kCreatureKeys.begin(), keys::kCreatureKeys.end()}},
   };
   std::map<std::string_view, std::pair<KeyKind, const char*>> seen;
   for (const auto& [table, rows] : tables) {
