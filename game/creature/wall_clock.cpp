@@ -4,6 +4,9 @@
 
 namespace game {
 
-double wallSeconds(qv::Engine& engine) { return engine.service<WallClock>().now(); }
+double wallSeconds(qv::Engine& engine) {
+  const WallClock& c = engine.service<WallClock>();
+  return c.source ? c.source() : engine.platform().wallClock();
+}
 
 }  // namespace game

@@ -1,9 +1,8 @@
 // The wall clock the creature's life clock reads: seconds since 1970-01-01 00:00 UTC.
 //
-// One small engine service, so that tests can set the time and move it on (two days away) without touching the
-// machine's clock. By default it reads the system clock.
+// It is the platform's wall clock (the machine's on the desktop; the virtual one, from `--epoch` and moved by
+// the `clock` verb, headless). A test may put its own source in this engine service.
 #pragma once
-#include <chrono>
 #include <functional>
 
 namespace qv {
@@ -12,16 +11,8 @@ class Engine;
 
 namespace game {
 
-class WallClock {
- public:
-  // Seconds since 1970-01-01 00:00 UTC, with fractions.
-  double now() const { return (source ? source() : system()) + offset; }
-  static double system() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-  }
-  std::function<double()> source;  // empty: the system clock
-  double offset = 0.0;             // added to the source (a test's "two days later")
+struct WallClock {
+  std::function<double()> source;  // empty: the platform's wall clock
 };
 
 double wallSeconds(qv::Engine& engine);
