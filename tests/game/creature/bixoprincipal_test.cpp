@@ -276,6 +276,16 @@ TEST_F(CreatureRoom, ASickCreatureGainsNoMoodAndNoSparklesButStillGetsDirty) {
   EXPECT_EQ(c.Saltando, 0) << "a sick creature does not jump";
 }
 
+TEST_F(CreatureRoom, ASickCreatureAt90IsPettedWithoutAJumpForJoy) {
+  store().setInt("Estado", 90);
+  store().setInt("Enfermo", 100);
+  world.enterRoom();
+  world.w.platform.pointerDown(onCreature());
+  world.run(0.5);
+  EXPECT_EQ(creature().Saltando, 0);
+  EXPECT_EQ(creature().Estado, 90);
+}
+
 TEST_F(CreatureRoom, PettingUpTo90StoresItJumpsForJoyOnceAndGoesOnFrom91) {
   store().setInt("Estado", 88);
   world.enterRoom();
