@@ -61,6 +61,12 @@ void DebugPanel::addSection(std::string title, std::function<void()> draw, bool 
   sections_.push_back({std::move(title), std::move(draw), openAtFirst});
 }
 
+bool DebugPanel::hasSection(std::string_view title) const {
+  for (const Section& s : sections_)
+    if (s.title == title) return true;
+  return false;
+}
+
 void DebugPanel::setOpen(bool open) {
   if (open && !context_) create();
   open_ = open && context_ != nullptr;

@@ -4,7 +4,8 @@
 //
 // It shows the scene and the frames per second; the clocks, with a time-scale slider; the objects' tree with
 // each object's activity and local position (both editable); the store's keys, each value editable in place;
-// and the last log lines. Other tools add their own sections (a frame profiler):
+// and the last log lines. The desktop session adds the frame profiler's section (frame_profiler_section.h);
+// other tools add their own the same way:
 //
 //   if (auto* panel = engine.system<qv::DebugPanel>())
 //     panel->addSection("Frame times", [&profiler] { profiler.drawImGui(); }, true);  // plain ImGui:: calls
@@ -15,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <SDL.h>
@@ -43,6 +45,7 @@ class DebugPanel : public System {
   // `openAtFirst`).
   void addSection(std::string title, std::function<void()> draw, bool openAtFirst = false);
 
+  bool hasSection(std::string_view title) const;
   bool isOpen() const { return open_; }
   void setOpen(bool open);
   bool created() const { return context_ != nullptr; }

@@ -7,6 +7,7 @@
 #include "engine/desktop/debug_panel.h"
 #include "engine/desktop/desktop_link.h"
 #include "engine/desktop/font_measurer.h"
+#include "engine/desktop/frame_profiler_section.h"
 #include "engine/desktop/gl_render_backend.h"
 #include "engine/desktop/locale_language.h"
 #include "engine/desktop/sdl_audio_backend.h"
@@ -68,6 +69,8 @@ void installRenderer(Engine& engine, SdlPlatform& platform, std::shared_ptr<cons
   // UI images and GUI textures are drawn from the texture library the game hands the render system.
   gl->setTextureLookup([render](std::string_view name) { return render->textureByName(name); });
   gl->setTopLayer([&panel](glm::ivec2 size) { panel.draw(size); });
+  panel.addSection("Frame profiler",
+                   [render, started = false]() mutable { drawFrameProfilerSection(*render, started); }, true);
   render->setBackend(std::move(gl));
   engine.log().line("desktop: " + platform.window().glDescription() + ", video " + platform.window().videoDriver());
 }

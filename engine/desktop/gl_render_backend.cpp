@@ -204,6 +204,10 @@ void GlRenderBackend::beginFrame(const RenderSystem& system) {
   scene_->resetStats();
   flushedAt_ = {};
   canvas_->resetStats();
+  if (profilingRequest_ >= 0) {
+    setProfiling(profilingRequest_ == 1);
+    profilingRequest_ = -1;
+  }
   if (profiler_) queries_->beginFrame(profiler_->beginFrame(static_cast<double>(screen_.x) * screen_.y), *profiler_);
   offscreen_ = false;  // until a camera draws over the layer
   clearOnly_ = false;

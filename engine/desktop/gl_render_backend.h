@@ -85,6 +85,9 @@ class GlRenderBackend : public RenderBackend {
   size_t glErrorsSeen() const { return glErrors_; }
   // The frame profiler: off by default (its queries cost a little); null while off.
   void setProfiling(bool on);
+  // The same from inside a frame (the debug panel draws in one): takes effect when the next frame starts.
+  void requestProfiling(bool on) { profilingRequest_ = on ? 1 : 0; }
+  bool profilingRequested() const { return profilingRequest_ >= 0 ? profilingRequest_ == 1 : profiler_ != nullptr; }
   const FrameProfiler* profiler() const { return profiler_.get(); }
   // Whether the driver answers GPU time and fragment counts for the profiler (once it is on).
   bool profilerTimesGpu() const { return queries_ && queries_->timers(); }
@@ -153,6 +156,7 @@ class GlRenderBackend : public RenderBackend {
   Color clearColour_{0.0f};
   size_t layerBuilds_ = 0;
   std::unique_ptr<FrameProfiler> profiler_;
+  int profilingRequest_ = -1;  // below 0: none pending
   std::unique_ptr<GlPassQueries> queries_;
   size_t passDraws_ = 0, passTriangles_ = 0;  // the counters when the open pass began
 };

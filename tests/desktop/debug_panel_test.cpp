@@ -135,5 +135,21 @@ TEST_F(DebugPanelWindow, SectionsOfOtherToolsAreDrawnWhileOpen) {
   EXPECT_EQ(folded, 0) << "a section closed at first is not drawn until opened";
 }
 
+// The window's own section: no profiling (its queries cost) until the panel shows it, then every pass's figures.
+TEST_F(DebugPanelWindow, TheFrameProfilerSectionMeasuresOnceShown) {
+  auto& gl = dynamic_cast<GlRenderBackend&>(engine->system<RenderSystem>()->backend());
+  EXPECT_TRUE(panel->hasSection("Frame profiler"));
+  frames(3);
+  EXPECT_EQ(gl.profiler(), nullptr) << "a closed panel measures nothing";
+  pressF1();
+  frames(4);
+  ASSERT_NE(gl.profiler(), nullptr) << "shown, the section turns the profiler on";
+  FrameFigures f = gl.profiler()->average();
+  EXPECT_GT(f.frames, 0);
+  EXPECT_GT(f.frameMs, 0.0);
+  ASSERT_FALSE(f.passes.empty());
+  EXPECT_EQ(f.passes.back().name, "UI") << "the panel's own drawing counts in the last pass";
+}
+
 }  // namespace
 }  // namespace qv
