@@ -288,6 +288,7 @@ void bixoprincipal::BanioTotal() {
   }
   PonSucio();
   tell(Obj::BtnBanyo, Suciedad);
+  if (Burbujas) Burbujas->emit(24);
   store.save();
 }
 

@@ -24,6 +24,7 @@ class AudioClip;
 class Material;
 class Mesh;
 class MeshRenderer;
+class ParticleEmitter;
 class PhysicsSystem;
 class Texture;
 class UiText;
@@ -76,6 +77,7 @@ class bixoprincipal : public qv::Behaviour {
   std::shared_ptr<qv::Texture> textLimpio, textSucio, textEnfermo;
   qv::Ref<qv::UiText> InfoSuenio;    // the sleep value while sleeping (bedroom)
   qv::Ref<qv::UiText> DiasVidaInfo;  // the age label, optional
+  qv::Ref<qv::ParticleEmitter> Burbujas;  // a burst of bubbles at each bath, optional
   qv::Ref<qv::UiText> NubeAviso;     // what the cloud save said, optional
   qv::ObjectRef Tapa;                // the chest's lid, optional
   std::shared_ptr<qv::AudioClip> RuidoSalta, RuidoAterriza, RuidoMastica, RuidoToca, Miau, Ronron, Ruidoabre,

@@ -147,6 +147,21 @@ qv::Image paintMouth(int kind) {
   return img;
 }
 
+// A soap bubble: a thin bright rim, a clear middle and a glint.
+qv::Image paintBubble() {
+  const int n = 32;
+  qv::Image img(n, n, rgba(255, 255, 255, 0));
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float d = std::hypot(x - 15.5f, y - 15.5f) / 15.5f;
+      if (d > 1.0f) continue;
+      int a = d > 0.8f ? 220 : static_cast<int>(50 * d);
+      if (std::hypot(x - 10.0f, y - 21.0f) < 3.0f) a = 240;
+      img.setPixel(x, y, rgba(220, 240, 255, a));
+    }
+  return img;
+}
+
 qv::Image paintSparkle() {
   const int n = 32;
   qv::Image img(n, n, rgba(0, 0, 0, 0));
@@ -165,7 +180,7 @@ std::shared_ptr<qv::Texture> texture(const std::string& name, qv::Image img) {
 
 struct ArtService {
   CreatureArt art;
-  std::shared_ptr<qv::Texture> sparkle;
+  std::shared_ptr<qv::Texture> sparkle, bubble;
   ArtService() {
     for (int i = 0; i < 3; ++i) art.shapes.push_back(bodyMesh(kShapes[i], i));
     for (int i = 0; i < 5; ++i) art.skins.push_back(texture("PielBixo" + std::to_string(i), paintSkin(i)));
@@ -174,6 +189,7 @@ struct ArtService {
     art.dirty = texture("BixoSucio", paintOverlay(1));
     art.sick = texture("BixoEnfermo", paintOverlay(2));
     sparkle = texture("BixoBrillo", paintSparkle());
+    bubble = texture("BixoBurbuja", paintBubble());
   }
 };
 
@@ -383,6 +399,30 @@ bixoprincipal& buildCareCreature(qv::Scene& s, std::string_view name, glm::vec3 
   auto& e = sparkles.add<qv::ParticleEmitter>(ps);
   e.setSharedMaterial(spriteMaterial("Particulas", artService(s.engine()).sparkle));
   e.setSortingOrder(10);
+
+  // Bubbles that rise around it after a bath.
+  qv::ParticleSettings bs;
+  bs.duration = 1.0f;
+  bs.looping = true;
+  bs.playOnAwake = true;
+  bs.startLifetime = {1.0f, 1.8f};
+  bs.startSpeed = {0.1f, 0.3f};
+  bs.startSize = {0.04f, 0.1f};
+  bs.startColor = qv::colors::white;
+  bs.endTint = qv::Color(1, 1, 1, 0);
+  bs.gravityModifier = -0.015f;
+  bs.maxParticles = 40;
+  bs.space = qv::SimulationSpace::World;
+  bs.emissionEnabled = false;
+  bs.rateOverTime = 0.0f;
+  bs.shape = qv::EmitterShape::Sphere;
+  bs.shapeRadius = 0.45f * height;
+  qv::GameObject& bubbles = s.create("Burbujas", p.root);
+  bubbles.transform().setLocalPosition({0, 0.5f * height, 0});
+  auto& be = bubbles.add<qv::ParticleEmitter>(bs);
+  be.setSharedMaterial(spriteMaterial("Burbujas", artService(s.engine()).bubble));
+  be.setSortingOrder(11);
+  c.Burbujas = qv::Ref<qv::ParticleEmitter>(&be);
   return c;
 }
 

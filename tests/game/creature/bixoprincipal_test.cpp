@@ -222,6 +222,7 @@ TEST_F(CreatureRoom, CareActionsGiveTheirValuesAndStoreWhatTheyOwn) {
     EXPECT_EQ(c.Estado, k.wantEstado) << k.what;
     EXPECT_EQ(c.Meshgato->sharedMaterial(1)->mainTexture()->name(), k.texture) << k.what;
     EXPECT_EQ(w.get<controlboton>("BtnBanyo").InfoVal, k.wantSuciedad) << k.what;
+    EXPECT_EQ(!c.Burbujas->particles().empty(), k.action == &bixoprincipal::BanioTotal) << k.what << ": bubbles";
   }
 }
 
