@@ -10,6 +10,7 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/random.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -75,7 +76,12 @@ void bixoprincipal::start() {
   if (qv::GameObject* lidObj = Tapa.get()) RotacionTapa = lidObj->transform().localRotation();
 
   ADN.assign(static_cast<size_t>(std::max(1, NumBixos)), MiAdn{});
-  ADN[0] = AsignaClases(random());
+  // Drawn from a stream of its own, seeded from the run's seed and the device: each installation is born with
+  // a creature of its own, and a seeded run gets the same one whatever else in the scene draws first.
+  uint32_t h = 2166136261u;  // FNV-1a of the device identifier
+  for (unsigned char ch : engine().platform().deviceId()) h = (h ^ ch) * 16777619u;
+  qv::Random genes(random().seed() * 2654435761u ^ h);
+  ADN[0] = AsignaClases(genes);
   LeeAdn(engine().store(), ADN[0], true);
   // The genome drawn at birth is kept, so every scene and the upload show the same creature.
   GuardaAdnNuevo(engine().store(), ADN[0]);
