@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/render_system.h"
 #include "game/assets/textures.h"
+#include "game/camera/captura_tecla.h"
 #include "game/chat/chat_library.h"
 #include "game/chat/local_chat_server.h"
 #include "game/match3/match3_library.h"
@@ -26,6 +27,7 @@ void install(qv::Engine& engine) {
   }
   ads::AdsSystem::install(engine);  // the advert network the ad manager of the title scene uses
   registerScenes(engine);
+  CapturaTecla::install(engine);  // F12 takes a screenshot in every scene
   // With the default local server address and nothing answering there, the chat's server runs in-process.
   // Headless runs (tests, automation) leave the shared port alone: they name a --server of their own.
   if (engine.platform().backendName() != "headless") ensureLocalChatServer(engine);

@@ -54,6 +54,9 @@ class Platform {
   virtual std::filesystem::path dataDir() const = 0;
   virtual std::filesystem::path cacheDir() const = 0;
   virtual std::filesystem::path stateDir() const = 0;
+  // Where pictures the player keeps go (the desktop: the user's pictures folder under "Quorvain", where shared
+  // pictures are copied too). Headless: under the data folder.
+  virtual std::filesystem::path picturesDir() const { return dataDir() / "pictures"; }
   virtual void openUrl(const std::string& url) = 0;
   virtual void share(const std::filesystem::path& file, const std::string& subject, const std::string& text) = 0;
   // Whether a server on this machine accepts connections at `port` (127.0.0.1) within `timeoutMs`.

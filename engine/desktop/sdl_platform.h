@@ -50,6 +50,7 @@ class SdlPlatform : public Platform {
   std::filesystem::path dataDir() const override { return config_.folders.data; }
   std::filesystem::path cacheDir() const override { return config_.folders.cache; }
   std::filesystem::path stateDir() const override { return config_.folders.state; }
+  std::filesystem::path picturesDir() const override { return services_.sharedFolder(); }
   void openUrl(const std::string& url) override { services_.openUrl(url); }
   bool localPortAnswers(int port, int timeoutMs) override { return loopbackAnswers(port, timeoutMs); }
   void share(const std::filesystem::path& file, const std::string& subject, const std::string& text) override {
