@@ -203,6 +203,15 @@ bool Animation::rewind(std::string_view name) {
   return true;
 }
 
+std::string Animation::leadingClip() const {
+  const ClipState* best = nullptr;
+  for (const ClipState& s : states_) {
+    if (!s.playing || s.stopWhenFaded) continue;
+    if (!best || s.layer > best->layer || (s.layer == best->layer && s.targetWeight > best->targetWeight)) best = &s;
+  }
+  return best ? best->name : std::string();
+}
+
 bool Animation::isPlaying() const {
   return std::any_of(states_.begin(), states_.end(), [](const ClipState& s) { return s.playing; });
 }

@@ -57,6 +57,9 @@ class Animation : public AnimatedComponent {
   bool rewind(std::string_view name);
   bool isPlaying() const;
   bool isPlaying(std::string_view name) const;
+  // The clip the player is showing or fading into: of the playing clips, the one with the highest target
+  // weight (the last played or cross-faded to), on the highest layer; "" when nothing plays.
+  std::string leadingClip() const;
 
   // One clip's playing state; false (or 0) for an unknown name.
   bool setSpeed(std::string_view name, float speed);

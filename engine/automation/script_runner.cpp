@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/animation/animation.h"
 #include "engine/animation/animator.h"
 #include "engine/core/engine.h"
 #include "engine/render/particle_emitter.h"
@@ -269,7 +270,8 @@ std::span<const ScriptRunner::Verb> ScriptRunner::verbs() {
       {"angles", "angles OBJECT", "world rotation as Euler angles in degrees: x y z", K::Query, 1, false, nullptr,
        &R::askAngles},
       {"scale", "scale OBJECT", "local scale: x y z", K::Query, 1, false, nullptr, &R::askScale},
-      {"state", "state OBJECT [LAYER]", "the animator's current state on a layer (a number or a name; 0)",
+      {"state", "state OBJECT [LAYER]",
+       "the animator's current state on a layer (a number or a name; 0), or the clip a clip player leads with",
        K::Query, 1, true, nullptr, &R::askState},
       {"texture", "texture OBJECT [SLOT]", "the name of the main texture (a renderer's material slot, 0; a sprite; "
        "a UI image)", K::Query, 1, true, nullptr, &R::askTexture},
@@ -695,7 +697,12 @@ std::optional<ScriptRunner::Shown> ScriptRunner::askState(const Call& c) {
   GameObject* o = requireObject(c.args[0], false);
   if (!o) return std::nullopt;
   auto* animator = o->get<Animator>();
-  if (!animator) return fail("'" + c.args[0] + "' has no animator"), std::nullopt;
+  if (!animator) {
+    auto* clips = o->get<Animation>();
+    if (!clips || c.args.size() > 1) return fail("'" + c.args[0] + "' has no animator"), std::nullopt;
+    std::string clip = clips->leadingClip();
+    return Shown{"state " + c.args[0], clip.empty() ? "<none>" : clip};
+  }
   int layer = 0;
   std::string label = "state " + c.args[0];
   if (c.args.size() > 1) {

@@ -59,34 +59,50 @@ qv::GameObject& buildTotoro(qv::Scene& s, const CompanionOptions& o) {
 }
 
 qv::GameObject& buildDragon(qv::Scene& s, const CompanionOptions& o) {
-  // Sub-meshes: scales, belly, eye, glint, horns, wings.
+  // Sub-meshes: scales, belly, eye, glint, horns, wings. The tail and the wings are parts of their own
+  // ("Cola", "AlaL", "AlaR" under the figure), pivoting where they join the body, so clips can swing them.
   MeshBuilder b(6);
   b.add(*shapes::ellipsoid({0.11f, 0.13f, 0.12f}), place({0, 0.14f, 0}));
   b.add(*shapes::ellipsoid({0.08f, 0.1f, 0.05f}), place({0, 0.13f, 0.08f}), 1);
   b.add(*shapes::ellipsoid({0.12f, 0.11f, 0.11f}), place({0, 0.33f, 0.02f}));
   b.add(*shapes::ellipsoid({0.07f, 0.05f, 0.06f}), place({0, 0.3f, 0.11f}));
+  for (float side : {-1.0f, 1.0f}) {
+    b.add(*qv::primitives::cone(0.022f, 0.07f, 10), place({side * 0.06f, 0.45f, -0.01f}, {-15, 0, -side * 20.0f}), 4);
+    b.add(*shapes::ellipsoid({0.03f, 0.045f, 0.03f}), place({side * 0.08f, 0.02f, 0.04f}));
+  }
+  eyes(b, 2, {0, 0.36f, 0.1f}, 0.055f, 0.024f);
+  auto scales = toonMaterial("dragon_escamas", rgb(120, 206, 130));
+  auto wings = toonMaterial("dragon_alas", rgb(150, 200, 250));
+  qv::GameObject& root = finish(s, "dragon", b,
+                                {scales, toonMaterial("dragon_barriga", rgb(255, 232, 150)),
+                                 unlitMaterial("dragon_ojos", rgb(30, 40, 30)), unlitMaterial("dragon_brillo", qv::colors::white),
+                                 toonMaterial("dragon_cuernos", rgb(255, 236, 200)), wings},
+                                0.22f, {0, 0.22f, 0}, o);
+  qv::Transform* part = root.transform().find("dragon_figura");
+  qv::GameObject* figure = part ? &part->gameObject() : &root;
+  auto outline = o.outlines ? outlineMaterial() : nullptr;
+
+  const glm::vec3 tailRoot{0, 0.1f, -0.08f};
   shapes::Strand tail;
-  tail.path = {{0, 0.1f, -0.08f}, {0.05f, 0.06f, -0.2f}, {0.14f, 0.08f, -0.26f}, {0.2f, 0.14f, -0.24f}};
-  tail.centre = {0, 0.3f, 0};
+  tail.path = {glm::vec3(0), glm::vec3(0.05f, -0.04f, -0.12f), glm::vec3(0.14f, -0.02f, -0.18f), glm::vec3(0.2f, 0.04f, -0.16f)};
+  tail.centre = glm::vec3(0, 0.3f, 0) - tailRoot;
   tail.width = 0.07f;
   tail.thickness = 0.07f;
   tail.rootScale = 1.0f;
   tail.widest = 0.05f;
-  shapes::strand(b, 0, tail);
+  MeshBuilder t(1);
+  shapes::strand(t, 0, tail);
+  addPart(s, "Cola", *figure, tailRoot, t.build("dragon_cola"), {scales}, outline, 0.006f);
+
   const std::vector<glm::vec2> wing = {{0, 0}, {0.16f, 0.1f}, {0.2f, 0.02f}, {0.15f, -0.02f}, {0.1f, -0.06f}, {0.05f, -0.05f}};
   auto wingMesh = qv::primitives::extrude(wing, 0.012f);
   for (float side : {-1.0f, 1.0f}) {
-    b.add(*qv::primitives::cone(0.022f, 0.07f, 10), place({side * 0.06f, 0.45f, -0.01f}, {-15, 0, -side * 20.0f}), 4);
-    glm::vec3 scale(side, 1.0f, 1.0f);
-    b.add(*wingMesh, place({side * 0.06f, 0.2f, -0.08f}, {0, side * -30.0f, 0}, scale), 5);
-    b.add(*shapes::ellipsoid({0.03f, 0.045f, 0.03f}), place({side * 0.08f, 0.02f, 0.04f}));
+    MeshBuilder w(1);
+    w.add(*wingMesh, place(glm::vec3(0), {0, side * -30.0f, 0}, {side, 1.0f, 1.0f}));
+    addPart(s, side < 0 ? "AlaL" : "AlaR", *figure, {side * 0.06f, 0.2f, -0.08f}, w.build(side < 0 ? "dragon_ala_l" : "dragon_ala_r"),
+            {wings}, outline, 0.006f);
   }
-  eyes(b, 2, {0, 0.36f, 0.1f}, 0.055f, 0.024f);
-  return finish(s, "dragon", b,
-                {toonMaterial("dragon_escamas", rgb(120, 206, 130)), toonMaterial("dragon_barriga", rgb(255, 232, 150)),
-                 unlitMaterial("dragon_ojos", rgb(30, 40, 30)), unlitMaterial("dragon_brillo", qv::colors::white),
-                 toonMaterial("dragon_cuernos", rgb(255, 236, 200)), toonMaterial("dragon_alas", rgb(150, 200, 250))},
-                0.22f, {0, 0.22f, 0}, o);
+  return root;
 }
 
 qv::GameObject& buildGatito(qv::Scene& s, const CompanionOptions& o) {

@@ -37,6 +37,7 @@ void addBaseLayer(qv::AnimatorLayer& base) {
   base.addState("WAIT03", hc::wait03());
   base.addState("RUN00_F", hc::run());
   base.addState("JUMP01", hc::jump());
+  base.addState("Duerme", hc::sleep());  // asleep in the bedroom; nothing leads out of it
   for (const auto& c : hc::poses()) base.addState(c->name(), c);
   std::vector<std::string> once = {"WAIT01", "WAIT02", "WAIT03", "JUMP01"};
   for (const auto& c : hc::motions()) {

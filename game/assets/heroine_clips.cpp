@@ -178,6 +178,23 @@ ClipPtr jump() {
   return c.done();
 }
 
+ClipPtr sleep() {
+  ClipMaker c("Duerme", 5.0f, true);
+  c.smooth(kSpine, "localEulerAngles.x", {{0, 0}, {2.5f, -2.5f}, {5, 0}})
+      .smooth(kHead, "localEulerAngles.z", {{0, 12}, {2.5f, 14}, {5, 12}})
+      .hold(kHips, "localPosition.y", 0.5f)
+      .hold(kArmL, "localEulerAngles.z", -18)
+      .hold(kArmR, "localEulerAngles.z", 30)
+      .hold(kForeR, "localEulerAngles.x", -70)
+      .hold(kLegL, "localEulerAngles.x", -6)
+      .hold(kKneeL, "localEulerAngles.x", 12)
+      .face("eye_close", 100)
+      .face("mouth_smile", 20)
+      .vowel('o', 12)
+      .blush(0.25f);
+  return c.done();
+}
+
 namespace {
 
 // A cheeky wink with a hand by her cheek.

@@ -17,6 +17,7 @@ ClipPtr wait02();  // a happy little bounce with her arms up, once
 ClipPtr wait03();  // waving hello, once (she starts with it)
 ClipPtr run();
 ClipPtr jump();
+ClipPtr sleep();  // "Duerme": asleep on her back, eyes shut, breathing slowly (the bed lays her down)
 // The poses "Next" and "Back" walk through, POSE01..POSE05.
 std::vector<ClipPtr> poses();
 // Motions for the animation button: DANCE01, SPIN01, BOW01, CHEER01.

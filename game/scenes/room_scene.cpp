@@ -43,6 +43,7 @@
 #include "game/room/micro_control.h"
 #include "game/ui/pointer_listener.h"
 #include "game/scenes/creature_room.h"
+#include "game/scenes/companions.h"
 #include "game/scenes/heroine_controls.h"
 #include "game/scenes/shop_panel.h"
 #include "game/scenes/styling_controls.h"
@@ -115,6 +116,7 @@ void companion(qv::Scene& s) {
   qv::GameObject& t = buildTotoro(s, CompanionOptions{.rigidbody = true});
   t.transform().setPosition({0.62f, 0.0f, 0.35f});
   t.get<qv::Rigidbody>()->setFreezeRotation(true);
+  makeToy(t);
   t.setActive(false);
 }
 

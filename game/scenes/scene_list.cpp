@@ -3,7 +3,9 @@
 #include "game/scenes/scene_list.h"
 
 #include "game/scenes/chatmain_scene.h"
+#include "game/scenes/cocina_scene.h"
 #include "game/scenes/conectatres_scene.h"
+#include "game/scenes/habitacion_scene.h"
 #include "game/scenes/intro_scene.h"
 #include "game/scenes/placeholder_scene.h"
 #include "game/scenes/realidad_scene.h"
@@ -25,8 +27,8 @@ const std::vector<SceneRow>& sceneTable() {
   static const std::vector<SceneRow> table = {
       {kIntro, buildIntro},
       {kActionCheck, buildActionCheck},
-      standIn(kCocina, kActionCheck),
-      standIn(kHabitacion, kActionCheck),
+      {kCocina, buildCocina},
+      {kHabitacion, buildHabitacion},
       {kRealidad, buildRealidad},
       standIn(kJuegoparejas, kActionCheck),
       standIn(kJumpgame, kActionCheck),

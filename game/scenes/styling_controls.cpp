@@ -31,6 +31,7 @@
 #include "game/room/interface_estilo.h"
 #include "game/ui/pointer_listener.h"
 #include "game/scenes/room_scene.h"
+#include "game/scenes/companions.h"
 #include "game/ui/theme.h"
 #include "game/ui/ui_builders.h"
 
@@ -112,12 +113,11 @@ RoomSet ordinaryRoom(qv::Scene& s) {
 }
 
 // The dragon and the kitten, hidden until placed, at her right hand (world -x: the camera looks back along -z),
-// across from the totoro the room already has at her left.
+// across from the totoro the room already has at her left. The dragon now and then wanders to the back corner.
 void companions(qv::Scene& s) {
-  qv::GameObject& dragon = buildDragon(s);
-  dragon.transform().setPosition({-0.6f, 0.0f, 0.3f});
-  dragon.transform().setLocalEulerAngles({0.0f, 20.0f, 0.0f});
-  dragon.setActive(false);
+  qv::GameObject& corner = s.create("PosDragon2");
+  corner.transform().setPosition({-1.15f, 0.0f, -0.2f});
+  addDragonCompanion(s, {-0.6f, 0.0f, 0.3f}, 20.0f, &corner);
   qv::GameObject& cat = buildGatito(s);
   cat.transform().setPosition({-1.0f, 0.0f, -0.45f});
   cat.transform().setLocalEulerAngles({0.0f, 25.0f, 0.0f});

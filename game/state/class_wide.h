@@ -28,6 +28,10 @@ class ClassWide {
     int DiasVida = 0;  // its age in whole days
   } bixoprincipal;
 
+  struct InterfacecocinaFields {
+    int Comida = 0;  // the heroine's food value while the kitchen is open, 0..100
+  } interfacecocina;
+
   struct ScreenCaptureFields {
     bool takeHiResShot = false;  // a screenshot is being taken: the room hides its buttons
   } ScreenCapture;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game/camera/interfacerealidad.h"
+#include "game/care/interface_habitacion.h"
+#include "game/care/interfacecocina.h"
 #include "game/chat/entrachat.h"
 #include "game/room/interface.h"
 #include "game/scenes/scene_names.h"
@@ -65,6 +67,10 @@ std::vector<WayOut> waysOut() {
       {kChatmain, "EntraChat", kBack, kIntro},
       {kRealidad, interfacerealidad::Obj::Controller, interfacerealidad::Msg::BotonSalir, kActionCheck},
       {kRealidad, interfacerealidad::Obj::Controller, kBack, kActionCheck},
+      {kCocina, interfacecocina::Obj::Controller, interfacecocina::Msg::BotonSalir, kActionCheck},
+      {kCocina, interfacecocina::Obj::Controller, kBack, kActionCheck},
+      {kHabitacion, InterfaceHabitacion::Obj::Controller, InterfaceHabitacion::Msg::BotonSalir, kActionCheck},
+      {kHabitacion, InterfaceHabitacion::Obj::Controller, kBack, kActionCheck},
   };
   // Each stand-in leaves by its back key.
   for (const SceneRow& row : sceneTable())

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/care/care_keys.h"
 #include "game/chat/chat_keys.h"
 #include "game/creature/creature_keys.h"
 #include "game/room/face_update.h"
@@ -88,6 +89,7 @@ TEST(StoreKeys, EachNameHasOneKindAcrossEveryTableAndAppearsOnceInEach) {
       {"room", {keys::kRoomKeys.begin(), keys::kRoomKeys.end()}},
       {"chat", {keys::kChatKeys.begin(), keys::kChatKeys.end()}},
       {"creature", {keys::kCreatureKeys.begin(), keys::kCreatureKeys.end()}},
+      {"care", {keys::kCareKeys.begin(), keys::kCareKeys.end()}},
   };
   std::map<std::string_view, std::pair<KeyKind, const char*>> seen;
   for (const auto& [table, rows] : tables) {
