@@ -52,25 +52,25 @@ constexpr glm::vec4 kBuy{0.96f, 0.55f, 0.60f, 1.0f};
 constexpr float kSpacing = 0.6f;
 constexpr float kTrayHeight = 0.8f;
 constexpr float kTrayDepth = 0.3f;
-constexpr float kHeroineDepth = 2.4f;
+constexpr float kHeroineDepth = 2.15f;  // her mouth at z = 2, where a flying food turns to chewing
 
 // [SECTION] the kitchen in 3D
 
 void kitchen(qv::Scene& s) {
   solid(s, "Suelo", nullptr, prim::plane(1.0f, 4), kFloor, {0, 0, 1.5f}, {}, {9, 1, 7});
-  solid(s, "Pared", nullptr, prim::quad(1.0f), kWall, {0, 2.0f, 3.3f}, {0, 180, 0}, {9, 4, 1});
+  solid(s, "Pared", nullptr, prim::quad(1.0f), kWall, {0, 2.0f, 3.3f}, {}, {9, 4, 1});
   // A band of tiles behind the cooker and a window on the garden.
-  solid(s, "Azulejos", nullptr, prim::quad(1.0f), kTile, {0, 1.25f, 3.29f}, {0, 180, 0}, {9, 0.9f, 1});
+  solid(s, "Azulejos", nullptr, prim::quad(1.0f), kTile, {0, 1.25f, 3.29f}, {}, {9, 0.9f, 1});
   for (int i = -6; i <= 6; ++i)
     solid(s, "Junta" + std::to_string(i + 6), nullptr, prim::quad(1.0f), {0.95f, 0.98f, 0.97f, 1}, {i * 0.35f, 1.25f, 3.28f},
-          {0, 180, 0}, {0.015f, 0.9f, 1});
-  solid(s, "MarcoVentana", nullptr, prim::quad(1.0f), {1, 1, 1, 1}, {-1.05f, 2.15f, 3.28f}, {0, 180, 0}, {1.0f, 0.8f, 1});
-  solid(s, "Ventana", nullptr, prim::quad(1.0f), {0.70f, 0.88f, 1.0f, 1}, {-1.05f, 2.15f, 3.27f}, {0, 180, 0}, {0.88f, 0.68f, 1});
-  solid(s, "Arbol", nullptr, prim::sphere(0.5f, 16, 10), {0.55f, 0.80f, 0.50f, 1}, {-1.2f, 2.0f, 3.34f}, {}, {0.5f, 0.4f, 0.05f});
+          {}, {0.015f, 0.9f, 1});
+  solid(s, "MarcoVentana", nullptr, prim::quad(1.0f), {1, 1, 1, 1}, {-1.05f, 2.15f, 3.28f}, {}, {1.0f, 0.8f, 1});
+  solid(s, "Ventana", nullptr, prim::quad(1.0f), {0.70f, 0.88f, 1.0f, 1}, {-1.05f, 2.15f, 3.27f}, {}, {0.88f, 0.68f, 1});
+  solid(s, "Arbol", nullptr, prim::sphere(0.5f, 16, 10), {0.55f, 0.80f, 0.50f, 1}, {-1.25f, 1.95f, 3.262f}, {}, {0.45f, 0.35f, 0.01f});
   // The fridge at the left, shelves with jars at the right, a hanging lamp.
-  solid(s, "Nevera", nullptr, prim::box({0.8f, 1.9f, 0.7f}), {0.85f, 0.93f, 1.0f, 1}, {-1.9f, 0.95f, 2.9f});
-  solid(s, "NeveraAsa", nullptr, prim::box({0.05f, 0.4f, 0.05f}), {0.6f, 0.65f, 0.75f, 1}, {-1.58f, 1.2f, 2.53f});
-  solid(s, "NeveraJunta", nullptr, prim::box({0.8f, 0.02f, 0.02f}), {0.6f, 0.7f, 0.8f, 1}, {-1.9f, 1.3f, 2.54f});
+  solid(s, "Nevera", nullptr, prim::box({0.8f, 1.9f, 0.7f}), {0.85f, 0.93f, 1.0f, 1}, {-2.3f, 0.95f, 2.9f});
+  solid(s, "NeveraAsa", nullptr, prim::box({0.05f, 0.4f, 0.05f}), {0.6f, 0.65f, 0.75f, 1}, {-1.98f, 1.2f, 2.53f});
+  solid(s, "NeveraJunta", nullptr, prim::box({0.8f, 0.02f, 0.02f}), {0.6f, 0.7f, 0.8f, 1}, {-2.3f, 1.3f, 2.54f});
   solid(s, "Estante", nullptr, prim::box({1.1f, 0.05f, 0.3f}), kWood, {1.4f, 1.9f, 3.15f});
   const glm::vec4 jars[] = {{0.98f, 0.75f, 0.35f, 1}, {0.90f, 0.45f, 0.50f, 1}, {0.60f, 0.78f, 0.95f, 1}};
   for (int i = 0; i < 3; ++i) {
@@ -95,7 +95,7 @@ void foodModel(qv::Scene& s, qv::GameObject& f, std::string_view key) {
     part("Carton", prim::box({0.14f, 0.2f, 0.14f}), {1, 1, 1, 1}, {0, 0.1f, 0});
     part("Banda", prim::box({0.145f, 0.07f, 0.145f}), {0.35f, 0.60f, 0.95f, 1}, {0, 0.09f, 0});
     part("Tejado", prim::box({0.1f, 0.1f, 0.14f}), {1, 1, 1, 1}, {0, 0.2f, 0}, {0, 0, 45});
-    part("Vaca", prim::sphere(0.025f, 10, 6), {0.2f, 0.2f, 0.25f, 1}, {0.035f, 0.15f, -0.072f});
+    part("Vaca", prim::sphere(0.025f, 10, 6), {0.2f, 0.2f, 0.25f, 1}, {0.035f, 0.15f, 0.072f});
   } else if (key == keys::kGalletas.name) {
     part("Plato", prim::cylinder(0.12f, 0.015f, 24), plate, {0, 0.008f, 0});
     for (int i = 0; i < 3; ++i) {
@@ -111,10 +111,10 @@ void foodModel(qv::Scene& s, qv::GameObject& f, std::string_view key) {
     part("Caramelo", prim::cylinder(0.074f, 0.02f, 24), {0.70f, 0.38f, 0.15f, 1}, {0, 0.118f, 0});
   } else if (key == keys::kDonuts.name) {
     part("Masa", prim::torus(0.065f, 0.035f, 24, 12), {0.90f, 0.66f, 0.38f, 1}, {0, 0.05f, 0}, {70, 0, 0});
-    part("Glaseado", prim::torus(0.065f, 0.03f, 24, 12), {1.0f, 0.55f, 0.75f, 1}, {0, 0.055f, -0.012f}, {70, 0, 0});
+    part("Glaseado", prim::torus(0.065f, 0.03f, 24, 12), {1.0f, 0.55f, 0.75f, 1}, {0, 0.055f, 0.012f}, {70, 0, 0});
     for (int k = 0; k < 5; ++k)
       part(("Fideo" + std::to_string(k)).c_str(), prim::box({0.02f, 0.006f, 0.006f}), k % 2 ? glm::vec4(1, 1, 0.5f, 1) : glm::vec4(0.5f, 0.8f, 1, 1),
-           {glm::cos(k * 1.26f) * 0.065f, 0.05f + glm::sin(k * 1.26f) * 0.06f, -0.045f}, {0, 0, k * 40.0f});
+           {glm::cos(k * 1.26f) * 0.065f, 0.05f + glm::sin(k * 1.26f) * 0.06f, 0.045f}, {0, 0, k * 40.0f});
   } else if (key == keys::kCake.name) {
     part("Plato", prim::cylinder(0.12f, 0.015f, 24), plate, {0, 0.008f, 0});
     part("Bizcocho", prim::cylinder(0.09f, 0.07f, 24), {0.98f, 0.86f, 0.62f, 1}, {0, 0.05f, 0});
@@ -159,7 +159,7 @@ void food(qv::Scene& s, qv::GameObject& tray, const Food& f, float x, Sounds& so
   c.renderMode = qv::CanvasRenderMode::World;
   lienzo.add<qv::UiRect>().sizeDelta = {44, 30};
   lienzo.transform().setLocalPosition({0, 0.3f, 0});
-  lienzo.transform().setLocalScale(glm::vec3(0.004f));
+  lienzo.transform().setLocalScale(glm::vec3(0.0028f));
   lienzo.transform().setLocalEulerAngles({0, 180, 0});
   qv::UiImage& back = ui::rounded(s, "Fondo", lienzo, {0.5f, 0.5f}, {0, 0}, {44, 30}, kPill);
   back.raycastTarget = false;
@@ -243,8 +243,8 @@ Ui interfaceCanvas(qv::Scene& s, interfacecocina& ctl) {
 
 void buildCocina(qv::Scene& s) {
   Sounds& sounds = s.engine().service<Sounds>();
-  care::camera(s, {0, 1.2f, -1.35f}, {8, 0, 0}, kWall);
-  care::sun(s, {35, 200, 0}, {1.0f, 0.97f, 0.92f, 1}, 1.1f);
+  care::camera(s, {0, 1.45f, -1.95f}, {9, 0, 0}, kWall);
+  care::sun(s, {35, 20, 0}, {1.0f, 0.97f, 0.92f, 1}, 1.1f);
   kitchen(s);
 
   qv::GameObject& her = care::heroine(s, std::string(interfacecocina::Obj::Heroine));

@@ -50,28 +50,29 @@ constexpr float kBedTop = 0.5f;
 void bedroom(qv::Scene& s) {
   qv::GameObject& floor = solid(s, "Suelo", nullptr, prim::plane(1.0f, 4), kFloor, {0, 0, 0}, {}, {8, 1, 6});
   floor.add<qv::BoxCollider>(glm::vec3(1.0f, 0.02f, 1.0f), glm::vec3(0.0f, -0.01f, 0.0f));
-  solid(s, "Pared", nullptr, prim::quad(1.0f), kWall, {0, 2.0f, -1.6f}, {}, {8, 4, 1});
+  solid(s, "Pared", nullptr, prim::quad(1.0f), kWall, {0, 2.0f, -1.6f}, {0, 180, 0}, {8, 4, 1});
   solid(s, "Alfombra", nullptr, prim::cylinder(0.5f, 0.01f, 40), {0.55f, 0.45f, 0.70f, 1}, {0.9f, 0.006f, 0.5f}, {},
         {1.4f, 1, 1.0f});
   // The window with the moon and a few stars.
-  solid(s, "MarcoVentana", nullptr, prim::quad(1.0f), {0.85f, 0.82f, 0.95f, 1}, {-1.3f, 1.9f, -1.59f}, {}, {0.95f, 0.95f, 1});
-  solid(s, "Ventana", nullptr, prim::quad(1.0f), {0.10f, 0.12f, 0.30f, 1}, {-1.3f, 1.9f, -1.585f}, {}, {0.85f, 0.85f, 1});
-  care::glow(s, "Luna", nullptr, prim::sphere(0.5f, 20, 12), {1.0f, 0.97f, 0.80f, 1}, {-1.1f, 2.1f, -1.58f}, {0.22f, 0.22f, 0.02f});
-  care::glow(s, "LunaSombra", nullptr, prim::sphere(0.5f, 20, 12), {0.10f, 0.12f, 0.30f, 1}, {-1.05f, 2.14f, -1.575f},
+  solid(s, "MarcoVentana", nullptr, prim::quad(1.0f), {0.85f, 0.82f, 0.95f, 1}, {-0.95f, 1.50f, -1.59f}, {0, 180, 0}, {0.95f, 0.95f, 1});
+  solid(s, "Ventana", nullptr, prim::quad(1.0f), {0.10f, 0.12f, 0.30f, 1}, {-0.95f, 1.50f, -1.585f}, {0, 180, 0}, {0.85f, 0.85f, 1});
+  care::glow(s, "Luna", nullptr, prim::sphere(0.5f, 20, 12), {1.0f, 0.97f, 0.80f, 1}, {-0.75f, 1.70f, -1.58f}, {0.22f, 0.22f, 0.02f});
+  care::glow(s, "LunaSombra", nullptr, prim::sphere(0.5f, 20, 12), {0.10f, 0.12f, 0.30f, 1}, {-0.70f, 1.74f, -1.575f},
              {0.2f, 0.2f, 0.02f});
   const glm::vec2 stars[] = {{-1.55f, 2.2f}, {-1.45f, 1.7f}, {-1.2f, 1.6f}, {-1.6f, 1.95f}};
   for (size_t i = 0; i < std::size(stars); ++i)
     care::glow(s, "Estrella" + std::to_string(i), nullptr, prim::sphere(0.5f, 6, 4), {1, 1, 0.85f, 1},
-               {stars[i].x, stars[i].y, -1.575f}, glm::vec3(0.025f, 0.025f, 0.01f));
+               {stars[i].x + 0.35f, stars[i].y - 0.4f, -1.575f}, glm::vec3(0.025f, 0.025f, 0.01f));
   // The bed along the wall: frame, mattress, pillow and a quilt over her legs.
   solid(s, "Cama", nullptr, prim::box({1.0f, 0.3f, 2.0f}), kWood, {0, 0.15f, -0.5f});
   solid(s, "Cabecero", nullptr, prim::box({1.05f, 0.9f, 0.08f}), kWood, {0, 0.45f, -1.5f});
   solid(s, "Colchon", nullptr, prim::box({0.95f, 0.2f, 1.95f}), kSheet, {0, 0.4f, -0.5f});
-  solid(s, "Almohada", nullptr, prim::sphere(0.5f, 20, 10), kSheet, {0, kBedTop + 0.06f, -1.25f}, {}, {0.6f, 0.14f, 0.32f});
-  solid(s, "Edredon", nullptr, prim::box({1.0f, 0.08f, 1.05f}), kQuilt, {0, kBedTop + 0.16f, -0.05f});
+  solid(s, "Almohada", nullptr, prim::sphere(0.5f, 20, 10), kSheet, {0, kBedTop + 0.06f, -1.2f}, {}, {0.6f, 0.14f, 0.32f});
+  solid(s, "Edredon", nullptr, prim::box({1.02f, 0.3f, 0.95f}), kQuilt, {0, kBedTop + 0.15f, 0.0f});
+  solid(s, "EdredonBorde", nullptr, prim::box({1.04f, 0.32f, 0.08f}), {1.0f, 0.85f, 0.95f, 1}, {0, kBedTop + 0.15f, -0.48f});
   for (int i = 0; i < 3; ++i)
     solid(s, "Lunar" + std::to_string(i), nullptr, prim::cylinder(0.06f, 0.01f, 16), {1.0f, 0.85f, 0.95f, 1},
-          {-0.3f + i * 0.3f, kBedTop + 0.205f, -0.2f + (i % 2) * 0.35f});
+          {-0.3f + i * 0.3f, kBedTop + 0.305f, -0.15f + (i % 2) * 0.3f});
   // The bedside table with the night light: a warm lamp that glows, the only light but the moon's.
   solid(s, "Mesita", nullptr, prim::box({0.45f, 0.5f, 0.4f}), kWood, {0.85f, 0.25f, -1.2f});
   solid(s, "LamparaPie", nullptr, prim::cylinder(0.04f, 0.22f, 12), {0.9f, 0.9f, 0.95f, 1}, {0.85f, 0.61f, -1.2f});
@@ -122,7 +123,7 @@ Ui interfaceCanvas(qv::Scene& s, InterfaceHabitacion& ctl) {
     if (ref) ref->BotonSalir();
   });
   // The Z's sit at her head, a little up and to the right of the middle of the screen.
-  qv::GameObject& zs = ui::element(s, "Zetas", c, {0.5f, 0.5f}, {70, 40}, {60, 60});
+  qv::GameObject& zs = ui::element(s, "Zetas", c, {0.5f, 0.5f}, {-30, 165}, {60, 60});
   auto& z = zs.add<Zetas>();
   for (int i = 0; i < 3; ++i)
     z.letras.emplace_back(&ui::label(s, "Z" + std::to_string(i), zs, {0.5f, 0.5f}, {0, 0}, {60, 60}, "Z", 34,
@@ -143,14 +144,15 @@ void buildHabitacion(qv::Scene& s) {
 
   // She lies on her back, head on the pillow, face up.
   qv::GameObject& her = care::heroine(s, "Chica");
-  her.transform().setPosition({0, kBedTop + 0.02f, -1.2f});
+  // Lying down turns her feet toward the foot of the bed and her head onto the pillow.
+  her.transform().setPosition({0, kBedTop + 0.1f, 0.02f});
   her.transform().setEulerAngles({-90, 0, 0});
   her.transform().setLocalScale(glm::vec3(0.9f));
   her.setActive(false);  // the controller wakes her into her sleep
 
   qv::GameObject& corner = s.create("PosDragon2");
-  corner.transform().setPosition({1.1f, 0.0f, 0.9f});
-  qv::GameObject& dragon = addDragonCompanion(s, {0.9f, 0.0f, 0.3f}, -60.0f, &corner);
+  corner.transform().setPosition({1.2f, 0.0f, 0.4f});
+  qv::GameObject& dragon = addDragonCompanion(s, {0.95f, 0.0f, -0.45f}, 18.0f, &corner);
   care::music(s, care_sounds::lullaby(sounds));
 
   qv::GameObject& ctlObj = s.create(std::string(InterfaceHabitacion::Obj::Controller));
