@@ -138,6 +138,18 @@ TEST_F(Kitchen, FullSheRefusesTheNextFoodWithHerSoundAndAJumpAndTheFullSoundPlay
   EXPECT_TRUE(her.currentState(0) == "JUMP01" || her.nextState(0) == "JUMP01") << "she jumps";
 }
 
+TEST_F(Kitchen, AFoodBoughtFromNoneCanBeFedAtOnce) {
+  world.store().setInt("puntos", 1000);
+  world.store().setInt("Cake", 0);
+  enter();
+  centre("Cake");
+  world.step();
+  world.obj("Interface").send(interfacecocina::Msg::CompraCake);
+  world.tap("Cake");
+  EXPECT_EQ(ctl().Comida(), 35);
+  EXPECT_EQ(world.store().getInt("Cake"), 0);
+}
+
 TEST_F(Kitchen, AUnitBoughtJustBeforeFeedingIsKept) {
   world.store().setInt("puntos", 1000);
   enter();

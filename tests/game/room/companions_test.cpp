@@ -84,7 +84,7 @@ TEST_F(PlacedDragon, AMissLeavesItAlone) {
 
 // A floor, a camera, and what the test adds.
 void floorAndCamera(qv::Scene& s) {
-  s.create("Suelo").add<qv::BoxCollider>(glm::vec3(6, 0.2f, 6), glm::vec3(0, -0.1f, 0));
+  s.create("Suelo").add<qv::BoxCollider>(glm::vec3(6, 0.02f, 6), glm::vec3(0, -0.01f, 0));  // thin, as the room's
   qv::GameObject& cam = s.create("Main Camera");
   cam.setTag(qv::Camera::kMainCameraTag);
   cam.add<qv::Camera>();
@@ -110,9 +110,10 @@ TEST(Toy, KnocksOnLandingAndComesBackStillWhenItFallsOutOfTheRoom) {
     knocks = std::max(knocks, source.oneShotsPlaying());
   }
   EXPECT_GE(knocks, 1u) << "the knock on landing";
-  // Knocked out of the room: over the edge and down.
-  toy.transform().setPosition({10, 0.5f, 0});
-  toy.get<qv::Rigidbody>()->setVelocity({0, -3, 0});
+  // Knocked out of the room hard: over the edge and fast down. Put back with that speed, it would go through
+  // the thin floor in one step.
+  toy.transform().setPosition({10, -0.9f, 0});
+  toy.get<qv::Rigidbody>()->setVelocity({0, -40, 0});
   world.run(1.0);
   glm::vec3 p = toy.transform().position();
   EXPECT_NEAR(p.x, 0.0f, 1e-3f);
