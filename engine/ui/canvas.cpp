@@ -18,6 +18,7 @@ Canvas::Canvas(const Canvas& o, int tag)
       referenceResolution(o.referenceResolution),
       matchWidthOrHeight(o.matchWidthOrHeight),
       scaleFactor(o.scaleFactor),
+      ignoresInsets(o.ignoresInsets),
       enabled_(o.enabled_) {}
 
 Canvas::~Canvas() {

@@ -37,6 +37,9 @@ class Canvas : public UiComponent {
   glm::vec2 referenceResolution{800.0f, 600.0f};
   float matchWidthOrHeight = 0.0f;  // 0 follows the width, 1 the height, between blends them
   float scaleFactor = 1.0f;         // ConstantPixelSize
+  // A root screen canvas lays out in the screen less the UI system's insets (see UiSystem::setInsets), and
+  // scales to that area; one that ignores them covers the whole screen (the adverts' own overlay).
+  bool ignoresInsets = false;
 
   // Pixels per canvas unit on a screen of this size.
   float pixelsPerUnit(glm::ivec2 screen) const;

@@ -2,12 +2,22 @@
 #include "engine/ui/ui_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
 
 namespace qv {
+
+UiArea UiLayout::areaOf(const Canvas& c) const {
+  float w = static_cast<float>(screen_.x), h = static_cast<float>(screen_.y);
+  if (c.ignoresInsets) return {0, 0, w, h};
+  // At least one pixel of height is left, however large the insets.
+  float bottom = std::clamp(insets_.bottom, 0.0f, std::max(0.0f, h - 1.0f));
+  float top = std::clamp(insets_.top, 0.0f, std::max(0.0f, h - 1.0f - bottom));
+  return {0, bottom, w, h - bottom - top};
+}
 
 UiPlacement UiLayout::rootOf(Canvas& c) const {
   UiPlacement p;
@@ -21,9 +31,12 @@ UiPlacement UiLayout::rootOf(Canvas& c) const {
     p.clip = UiArea::everything();
     return p;
   }
-  float ppu = c.pixelsPerUnit(screen_);
-  p.local = {0, 0, static_cast<float>(screen_.x) / ppu, static_cast<float>(screen_.y) / ppu};
-  p.map = {glm::vec2(ppu), glm::vec2(0.0f)};
+  // The canvas scales to the area it is given, as if that were the screen: a band taken off the bottom
+  // moves everything up and, by the canvas's match, shrinks it.
+  UiArea area = areaOf(c);
+  float ppu = c.pixelsPerUnit({static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))});
+  p.local = {0, 0, area.width / ppu, area.height / ppu};
+  p.map = {glm::vec2(ppu), area.min()};
   p.screen = p.map.apply(p.local);
   p.clip = {0, 0, static_cast<float>(screen_.x), static_cast<float>(screen_.y)};
   return p;

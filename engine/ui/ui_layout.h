@@ -16,6 +16,12 @@ namespace qv {
 class Canvas;
 class GameObject;
 
+// Pixels at the bottom and top of the screen that the scenes' canvases keep clear (an advert banner's strip).
+struct UiInsets {
+  float bottom = 0, top = 0;
+  bool operator==(const UiInsets&) const = default;
+};
+
 struct UiPlacement {
   UiArea local;      // the element's rectangle in its parent's units
   UiMapping map;     // the element's units to pixels, its own scale included
@@ -40,13 +46,15 @@ struct UiLayer {
 
 class UiLayout {
  public:
-  explicit UiLayout(glm::ivec2 screen) : screen_(screen) {}
+  explicit UiLayout(glm::ivec2 screen, UiInsets insets = {}) : screen_(screen), insets_(insets) {}
 
   std::vector<UiLayer> build(const std::vector<Canvas*>& canvases) const;
   // One element's placement, walking up to its root canvas; empty when it is under no canvas.
   std::optional<UiPlacement> place(const GameObject& obj) const;
   // True when the element would be drawn: active, under enabled canvases all the way up.
   static bool shown(const GameObject& obj);
+  // The pixels a root screen canvas lays out in: the whole screen, less the insets unless it ignores them.
+  UiArea areaOf(const Canvas& c) const;
 
  private:
   UiPlacement rootOf(Canvas& c) const;
@@ -54,6 +62,7 @@ class UiLayout {
   void visit(GameObject& obj, const UiPlacement& parent, UiLayer& layer, std::vector<UiLayer>& out) const;
 
   glm::ivec2 screen_;
+  UiInsets insets_;
 };
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 
 namespace qv {
 
@@ -32,7 +33,8 @@ bool UiScrollView::geometry(Geometry& g) const {
   GameObject* c = content.get();
   g.rect = content.component<UiRect>();
   if (!c || !g.rect || !c->transform().parent()) return false;
-  UiLayout layout(engine().input().screenSize());
+  const UiSystem* ui = engine().system<UiSystem>();
+  UiLayout layout = ui ? ui->geometry() : UiLayout(engine().input().screenSize());
   auto parent = layout.place(c->transform().parent()->gameObject());
   auto self = layout.place(gameObject());
   auto inner = layout.place(*c);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
@@ -59,7 +60,21 @@ void UiSystem::sceneUnloading(Scene&) {
 
 // [SECTION] layout and hit testing
 
-std::vector<UiLayer> UiSystem::layout() const { return UiLayout(engine_.input().screenSize()).build(canvases_); }
+void UiSystem::setInsets(UiInsets insets) {
+  if (insets == insets_) return;
+  insets_ = insets;
+  layersValid_ = false;
+}
+
+UiLayout UiSystem::geometry() const { return UiLayout(engine_.input().screenSize(), insets_); }
+
+glm::vec2 UiSystem::canvasSize(const Canvas& c) const {
+  UiArea a = geometry().areaOf(c);
+  glm::ivec2 px{static_cast<int>(std::lround(a.width)), static_cast<int>(std::lround(a.height))};
+  return a.size() / c.pixelsPerUnit(px);
+}
+
+std::vector<UiLayer> UiSystem::layout() const { return geometry().build(canvases_); }
 
 const std::vector<UiLayer>& UiSystem::frameLayers() const {
   if (!layersValid_) {
@@ -81,7 +96,7 @@ GameObject* UiSystem::hitIn(const std::vector<UiLayer>& layers, glm::vec2 p) {
 }
 
 std::optional<UiArea> UiSystem::screenRect(const GameObject& obj) const {
-  auto at = UiLayout(engine_.input().screenSize()).place(obj);
+  auto at = geometry().place(obj);
   if (!at || at->root->renderMode == CanvasRenderMode::World) return std::nullopt;
   return at->screen;
 }

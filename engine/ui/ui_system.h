@@ -57,6 +57,17 @@ class UiSystem : public System {
   void removeCanvas(Canvas& c);
   const std::vector<Canvas*>& canvases() const { return canvases_; }
 
+  // --- the safe area ---
+  // Bands at the screen's bottom and top, in pixels, that every root screen canvas leaves clear unless it
+  // ignores insets (an advert banner's owner sets them the frame the banner shows or hides). Canvases scale
+  // to what is left, so the scenes' layouts shrink into it.
+  void setInsets(UiInsets insets);
+  UiInsets insets() const { return insets_; }
+  // This frame's layout geometry: the screen and the insets.
+  UiLayout geometry() const;
+  // A root screen canvas's size in its own units (what its children are laid out in).
+  glm::vec2 canvasSize(const Canvas& c) const;
+
   // --- where things are ---
   std::vector<UiLayer> layout() const;
   // The top-most element that takes the pointer at a pixel (y up), or null.
@@ -131,6 +142,7 @@ class UiSystem : public System {
   Ref<UiInputField> focused_;
   std::optional<UiDropdownList> open_;
   bool inFrame_ = false;
+  UiInsets insets_;
   mutable bool layersValid_ = false;
   mutable std::vector<UiLayer> layers_;
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 #include "kits/ads/ad_network.h"
 
 namespace ads {
@@ -52,6 +53,7 @@ void AdOverlay::awake() {
   canvas.scaleMode = qv::CanvasScaleMode::ConstantPixelSize;
   canvas.scaleFactor = 1.0f;
   canvas.sortOrder = 1000;  // over every scene's canvases
+  canvas.ignoresInsets = true;  // the banner sits in the band it takes from the scenes
   if (!gameObject().get<qv::UiRect>()) gameObject().add<qv::UiRect>().stretch();
   buildBanner();
   buildFullScreen();
@@ -128,6 +130,14 @@ void AdOverlay::buildFullScreen() {
 
 void AdOverlay::AdClose() { network_.closeFullScreen(); }
 
+void AdOverlay::setInsets(qv::UiInsets insets) {
+  if (auto* ui = engine().system<qv::UiSystem>()) ui->setInsets(insets);
+}
+
+// Without the overlay no banner is drawn, so the scenes get their whole screen back.
+void AdOverlay::onDisable() { setInsets({}); }
+void AdOverlay::onDestroy() { setInsets({}); }
+
 void AdOverlay::lateUpdate() {
   ScreenSnapshot s = network_.snapshot();
   glm::ivec2 screen = engine().input().screenSize();
@@ -140,6 +150,7 @@ void AdOverlay::syncBanner(const ScreenSnapshot& s, glm::ivec2 screen) {
   if (s.banners.empty()) {
     bannerId_ = 0;
     banner_->setActive(false);
+    setInsets({});
     return;
   }
   const BannerViewState& b = s.banners.back();
@@ -153,6 +164,9 @@ void AdOverlay::syncBanner(const ScreenSnapshot& s, glm::ivec2 screen) {
   r.pivot = {0.5f, y};
   r.anchoredPosition = {0, 0};
   r.sizeDelta = {w, h};
+  // The scenes' canvases move out of the banner's band in the same frame it appears, so nothing a player
+  // can press lies under it.
+  setInsets(b.position == AdPosition::Bottom ? qv::UiInsets{h, 0} : qv::UiInsets{0, h});
   bannerBack_->colour = rgba(b.creative.background);
   bannerAction_->colour = rgba(b.creative.accent);
   bannerBadge_->text = b.creative.badge;

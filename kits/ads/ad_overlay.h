@@ -7,6 +7,7 @@
 #pragma once
 #include "engine/core/behaviour.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_text.h"
 
 namespace ads {
@@ -18,11 +19,14 @@ class AdOverlay : public qv::Behaviour {
   explicit AdOverlay(Network& network) : network_(network) {}
   void awake() override;
   void lateUpdate() override;
+  void onDisable() override;
+  void onDestroy() override;
 
   // The close button's handler.
   void AdClose();
 
  private:
+  void setInsets(qv::UiInsets insets);  // the band the banner takes from the scenes' canvases
   void buildBanner();
   void buildFullScreen();
   void syncBanner(const struct ScreenSnapshot& s, glm::ivec2 screen);
