@@ -150,8 +150,9 @@ void roomButtons(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interface> ctl) {
   button(s, "Salir", canvas, {1, 1}, {-64, -32}, {104, 46}, "Exit", theme::ui().button, 20, [ctl] {
     if (ctl) ctl->Salir();
   });
-  // Watch a video for coins: there only while the ad manager has one loaded.
-  addVideoButton(s, canvas, Menu::kMuestraVideo, {1, 1}, {-206, -88}, {140, 46}, "Video +150");
+  // Watch a video for coins: there only while the ad manager has one loaded. Left of the right-hand column
+  // (Pose is 142 wide from the edge), so it stays clear of Pose on the shortest canvases (a banner up, 21:9).
+  addVideoButton(s, canvas, Menu::kMuestraVideo, {1, 1}, {-216, -88}, {140, 46}, "Video +150");
 }
 
 qv::GameObject& gamesPanel(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interface> ctl) {

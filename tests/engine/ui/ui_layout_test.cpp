@@ -87,6 +87,55 @@ Stack stackScene(Scene& s) {
   return k;
 }
 
+// A band at the bottom or top of the screen: a scene's canvas lays out in what is left and scales to it, a
+// canvas that ignores the insets still covers the whole screen, and a press in the band reaches only that one.
+TEST(UiLayout, InsetsTakeABandFromEveryCanvasButOneThatIgnoresThem) {
+  struct Case {
+    UiInsets insets;
+    float match;
+    UiArea area;  // what the scene's canvas is given, in pixels
+  } cases[] = {
+      {{0, 0}, 0.5f, {0, 0, 800, 600}},
+      {{100, 0}, 0.0f, {0, 100, 800, 500}},   // matching width: the same scale, moved up
+      {{100, 0}, 1.0f, {0, 100, 800, 500}},   // matching height: smaller
+      {{100, 0}, 0.5f, {0, 100, 800, 500}},
+      {{0, 60}, 0.5f, {0, 0, 800, 540}},
+      {{5000, 0}, 0.5f, {0, 599, 800, 1}},    // larger than the screen: one row is left
+  };
+  for (const Case& c : cases) {
+    UiWorld u;
+    u.build([&](Scene& s) {
+      GameObject& scene = UiWorld::canvas(s, "Scene");
+      scene.get<Canvas>()->matchWidthOrHeight = c.match;
+      UiWorld::element(s, "Low", scene, {0, 0}, {0, 0}, {100, 50}).add<UiImage>();
+      UiWorld::element(s, "High", scene, {1, 1}, {0, 0}, {100, 50}).add<UiImage>();
+      GameObject& over = UiWorld::canvas(s, "Overlay", 10);
+      over.get<Canvas>()->ignoresInsets = true;
+      UiWorld::element(s, "Strip", over, {0, 0}, {0, 0}, {800, 40}).add<UiImage>();
+    });
+    u.ui.setInsets(c.insets);
+    float ppu = u.find("Scene").get<Canvas>()->pixelsPerUnit({800, static_cast<int>(c.area.height)});
+    std::string at = "insets " + std::to_string(c.insets.bottom) + "/" + std::to_string(c.insets.top) + " match " +
+                     std::to_string(c.match);
+    UiArea low = *u.ui.screenRect(u.find("Low"));
+    EXPECT_FLOAT_EQ(low.x, 0.0f) << at;
+    EXPECT_FLOAT_EQ(low.y, c.area.y) << at;
+    EXPECT_FLOAT_EQ(low.width, 100 * ppu) << at;
+    EXPECT_NEAR(low.height, 50 * ppu, 1e-4f) << at;
+    UiArea high = *u.ui.screenRect(u.find("High"));
+    EXPECT_FLOAT_EQ(high.xMax(), 800.0f) << at;
+    EXPECT_FLOAT_EQ(high.yMax(), c.area.yMax()) << at;
+    glm::vec2 units = u.ui.canvasSize(*u.find("Scene").get<Canvas>());
+    EXPECT_FLOAT_EQ(units.x, c.area.width / ppu) << at;
+    EXPECT_FLOAT_EQ(units.y, c.area.height / ppu) << at;
+    EXPECT_EQ(*u.ui.screenRect(u.find("Strip")), (UiArea{0, 0, 800, 40})) << at << ": the overlay ignores them";
+    u.find("Overlay").get<Canvas>()->setEnabled(false);
+    GameObject* inBand = u.ui.raycast({1, c.area.y - 1});
+    EXPECT_TRUE(c.area.y < 1 || inBand == nullptr) << at << ": the band under the scene's canvas is empty";
+    EXPECT_EQ(u.ui.raycast({1, c.area.y + 0.5f}), &u.find("Low")) << at;
+  }
+}
+
 TEST(UiHitTest, HigherSortOrderThenLaterElementsComeFirst) {
   UiWorld u;
   Stack k;

@@ -64,6 +64,15 @@ struct BannerScenes {
     }
     return out;
   }
+  // True when one lies inside the other in the tree (a button on its panel).
+  bool nested(const std::string& a, const std::string& b) {
+    auto inside = [this](const std::string& kid, const std::string& parent) {
+      for (const qv::Transform* t = world.obj(kid).transform().parent(); t; t = t->parent())
+        if (t->gameObject().name() == parent) return true;
+      return false;
+    };
+    return inside(a, b) || inside(b, a);
+  }
   static std::string list(const std::vector<std::string>& names) {
     std::string s;
     for (const auto& n : names) s += n + " ";
@@ -92,6 +101,15 @@ TEST_P(BannerBand, NoButtonOfTheRoomOrTheTitleLiesUnderTheBanner) {
     EXPECT_LE(p.at.yMax(), static_cast<float>(GetParam().y) + 0.5f) << p.name;
   }
 
+  // The room's layout still holds in what is left: no two of its buttons on each other.
+  std::vector<Pressable> all = pressables();
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t j = i + 1; j < all.size(); ++j) {
+      qv::UiArea both = all[i].at.intersect(all[j].at);
+      if (nested(all[i].name, all[j].name)) continue;
+      EXPECT_FALSE(both.width > 0.5f && both.height > 0.5f) << all[i].name << " on " << all[j].name;
+    }
+
   world.load("intro");  // the banner stays up across the load
   world.step(2);
   send(Menu::kMuestraBanner);
@@ -114,7 +132,8 @@ TEST_P(BannerBand, HidingTheBannerGivesTheBandBackInTheSameFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, BannerBand,
                          ::testing::Values(glm::ivec2{800, 480}, glm::ivec2{1024, 768}, glm::ivec2{1280, 720},
-                                           glm::ivec2{1920, 1080}, glm::ivec2{2160, 1080}, glm::ivec2{2400, 1080}),
+                                           glm::ivec2{1920, 1080}, glm::ivec2{2160, 1080}, glm::ivec2{2400, 1080},
+                                           glm::ivec2{2520, 1080}),
                          [](const auto& info) {
                            return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
