@@ -51,7 +51,11 @@ int stored(const qv::Store& store, std::string_view key, int fallback) {
   return std::clamp(v, 0, 100);  // a need outside 0..100 from an older or foreign writer
 }
 
-int whole(float level) { return static_cast<int>(level); }
+// The shown value of a need is its level truncated. Levels are sums of per-frame steps in single precision,
+// which land a little below the whole number they should reach (five seconds of petting at 60 frames a
+// second from 50 sum to 59.99985); a level within a thousandth of the next whole number counts as it.
+constexpr float kWholeSlack = 1e-3f;
+int whole(float level) { return static_cast<int>(level + kWholeSlack); }
 
 // The catch-up levels for a gap of days away: mood, food, cleanliness, sleep (negative: unchanged).
 struct Tier {

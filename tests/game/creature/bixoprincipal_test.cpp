@@ -262,6 +262,21 @@ TEST_F(CreatureRoom, HoldingTheCreatureRaisesItsMoodWithSparklesAndDirtiesIt) {
   for (std::string_view f : bixoprincipal::kPosturas) EXPECT_FALSE(c.anim->getBool(f)) << f;
 }
 
+// Frame steps summed in a float drift a few ten-thousandths below the whole number they should reach; a
+// five-second hold at 60 frames a second must still gain exactly ten points, shown and stored.
+TEST(CreaturePetting, FiveSecondsHeldGainTenWholePointsWhateverTheStartingMood) {
+  for (int start : {50, 60, 30, 70}) {
+    SpineWorld w;
+    w.w.store->setInt("Estado", start);
+    w.enterRoom();
+    bixoprincipal& c = w.get<bixoprincipal>("criatura");
+    w.w.platform.pointerDown(w.screenOf(c.transform().position() + glm::vec3(0, 0.2f, 0)));
+    for (int i = 0; i < 300; ++i) w.step();
+    EXPECT_EQ(c.Estado, start + 10) << "from " << start << " (level " << c.EstadoFlo << ")";
+    EXPECT_EQ(w.w.store->getInt("Estado"), start + 10) << "from " << start;
+  }
+}
+
 TEST_F(CreatureRoom, ASickCreatureGainsNoMoodAndNoSparklesButStillGetsDirty) {
   store().setInt("Enfermo", 100);
   world.enterRoom();
