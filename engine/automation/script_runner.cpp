@@ -239,6 +239,8 @@ std::span<const ScriptRunner::Verb> ScriptRunner::verbs() {
        &R::doHold},
       {"drag", "drag OBJECT OBJECT", "pointer down on the first object, moved in six frames to the second, up there",
        K::Action, 0, false, &R::doDrag},
+      {"wheel", "wheel OBJECT NOTCHES", "the pointer moved onto the object, the mouse wheel turned (up is positive); "
+       "runs one frame", K::Action, 0, false, &R::doWheel},
       {"pointer", "pointer down|move|up X Y", "raw pointer, pixels from the bottom-left; runs one frame",
        K::Action, 0, false, &R::doPointer},
       {"click", "click OBJECT", "presses a UI button or toggle", K::Action, 0, false, &R::doClick},
@@ -467,6 +469,24 @@ bool ScriptRunner::doDrag(const Call& c) {
     frames(1);
   }
   platform.inject([end](Input& in) { in.pointerUp(end); });
+  frames(1);
+  return true;
+}
+
+bool ScriptRunner::doWheel(const Call& c) {
+  float notches;
+  if (c.args.size() < 2 || !parseNumber(c.args[1], notches) || !(std::abs(notches) <= 100.0f))
+    return fail("usage: wheel OBJECT NOTCHES (-100 to 100)");
+  GameObject* o = requireObject(c.args[0], true);
+  if (!o) return false;
+  if (!hooks_.screenPoint) return fail("the wheel needs a renderer or UI to find screen points");
+  std::optional<glm::vec2> p = hooks_.screenPoint(*o);
+  if (!p) return fail("'" + o->name() + "' has no collider or UI rectangle on screen");
+  glm::vec2 at = *p;
+  engine_.platform().inject([at, notches](Input& in) {
+    in.pointerMove(at);
+    in.addWheel(notches);
+  });
   frames(1);
   return true;
 }

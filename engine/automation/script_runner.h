@@ -108,6 +108,7 @@ class ScriptRunner {
   bool doHold(const Call& c);
   bool doDrag(const Call& c);
   bool doPointer(const Call& c);
+  bool doWheel(const Call& c);
   bool doClick(const Call& c);
   bool doToggle(const Call& c);
   bool doType(const Call& c);

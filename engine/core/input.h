@@ -17,6 +17,8 @@ class Input {
   bool pointerReleased() const { return released_; }  // went up this frame
   glm::vec2 pointerPosition() const { return position_; }
   glm::vec2 pointerDelta() const { return position_ - previousPosition_; }
+  // Mouse-wheel notches turned this frame: positive away from the player (scroll up), negative towards.
+  float wheel() const { return wheel_; }
 
   bool backPressed() const { return keyPressed("back"); }
   bool backReleased() const { return keyReleased("back"); }
@@ -34,6 +36,7 @@ class Input {
   // --- fed by the platform ---
   void beginFrame() {
     pressed_ = released_ = false;
+    wheel_ = 0.0f;
     overUi_ = false;  // each frame's UI hit test says it again
     previousPosition_ = position_;
     pressedKeys_.clear();
@@ -46,6 +49,7 @@ class Input {
     held_ = true;
   }
   void pointerMove(glm::vec2 p) { position_ = p; }
+  void addWheel(float notches) { wheel_ += notches; }
   void pointerUp(glm::vec2 p) {
     position_ = p;
     if (held_) released_ = true;
@@ -73,6 +77,7 @@ class Input {
 
   bool pressed_ = false, held_ = false, released_ = false, overUi_ = false;
   glm::vec2 position_{0.0f}, previousPosition_{0.0f};
+  float wheel_ = 0.0f;
   std::set<std::string, std::less<>> pressedKeys_, heldKeys_, releasedKeys_;
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
   glm::ivec2 screen_{1280, 720};

@@ -53,6 +53,11 @@ void SdlInput::apply(const SDL_Event& e, Input& input, PlatformEvents& events) {
       if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
       input.pointerMove(toEngine({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
       break;
+    case SDL_MOUSEWHEEL: {
+      float notches = static_cast<float>(e.wheel.y);
+      input.addWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION:

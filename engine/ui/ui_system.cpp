@@ -140,6 +140,7 @@ void UiSystem::beginFrame() {
   if (in.pointerPressed()) press(p);
   if (in.pointerHeld() && !in.pointerPressed()) move(p);
   if (in.pointerReleased()) release(p);
+  if (in.wheel() != 0.0f) wheel(p, in.wheel());
   hover(p, in.pointerHeld());
   keyboard(in);
   in.setPointerOverUi(press_.active || (open_ && open_->list.contains(p)) || raycast(p) != nullptr);
@@ -151,6 +152,17 @@ GameObject* UiSystem::pressHandlerOf(GameObject* hit) {
   for (GameObject* o = hit; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
     if (o->get<UiSelectable>() || !handlersOn(*o).empty()) return o;
   return nullptr;
+}
+
+// The wheel moves the scroll view under the pointer as a drag would: a notch up shows what lies above, by a
+// tenth of the screen's height.
+void UiSystem::wheel(glm::vec2 p, float notches) {
+  for (GameObject* o = raycast(p); o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+    if (auto* scroll = o->get<UiScrollView>()) {
+      float step = 0.1f * static_cast<float>(engine_.input().screenSize().y);
+      scroll->scrollBy({0.0f, -notches * step});
+      return;
+    }
 }
 
 GameObject* UiSystem::dragHandlerOf(GameObject* hit) {

@@ -115,6 +115,7 @@ class UiSystem : public System {
   void press(glm::vec2 p);
   void move(glm::vec2 p);
   void release(glm::vec2 p);
+  void wheel(glm::vec2 p, float notches);
   bool pressOpenList(glm::vec2 p);
   void releaseOpenList(glm::vec2 p);
   void beginDrag(glm::vec2 p);

@@ -5,7 +5,9 @@
 
 #include "engine/render/texture.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "game/assets/textures.h"
 #include "game/shop/tienda1.h"
@@ -218,6 +220,78 @@ TEST_F(ShopTest, EveryRowShowsAPictureOfItsOwnItem) {
     for (size_t j = 0; j < pictures.size(); ++j) EXPECT_NE(img, pictures[j]) << "items " << j << " and " << i;
     pictures.push_back(img);
   }
+}
+
+// The column scrolls with the wheel far enough to bring every row wholly into view, where a press reaches its
+// button and the name, the price and the caption are at least 14 pixels high, at every window size.
+TEST(ShopColumn, TheWheelBringsEveryRowIntoReachAtEveryWindowSize) {
+  for (glm::ivec2 size : {glm::ivec2(800, 480), glm::ivec2(1280, 720), glm::ivec2(1920, 1080), glm::ivec2(2400, 1080)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    SpineWorld world;
+    world.w.platform.setScreen(size, 160.0f);
+    world.enterRoom();
+    world.click("PulsaBotonTienda");
+    world.run(0.5);
+    tienda1& shop = world.get<tienda1>("Interface");
+    qv::UiLayout layout(size);
+    const qv::UiArea view = layout.place(world.obj("Lista"))->screen;
+    auto screenOf = [&](qv::GameObject& o) { return layout.place(o)->screen; };
+    for (int i = 0; i < shop::kItems; ++i) {
+      qv::GameObject& button = world.obj(std::to_string(i));
+      auto inView = [&] {
+        qv::UiArea b = screenOf(button);
+        return b.y >= view.y - 0.5f && b.yMax() <= view.yMax() + 0.5f;
+      };
+      for (int turns = 0; turns < 60 && !inView(); ++turns) {
+        world.w.platform.pointerMove(view.center());
+        world.w.platform.queue([](qv::Input& in) { in.addWheel(-1.0f); });
+        world.step();
+      }
+      ASSERT_TRUE(inView()) << "row " << i << " never came into view";
+      qv::GameObject* hit = world.ui->raycast(screenOf(button).center());
+      while (hit && hit != &button)
+        hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr;
+      EXPECT_EQ(hit, &button) << "a press on row " << i << " reaches its button";
+      for (const char* part : {"Text", "TxtPrize"}) {
+        qv::GameObject* o = shop.fila(i);
+        for (qv::Transform* c : o->transform().children())
+          if (c->gameObject().name() == part) {
+            auto placed = layout.place(c->gameObject());
+            float px = placed->map.scale.y * static_cast<float>(c->gameObject().get<qv::UiText>()->fontSize);
+            EXPECT_GE(px, 14.0f) << part << " of row " << i;
+          }
+      }
+    }
+    // And back up to the first row with the wheel the other way.
+    for (int turns = 0; turns < 60; ++turns) {
+      world.w.platform.pointerMove(view.center());
+      world.w.platform.queue([](qv::Input& in) { in.addWheel(3.0f); });
+      world.step();
+    }
+    qv::UiArea first = screenOf(world.obj("0"));
+    EXPECT_LE(first.yMax(), view.yMax() + 0.5f);
+    EXPECT_GE(first.y, view.y - 0.5f);
+  }
+}
+
+// A drag over the column moves it; a short drag that starts on a button moves it too and buys nothing.
+TEST_F(ShopTest, DraggingTheColumnScrollsItWithoutPressingAButton) {
+  world.enterRoom();
+  open();
+  qv::UiLayout layout(world.w.engine.input().screenSize());
+  glm::vec2 at = layout.place(world.obj("1"))->screen.center();
+  float before = world.obj("Contenido").get<qv::UiRect>()->anchoredPosition.y;
+  world.w.platform.pointerDown(at);
+  world.step();
+  for (int k = 1; k <= 6; ++k) {
+    world.w.platform.pointerMove(at + glm::vec2(0, 25.0f * k));
+    world.step();
+  }
+  world.w.platform.pointerUp(at + glm::vec2(0, 150));
+  world.step();
+  EXPECT_GT(world.obj("Contenido").get<qv::UiRect>()->anchoredPosition.y, before + 50.0f) << "150 pixels of drag, in canvas units";
+  EXPECT_EQ(store().getInt("puntos"), 5000);
+  EXPECT_EQ(store().getInt("Gafas"), 0);
 }
 
 }  // namespace
