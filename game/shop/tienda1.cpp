@@ -43,6 +43,15 @@ void tienda1::start() {
 }
 
 void tienda1::update() {
+  // Coins that arrive while the panel is open (a rewarded video under the list) show at once.
+  if (!Oculta) {
+    int stored = engine().store().getInt("puntos");
+    if (stored != Mispuntos) {
+      Mispuntos = stored;
+      if (PuntosTotales) PuntosTotales->text = std::to_string(stored);
+      marcaFilas();
+    }
+  }
   if (senal_ <= 0.0f || time().time - senal_ < kSenalSegundos) return;
   senal_ = 0.0f;
   if (qv::GameObject* cue = senalFila_.get()) cue->setActive(false);

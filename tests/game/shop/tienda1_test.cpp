@@ -171,6 +171,18 @@ TEST_F(ShopTest, AnItemNumberNoRowHasChangesNothing) {
   for (auto& [key, value] : before) EXPECT_EQ(store().getInt(key), value) << key;
 }
 
+TEST_F(ShopTest, CoinsThatArriveWhileTheShopIsOpenShowAtOnce) {
+  store().setInt("puntos", 2950);
+  world.enterRoom();
+  open();
+  auto greyed = [&](int i) { return part(i, "TxtPrize").get<qv::UiText>()->colour == shop().PrecioCorto; };
+  EXPECT_TRUE(greyed(0));
+  store().setInt("puntos", 3100);  // a rewarded video paid 150
+  world.step();
+  EXPECT_EQ(world.text("PuntosTotales"), "3100");
+  EXPECT_FALSE(greyed(0)) << "glasses 1 (3000) are within reach now";
+}
+
 TEST_F(ShopTest, TheRoomsCoinLabelShowsTheBalanceAsSoonAsTheShopCloses) {
   world.enterRoom();
   open();
