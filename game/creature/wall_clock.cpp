@@ -5,7 +5,7 @@
 namespace game {
 
 double wallSeconds(qv::Engine& engine) {
-  const WallClock& c = engine.service<WallClock>();
+  const CreatureClock& c = engine.service<CreatureClock>();
   return c.source ? c.source() : engine.platform().wallClock();
 }
 

@@ -11,7 +11,7 @@ class Engine;
 
 namespace game {
 
-struct WallClock {
+struct CreatureClock {
   std::function<double()> source;  // empty: the platform's wall clock
 };
 

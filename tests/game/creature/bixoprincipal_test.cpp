@@ -28,7 +28,7 @@ class CreatureRoom : public ::testing::Test {
  protected:
   CreatureRoom() { setClock(kNow); }
   void setClock(double t) {
-    world.w.engine.service<WallClock>().source = [t] { return t; };
+    world.w.engine.service<CreatureClock>().source = [t] { return t; };
   }
   qv::Store& store() { return *world.w.store; }
   bixoprincipal& creature() { return world.get<bixoprincipal>("criatura"); }
@@ -118,7 +118,7 @@ TEST_F(CreatureRoom, DaysAwayLowerTheNeedsByTierButNeverRaiseThem) {
   };
   for (const Case& k : cases) {
     SpineWorld w;
-    w.w.engine.service<WallClock>().source = [] { return kNow; };
+    w.w.engine.service<CreatureClock>().source = [] { return kNow; };
     qv::Store& s = *w.w.store;
     s.setInt("Nacimiento", static_cast<int32_t>(kNow) - 10 * kDay - 5);
     s.setInt("DiasVida", 10 - k.gap);
@@ -152,7 +152,7 @@ TEST_F(CreatureRoom, AnAgeOutside0To1000IsABirthNowAndTheBirthFitsIn32Bits) {
   for (const Case& k : cases) {
     SpineWorld w;
     double now = k.now;
-    w.w.engine.service<WallClock>().source = [now] { return now; };
+    w.w.engine.service<CreatureClock>().source = [now] { return now; };
     if (k.birthAgo < 1e11) w.w.store->setInt("Nacimiento", static_cast<int32_t>(k.now - k.birthAgo));
     w.enterRoom();
     EXPECT_EQ(w.w.store->getInt("Nacimiento"), k.wantBirth) << k.birthAgo;
@@ -205,7 +205,7 @@ TEST_F(CreatureRoom, CareActionsGiveTheirValuesAndStoreWhatTheyOwn) {
   };
   for (const Case& k : cases) {
     SpineWorld w;
-    w.w.engine.service<WallClock>().source = [] { return kNow; };
+    w.w.engine.service<CreatureClock>().source = [] { return kNow; };
     qv::Store& s = *w.w.store;
     s.setInt("SepOjos", k.sep);
     s.setInt("TamOjos", k.tam);
@@ -368,7 +368,7 @@ TEST(CreatureVariants, TheBedroomCreatureSleepsAndRefillsItsSleepTheKitchenOneNe
   qv::test::TestWorld w;
   w.engine.addSystem(std::make_unique<qv::PhysicsSystem>(w.engine));
   w.engine.addSystem(std::make_unique<qv::AnimationSystem>(w.engine));
-  w.engine.service<WallClock>().source = [] { return kNow; };
+  w.engine.service<CreatureClock>().source = [] { return kNow; };
   w.load("fixture", [](qv::Scene& s) {
     qv::GameObject& cam = s.create("Main Camera");
     cam.setTag(qv::Camera::kMainCameraTag);
@@ -396,7 +396,7 @@ TEST(CreatureVariants, TheBedroomCreatureSleepsAndRefillsItsSleepTheKitchenOneNe
 TEST(CreatureVariants, AJumpFromFiveRisesPast646AndLandsExactlyOnItsStart) {
   qv::test::TestWorld w;
   w.engine.addSystem(std::make_unique<qv::PhysicsSystem>(w.engine));
-  w.engine.service<WallClock>().source = [] { return kNow; };
+  w.engine.service<CreatureClock>().source = [] { return kNow; };
   w.load("fixture", [](qv::Scene& s) {
     bixoprincipal& c = buildCareCreature(s, bixoprincipal::Obj::Bath, {0.5f, 5.0f, -1.0f}, 0.5f);
     c.AlturaSalto = 6.46f;

@@ -70,7 +70,7 @@ TEST(CreatureCloudSave, OneRequestWithTheTwentyOneValuesInOrderAndTheReplyLogged
   SpineWorld w;
   w.w.engine.addSystem(std::make_unique<qv::Web>(w.w.engine, std::make_unique<qv::CurlTransport>(), quick()));
   w.w.engine.settings().set("server", server.base());
-  w.w.engine.service<WallClock>().source = [] { return 1.8e9; };
+  w.w.engine.service<CreatureClock>().source = [] { return 1.8e9; };
   qv::Store& s = *w.w.store;
   s.setString("Nombre", "Río Azul");
   s.setString("ColorOjo", "RGBA(0.100, 0.200, 0.300, 1.000)");
