@@ -78,7 +78,11 @@ void installRenderer(Engine& engine, SdlPlatform& platform, std::shared_ptr<cons
 void applyFrameSettings(Engine& engine, SdlPlatform& platform) {
   const Settings& s = engine.settings();
   if (s.get("vsync", "on") == "off") platform.window().setVsync(false);
-  platform.pacer().setMaxFps(std::atof(s.get("maxFps", "0").c_str()));
+  // "auto" (playing without --max-fps): the display's refresh, so an idle title does not spin the CPU.
+  std::string cap = s.get("maxFps", "auto");
+  double fps = cap == "auto" ? defaultFrameCap(platform.window().refreshRate()) : std::atof(cap.c_str());
+  platform.pacer().setMaxFps(fps);
+  engine.log().line("desktop: frame cap " + (fps > 0 ? std::to_string(static_cast<int>(fps)) + " fps" : std::string("none")));
 }
 
 void attach(Engine& engine, SdlPlatform& platform) {

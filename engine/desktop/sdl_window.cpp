@@ -3,6 +3,9 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace qv {
 
 namespace {
@@ -33,17 +36,37 @@ const char* glString(GLenum name) {
 
 }  // namespace
 
+bool invisibleVideoDriver(const char* driver, const char* requested) {
+  if (!driver) return true;
+  bool standIn = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+  return standIn && !(requested && std::strcmp(requested, driver) == 0);
+}
+
+double defaultFrameCap(int refreshHz) { return refreshHz >= 24 && refreshHz <= 500 ? refreshHz : 60.0; }
+
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::string& error) {
   std::unique_ptr<SdlWindow> w(new SdlWindow());
   // Touches come in as fingers, and the mouse should not pretend to be a finger either.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Nothing to try without a display named (unless SDL_VIDEODRIVER picks a driver): SDL would only print the
+  // Wayland client's complaints and settle on drawing off screen.
+  auto named = [](const char* v) { return v && *v; };
+  if (!named(std::getenv("DISPLAY")) && !named(std::getenv("WAYLAND_DISPLAY")) && !named(std::getenv("SDL_VIDEODRIVER"))) {
+    error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = sdlError("no display");
     return nullptr;
   }
   w->videoInitialised_ = true;
+  // With no X or Wayland display SDL falls back to drawing off screen: the game would run with nobody seeing it.
+  if (invisibleVideoDriver(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
+    error = "no display (DISPLAY and WAYLAND_DISPLAY name none that answers)";
+    return nullptr;
+  }
   askForCoreProfile();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
@@ -52,6 +75,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
     error = sdlError("cannot open a " + std::to_string(config.width) + "x" + std::to_string(config.height) + " window");
     return nullptr;
   }
+  SDL_SetWindowMinimumSize(w->window_, config.minWidth, config.minHeight);
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     error = sdlError("OpenGL 3.3 core is not available");
@@ -104,6 +128,13 @@ bool SdlWindow::softwareRenderer() const {
   for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
     if (glDescription_.find(name) != std::string::npos) return true;
   return false;
+}
+
+int SdlWindow::refreshRate() const {
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 std::string SdlWindow::videoDriver() const {

@@ -13,7 +13,14 @@ struct WindowConfig {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool vsync = true;
+  // The smallest window the player can drag it to: every scene's layout is made to hold from here up.
+  int minWidth = 640, minHeight = 400;
 };
+
+// SDL's stand-in drivers draw nowhere: a window on one is no window at all, unless SDL_VIDEODRIVER asked for it.
+bool invisibleVideoDriver(const char* driver, const char* requested);
+// The frame cap when none is asked for: the display's refresh rate, or 60 when it reports none (or nonsense).
+double defaultFrameCap(int refreshHz);
 
 class SdlWindow {
  public:
@@ -40,6 +47,8 @@ class SdlWindow {
   // The driver draws on the CPU (llvmpipe, softpipe): costly effects are better left out.
   bool softwareRenderer() const;
   std::string videoDriver() const;
+  // The refresh rate of the display the window is on, in hertz; 0 when the driver does not say.
+  int refreshRate() const;
 
  private:
   SdlWindow() = default;

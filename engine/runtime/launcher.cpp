@@ -67,7 +67,8 @@ int runOn(const LaunchConfig& config, const LaunchOptions& opt, Platform& platfo
     headless->setLog([&engine](std::string_view l) { engine.log().line(l); });
   engine.settings().set("server", opt.server);
   engine.settings().set("vsync", opt.vsync);
-  engine.settings().set("maxFps", std::to_string(opt.maxFps));
+  // Scripts run their frames as fast as the machine draws them; play is held to the display's pace.
+  engine.settings().set("maxFps", opt.maxFps >= 0 ? std::to_string(opt.maxFps) : opt.script.empty() ? "auto" : "0");
   engine.settings().set("msaa", opt.msaa);
   engine.settings().set("outlines", opt.outlines);
   for (const auto& pair : opt.settings) {
@@ -194,7 +195,7 @@ int launch(int argc, char** argv, const LaunchConfig& config) {
   bool helpScript = false;
   app.add_flag("--help-script", helpScript, "List the automation script's verbs and exit");
   app.add_option("--vsync", opt.vsync, "Wait for the display's refresh: on or off")->check(CLI::IsMember({"on", "off"}));
-  app.add_option("--max-fps", opt.maxFps, "Cap the frame rate: 0 (none) or 1 to 1000")
+  app.add_option("--max-fps", opt.maxFps, "Cap the frame rate: 0 (none) or 1 to 1000 (default: the display's refresh, else 60)")
       ->check(CLI::Validator(maxFpsValidator, "0|1..1000"));
   app.add_option("--msaa", opt.msaa, "Multisampling: auto, 0, 2, 4 or 8")
       ->check(CLI::IsMember({"auto", "0", "2", "4", "8"}));

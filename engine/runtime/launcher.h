@@ -29,7 +29,8 @@ struct LaunchOptions {
   int cameras = 2;
   // Window settings, read when the desktop attaches.
   std::string vsync = "on";      // on | off
-  double maxFps = 0;             // 0: no cap beyond vsync
+  double maxFps = -1;            // 0: no cap beyond vsync; below 0: the display's refresh (60 when unknown) when
+                                 // playing, none for a script
   std::string msaa = "auto";     // auto | 0 | 2 | 4 | 8
   std::string outlines = "auto"; // auto | on | off
 };

@@ -368,6 +368,11 @@ void Interface::leaveFor(std::string_view scene, bool fullScreenAd) {
   LoadNivel(std::string(scene));
 }
 
+void Interface::onApplicationQuit() {
+  // Before start the fields still hold their defaults, not what the store has: nothing to keep yet.
+  if (isController() && started()) GuardaDatos();
+}
+
 void Interface::Salir() {
   GuardaDatos();
   LoadNivel(std::string(scenes::kIntro));

@@ -103,6 +103,8 @@ class Interface : public qv::Behaviour {
   void awake() override;
   void start() override;
   void update() override;
+  // Closing the window (or SIGTERM) leaves the room as its ways out do: the looks and needs are stored.
+  void onApplicationQuit() override;
 
   // Class-wide values, shared by every instance.
   int Suenio() const { return shared_->Suenio; }
