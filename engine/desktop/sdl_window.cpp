@@ -3,6 +3,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -75,7 +76,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
     error = sdlError("cannot open a " + std::to_string(config.width) + "x" + std::to_string(config.height) + " window");
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(w->window_, config.minWidth, config.minHeight);
+  // A window asked for smaller than the minimum (a test's, a benchmark's) keeps its size.
+  SDL_SetWindowMinimumSize(w->window_, std::min(config.width, config.minWidth), std::min(config.height, config.minHeight));
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     error = sdlError("OpenGL 3.3 core is not available");
