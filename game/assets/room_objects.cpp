@@ -117,18 +117,18 @@ std::array<qv::GameObject*, 5> buildRoomObjects(qv::Scene& s, qv::GameObject* pa
   auto petals = toonMaterial("MacetaPetalos", rgb(255, 255, 255));
   auto yolk = toonMaterial("MacetaCentro", rgb(255, 208, 80));
   return {
-      &object(s, n[0], parent, teddy(), {fur, pads, dark, bow}, {0.95f, 0.0f, -1.1f}, 20.0f),
-      &object(s, n[1], parent, flowerPot(), {pot, green, petals, yolk}, {1.4f, 0.0f, -1.2f}, -10.0f),
+      &object(s, n[0], parent, teddy(), {fur, pads, dark, bow}, {0.8f, 0.0f, -1.15f}, 20.0f),
+      &object(s, n[1], parent, flowerPot(), {pot, green, petals, yolk}, {-1.05f, 0.0f, -1.25f}, -10.0f),
       &object(s, n[2], parent, blocks(),
               {toonMaterial("CuboMenta", rgb(140, 214, 190)), toonMaterial("CuboLimon", rgb(255, 220, 110)),
                toonMaterial("CuboFresa", rgb(255, 150, 170))},
-              {0.5f, 0.0f, -1.0f}, 15.0f),
+              {0.45f, 0.0f, -0.95f}, 15.0f),
       &object(s, n[3], parent, beachBall(0.09f),
               {toonMaterial("PelotaRosa", rgb(255, 140, 170)), toonMaterial("PelotaCielo", rgb(120, 190, 250)),
                toonMaterial("PelotaBlanca", rgb(255, 255, 255))},
               {-0.55f, 0.0f, -0.7f}, 30.0f),
       &object(s, n[4], parent, cushion(), {toonMaterial("CojinLila", rgb(196, 170, 240)), toonMaterial("CojinBoton", rgb(255, 240, 250))},
-              {-1.0f, 0.0f, -1.1f}, 0.0f),
+              {1.35f, 0.0f, -1.15f}, 0.0f),
   };
 }
 

@@ -52,6 +52,7 @@ void controlboton::SetInfo(int info) {
   }
   InfoVal = info;
   TMuestra = now;
+  if (Nivel) Nivel->fillAmount = std::clamp(static_cast<float>(info) / 100.0f, 0.0f, 1.0f);
   if (!InfoBtn) return;
   setShown(&InfoBtn->gameObject(), true);
   InfoBtn->transform().setLocalScale({1.3f, 1.1f, 1.0f});

@@ -1,5 +1,5 @@
-// A status button: shows a need as a percentage for a few seconds, rings when it is low, pulses when it
-// climbs back to 30.
+// A status button: shows a need as a percentage for a few seconds and as a level bar at all times, rings when
+// it is low, pulses when it climbs back to 30.
 #pragma once
 #include <string_view>
 #include <memory>
@@ -34,6 +34,7 @@ class controlboton : public qv::Behaviour {
   qv::Ref<qv::UiButton> EsteBtn;  // the button itself
   // --- set in the scene ---
   qv::Ref<qv::UiImage> Aro;                     // the warning ring, hidden at start
+  qv::Ref<qv::UiImage> Nivel;                   // the need's level beside the button, shown at all times
   std::shared_ptr<qv::AudioClip> SonidoVibra;   // played when the ring is cleared
   // --- state ---
   float TMuestra = 0.0f;  // when the label was last shown; -1 once hidden

@@ -5,6 +5,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/assets/palette.h"
 #include "game/ui/botonvibra.h"
 #include "game/ui/controlboton.h"
 #include "game/ui/theme.h"
@@ -31,6 +32,15 @@ qv::GameObject& statusButton(qv::Scene& s, qv::GameObject& canvas, const std::st
   });
   qv::UiText& value = label(s, "Info", o, {1, 0.5f}, {52, 0}, {90, 44}, "", 28, theme::ui().text);
   value.alignment = qv::TextAnchor::MiddleLeft;
+  // The level under the value, there at all times: a pill track and the need's share of it in a deeper shade.
+  qv::UiImage& track = rounded(s, "Barra" + name.substr(3), o, {1, 0.5f}, {45, -31}, {76, 12}, theme::kPill);
+  track.raycastTarget = false;
+  qv::GameObject& level = element(s, "Nivel" + name.substr(3), track.gameObject(), {0.5f, 0.5f}, {0, 0}, {70, 6});
+  auto& fill = level.add<qv::UiImage>("", shade(colour, 0.8f));
+  fill.fill = qv::UiFill::Horizontal;
+  fill.fillAmount = controlboton::kStartValue / 100.0f;
+  fill.raycastTarget = false;
+  info.Nivel = qv::Ref<qv::UiImage>(&fill);
   label(s, name + "Texto", o, {0.5f, 0.5f}, {0, 0}, {82, 40}, caption, 19, glm::vec4(1.0f));
   return o;
 }

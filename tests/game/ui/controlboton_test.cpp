@@ -41,6 +41,11 @@ class StatusButtonTest : public ::testing::Test {
       qv::GameObject& info = s.create("Info", &b);
       info.add<qv::UiRect>();
       label = &info.add<qv::UiText>();
+      qv::GameObject& bar = s.create("Nivel", &b);
+      bar.add<qv::UiRect>();
+      level = &bar.add<qv::UiImage>();
+      level->fill = qv::UiFill::Horizontal;
+      button->Nivel = qv::Ref<qv::UiImage>(level);
       s.create("Caption", &b).add<qv::UiText>("Food");
     });
   }
@@ -58,6 +63,7 @@ class StatusButtonTest : public ::testing::Test {
   controlboton* button = nullptr;
   botonvibra* pulse = nullptr;
   qv::UiText* label = nullptr;
+  qv::UiImage* level = nullptr;
   qv::GameObject* ring = nullptr;
 };
 
@@ -84,6 +90,20 @@ TEST_F(StatusButtonTest, TheLabelShowsForFourSecondsAndAlwaysDuringTheFirstTwo) 
   button->BotonPulsado();
   EXPECT_TRUE(label->gameObject().activeSelf());
   EXPECT_EQ(label->text, "42%");
+}
+
+// The level shows the need at a glance whether or not the value is up: every value, held to the bar's length.
+TEST_F(StatusButtonTest, TheLevelFollowsEveryValueAndStaysAfterTheLabelHides) {
+  EXPECT_FLOAT_EQ(level->fillAmount, 0.6f) << "the starting sixty";
+  const std::pair<int, float> values[] = {{42, 0.42f}, {0, 0.0f}, {100, 1.0f}, {130, 1.0f}, {-5, 0.0f}, {19, 0.19f}};
+  for (auto [value, fill] : values) {
+    send({value});
+    EXPECT_FLOAT_EQ(level->fillAmount, fill) << value;
+  }
+  w.run(6.0);
+  EXPECT_FALSE(label->gameObject().activeSelf());
+  EXPECT_TRUE(level->gameObject().activeInHierarchy());
+  EXPECT_FLOAT_EQ(level->fillAmount, 0.19f);
 }
 
 struct PulseCase {
