@@ -9,6 +9,7 @@ UiInputField::UiInputField(const UiInputField& o, int tag)
     : UiSelectable(o, tag),
       onValueChanged(o.onValueChanged),
       onEndEdit(o.onEndEdit),
+      onSubmit(o.onSubmit),
       placeholder(o.placeholder),
       fontSize(o.fontSize),
       bold(o.bold),
@@ -68,6 +69,7 @@ bool UiInputField::pressKey(std::string_view name) {
   std::string before = editor_.text();
   if (editor_.key(name) == TextEditor::Result::Submit) {
     endEdit();
+    onSubmit.invoke(editor_.text());
     return true;
   }
   changed(before);

@@ -24,6 +24,7 @@ class UiInputField : public UiSelectable {
 
   UiEvent<const std::string&> onValueChanged;  // after every change of the text
   UiEvent<const std::string&> onEndEdit;       // when the field gives up the keyboard
+  UiEvent<const std::string&> onSubmit;        // return ended a single-line edit (after onEndEdit)
 
   // How it is drawn.
   std::string placeholder;

@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/assets/contrast.h"
 #include "game/match3/level_session.h"
 #include "game/match3/match3_shared.h"
 #include "game/match3/profile_assistant.h"
@@ -76,9 +77,18 @@ void LevelButton::Lock() {
   if (background) {
     if (colour_.r < 0) colour_ = background->colour;
     background->texture = locked_sprite;
-    background->colour = {0.74f, 0.70f, 0.78f, 1.0f};  // a locked level is grey
+    background->colour = {0.52f, 0.47f, 0.58f, 1.0f};  // a locked level is grey, deep enough for its white number
   }
   if (stars) stars->setActive(false);
+  inkOnBackground();
+}
+
+// The number and the stars in whichever ink reads on the button's colour of the moment.
+void LevelButton::inkOnBackground() {
+  if (!background) return;
+  if (level_number) level_number->colour = game::readableInk(background->colour, level_number->fontSize, level_number->bold);
+  if (auto* glyphs = stars ? stars->get<qv::UiText>() : nullptr)
+    glyphs->colour = game::readableInk(background->colour, glyphs->fontSize, glyphs->bold);
 }
 
 void LevelButton::Unlock() {
@@ -92,6 +102,7 @@ void LevelButton::Unlock() {
   if (background && index < sprites.size()) background->texture = sprites[index];
   if (background && colour_.r >= 0) background->colour = colour_;
   if (stars) stars->setActive(true);
+  inkOnBackground();
 }
 
 void LevelButton::OnClick() {

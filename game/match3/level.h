@@ -48,6 +48,7 @@ class LevelButton : public qv::Behaviour {
   void update() override;
 
  private:
+  void inkOnBackground();
   bool pulsing_ = false;
   glm::vec4 colour_{-1.0f};  // the unlocked look, taken at the first Initialize
 };

@@ -131,9 +131,12 @@ TitleCard card(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
   name.alignment = qv::TextAnchor::MiddleCenter;
   name.textColour = theme::ui().text;
   name.placeholder = "Your name";
-  button(s, "BtnJugar", box, {0.5f, 0.0f}, {0, 48}, {220, 62}, "Play", theme::ui().button, 32, [menu] {
+  auto play = [menu] {
     if (menu) menu->BtnJugar();
-  });
+  };
+  button(s, "BtnJugar", box, {0.5f, 0.0f}, {0, 48}, {220, 62}, "Play", theme::ui().button, 32, play);
+  // Return in the name field is the same as pressing Play; leaving the field any other way is not.
+  name.onSubmit.add([play](const std::string&) { play(); });
   button(s, "BtnChat", canvas, {0.5f, 0.5f}, {-292, -36}, {150, 58}, "Chat", theme::kLilac, 24, [menu] {
     if (menu) menu->BtnChat();
   });

@@ -136,7 +136,7 @@ void labels(qv::Scene& s, qv::GameObject& canvas, Interface& ctl) {
   qv::GameObject& name = rounded(s, "NombrePanel", canvas, {0, 1}, {104, -30}, {188, 44}, theme::kPill).gameObject();
   ctl.Nombre = qv::Ref<qv::UiText>(&label(s, "Nombre", name, {0.5f, 0.5f}, {0, 0}, {180, 40}, "", 22, theme::ui().text));
   qv::GameObject& coins = rounded(s, "PuntosPanel", canvas, {1, 1}, {-206, -32}, {140, 44}, theme::kPill).gameObject();
-  label(s, "Moneda", coins, {0, 0.5f}, {26, 1}, {36, 36}, "\u2605", 30, {1.0f, 0.70f, 0.18f, 1.0f});
+  label(s, "Moneda", coins, {0, 0.5f}, {26, 1}, {36, 36}, "\u2605", 30, {0.80f, 0.45f, 0.0f, 1.0f});  // deep amber: it reads on the white pill
   ctl.tPuntos = qv::Ref<qv::UiText>(&label(s, "tPuntos", coins, {0.5f, 0.5f}, {14, 0}, {100, 40}, "0", 22, theme::ui().text));
 }
 

@@ -11,6 +11,7 @@
 #include "game/scenes/realidad_scene.h"
 #include "game/scenes/room_scene.h"
 #include "game/scenes/scene_names.h"
+#include "game/ui/ui_builders.h"
 
 namespace game {
 namespace {
@@ -41,7 +42,12 @@ const std::vector<SceneRow>& sceneTable() {
 }
 
 void registerScenes(qv::Engine& engine) {
-  for (const SceneRow& row : sceneTable()) engine.registerScene(std::string(row.name), row.builder);
+  // Every scene's texts are made legible on what they sit on once it is built, whichever builder made them.
+  for (const SceneRow& row : sceneTable())
+    engine.registerScene(std::string(row.name), [build = row.builder](qv::Scene& s) {
+      build(s);
+      ui::readableCaptions(s);
+    });
 }
 
 }  // namespace game

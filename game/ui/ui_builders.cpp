@@ -9,6 +9,7 @@
 #include "game/ui/animated_panel.h"
 #include "game/ui/pointer_listener.h"
 #include "game/ui/theme.h"
+#include "game/assets/contrast.h"
 
 namespace game::ui {
 
@@ -97,6 +98,34 @@ qv::GameObject& animatedCard(qv::Scene& s, const std::string& name, qv::GameObje
   o.add<AnimatedPanel>();
   o.setActive(false);
   return o;
+}
+
+const qv::UiImage* backdropOf(const qv::GameObject& text) {
+  for (const qv::Transform* t = text.transform().parent(); t; t = t->parent())
+    if (const auto* img = t->gameObject().get<qv::UiImage>())
+      if (img->colour.a >= 0.5f) return img->texture.empty() ? img : nullptr;
+  return nullptr;
+}
+
+void readableCaptions(qv::Scene& scene) {
+  for (const auto& o : scene.objects()) {
+    auto* text = o->get<qv::UiText>();
+    if (!text || text->colour.a < 0.5f) continue;  // shadows and faint decorations
+    const qv::UiImage* back = backdropOf(*o);
+    if (!back || contrastRatio(text->colour, back->colour) >= neededContrast(text->fontSize, text->bold)) continue;
+    glm::vec4 ink = readableInk(back->colour, text->fontSize, text->bold);
+    text->colour = glm::vec4(glm::vec3(ink), text->colour.a);
+    const std::string& name = o->name();
+    const std::string_view suffix = "Texto";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+    qv::GameObject* parent = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr;
+    if (!parent) continue;
+    std::string shadowName = name.substr(0, name.size() - suffix.size()) + "Sombra";
+    for (qv::Transform* c : parent->transform().children())
+      if (c->gameObject().name() == shadowName)
+        if (auto* shadow = c->gameObject().get<qv::UiText>())
+          shadow->colour = relativeLuminance(ink) < 0.5f ? glm::vec4(1, 1, 1, 0.35f) : glm::vec4(0, 0, 0, 0.18f);
+  }
 }
 
 qv::GameObject* findBelow(qv::GameObject& root, std::string_view name) {

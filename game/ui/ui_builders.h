@@ -52,6 +52,12 @@ qv::GameObject& flatButton(qv::Scene& s, const std::string& name, qv::GameObject
 // A rounded panel of the theme that pops in and shrinks away (`AnimatedPanel` with its standard clips); hidden.
 qv::GameObject& animatedCard(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor,
                              glm::vec2 pos, glm::vec2 size);
+// The plain coloured panel or button a text is drawn on: its nearest ancestor with an untextured, mostly opaque
+// image. Null for text over the 3D view, a picture or a see-through veil.
+const qv::UiImage* backdropOf(const qv::GameObject& text);
+// Every text of the scene that does not read on its backdrop turns to the ink that does (see readableInk); its
+// drop shadow "<name without Texto>Sombra", when it has one, turns light under dark ink.
+void readableCaptions(qv::Scene& scene);
 // The object itself or the first descendant with that name, inactive ones too.
 qv::GameObject* findBelow(qv::GameObject& root, std::string_view name);
 

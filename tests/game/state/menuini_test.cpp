@@ -97,6 +97,30 @@ TEST_P(MenuPlayTest, PlayStoresTheNameAndBothTogglesThenEntersTheRoom) {
   EXPECT_EQ(world.scene(), "ActionCheck");
 }
 
+// Return in the name field plays, as the button does; leaving the field by a click elsewhere does not.
+TEST_F(MenuTest, ReturnInTheNameFieldPressesPlayAndLeavingItOtherwiseDoesNot) {
+  enterTitle();
+  auto typeName = [this](const std::string& name) {
+    world.click("Nombretx");
+    world.w.platform.typeText(name);
+    world.step();
+  };
+  typeName("Mika");
+  world.click("BtnOpciones");  // the field gives up the keyboard: no play
+  world.step(2);
+  EXPECT_EQ(world.scene(), "intro");
+  EXPECT_EQ(store().getString("Nombre", "<absent>"), "<absent>");
+  world.click("CierraOpciones");
+
+  typeName("!");
+  world.w.platform.keyDown("return");
+  world.step();
+  world.w.platform.keyUp("return");
+  world.step();
+  EXPECT_EQ(store().getString("Nombre", "<absent>"), "Mika!");
+  EXPECT_EQ(world.scene(), "ActionCheck");
+}
+
 INSTANTIATE_TEST_SUITE_P(Toggles, MenuPlayTest,
                          ::testing::Values(PlayCase{"Ana", true, false, 1, 0}, PlayCase{"Bo", false, true, 0, 1},
                                            PlayCase{"", false, false, 0, 0}, PlayCase{"Zoë", true, true, 1, 1}));
