@@ -137,7 +137,7 @@ void tienda1::fillRow(qv::GameObject& row, int item) {
   if (!boton) return;
   if (HayStock(item)) {
     setCaption(*boton, wearCaption());
-    if (auto* img = boton->get<qv::UiImage>()) img->colour = kNegro;
+    paintOwned(*boton);
   } else {
     setCaption(*boton, buyCaption());
   }
@@ -152,6 +152,13 @@ void tienda1::setCaption(qv::GameObject& boton, std::string_view words) {
     }
   };
   walk(boton);
+}
+
+// An owned item's button turns black; its caption (not the faint shadow) turns white to read on it.
+void tienda1::paintOwned(qv::GameObject& boton) {
+  if (auto* img = boton.get<qv::UiImage>()) img->colour = kNegro;
+  for (qv::Transform* c : boton.transform().children())
+    if (auto* t = c->gameObject().get<qv::UiText>(); t && t->colour.a >= 0.5f) t->colour = glm::vec4(1.0f);
 }
 
 qv::GameObject* tienda1::fila(int item) const {
@@ -179,7 +186,7 @@ void tienda1::BotonTiendaPulsado(qv::GameObject* boton) {
   if (label && label->text == buyCaption()) {
     if (Compra(item)) {
       setCaption(*boton, wearCaption());
-      if (auto* img = boton->get<qv::UiImage>()) img->colour = kNegro;  // owned at once, not at the next start
+      paintOwned(*boton);  // owned at once, not at the next start
       showBought(item);
     }
     if (Mensaje) Mensaje->text = sError;

@@ -59,7 +59,7 @@ class tienda1 : public qv::Behaviour {
   qv::Ref<qv::UiText> Mensaje;
   qv::Ref<qv::UiText> PuntosTotales;
   glm::vec4 PrecioNormal{0.35f, 0.25f, 0.35f, 1.0f};
-  glm::vec4 PrecioCorto{0.62f, 0.60f, 0.62f, 0.8f};  // a price the balance does not reach
+  glm::vec4 PrecioCorto{0.50f, 0.47f, 0.50f, 1.0f};  // a price the balance does not reach: lighter, still legible
 
   // --- state ---
   int Mispuntos = 0;
@@ -89,6 +89,7 @@ class tienda1 : public qv::Behaviour {
   void play(const std::shared_ptr<qv::AudioClip>& clip);
   void fillRow(qv::GameObject& row, int item);
   void setCaption(qv::GameObject& boton, std::string_view words);
+  void paintOwned(qv::GameObject& boton);
   // The looks that follow the store: owned rows dark, the worn mark, prices the balance does not reach.
   void marcaFilas();
   void showBought(int item);
