@@ -1,4 +1,4 @@
-// The "intro" scene: a pastel title card with the name field and the play button, the chat and match-three
+// The "intro" scene: Nirelle standing by a pastel title card with the name field and the play button, the chat and match-three
 // ways in, the options panel with its two toggles over a fading dark overlay, six link buttons, the loading
 // indicator, the menu's click source and the background music on "MusicaFondo".
 //
@@ -8,6 +8,10 @@
 // [SECTION] the scene
 #include "game/scenes/intro_scene.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,17 +19,27 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/primitives.h"
+#include "engine/store/store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_input_field.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_toggle.h"
 #include "game/ads/ad_manager.h"
+#include "game/assets/heroine_model.h"
 #include "game/assets/palette.h"
 #include "game/assets/sounds.h"
 #include "game/ui/pointer_listener.h"
+#include "game/room/interface.h"
+#include "game/room/room_keys.h"
 #include "game/state/menuini.h"
 #include "game/ui/theme.h"
 #include "game/ui/ui_builders.h"
@@ -84,13 +98,6 @@ qv::UiToggle& toggle(qv::Scene& s, const std::string& name, qv::GameObject& pare
 // [SECTION] parts of the title
 
 void backdrop(qv::Scene& s, qv::GameObject& canvas) {
-  ui::fill(s, "Fondo", canvas, theme::kBlush).get<qv::UiImage>()->raycastTarget = false;
-  qv::GameObject& band = s.create("FondoBajo", &canvas);
-  auto& r = band.add<qv::UiRect>();
-  r.anchorMin = {0.0f, 0.0f};
-  r.anchorMax = {1.0f, 0.38f};
-  r.sizeDelta = {0.0f, 0.0f};
-  band.add<qv::UiImage>("", theme::kHaze).raycastTarget = false;
   // Hearts, stars and notes scattered along the sides, clear of the title and the card.
   struct Deco {
     glm::vec2 at;
@@ -100,9 +107,9 @@ void backdrop(qv::Scene& s, qv::GameObject& canvas) {
   };
   const glm::vec4 rose{0.96f, 0.55f, 0.66f, 0.55f}, lemon{1.0f, 0.78f, 0.35f, 0.7f}, lilac{0.66f, 0.56f, 0.90f, 0.5f};
   const Deco decos[] = {
-      {{0.08f, 0.84f}, "\u2665", 54, rose},  {{0.18f, 0.66f}, "\u2605", 30, lemon}, {{0.06f, 0.50f}, "\u266a", 40, lilac},
+      {{0.06f, 0.90f}, "\u2665", 54, rose},  {{0.30f, 0.80f}, "\u2605", 30, lemon}, {{0.72f, 0.90f}, "\u266a", 40, lilac},
       {{0.92f, 0.74f}, "\u2661", 46, rose},  {{0.82f, 0.88f}, "\u2606", 26, lemon}, {{0.95f, 0.52f}, "\u2605", 34, lemon},
-      {{0.10f, 0.26f}, "\u2661", 34, rose},  {{0.90f, 0.28f}, "\u266a", 44, lilac}, {{0.25f, 0.88f}, "\u2606", 22, lilac},
+      {{0.80f, 0.64f}, "\u2661", 34, rose},  {{0.90f, 0.28f}, "\u266a", 44, lilac}, {{0.22f, 0.93f}, "\u2606", 22, lilac},
   };
   int i = 0;
   for (const Deco& d : decos)
@@ -137,10 +144,11 @@ TitleCard card(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
   button(s, "BtnJugar", box, {0.5f, 0.0f}, {0, 48}, {220, 62}, "Play", theme::ui().button, 32, play);
   // Return in the name field is the same as pressing Play; leaving the field any other way is not.
   name.onSubmit.add([play](const std::string&) { play(); });
-  button(s, "BtnChat", canvas, {0.5f, 0.5f}, {-292, -36}, {150, 58}, "Chat", theme::kLilac, 24, [menu] {
+  // The chat sits in the top corner, as the options do in the other: the left side is Nirelle's.
+  button(s, "BtnChat", canvas, {0.0f, 1.0f}, {84, -34}, {132, 44}, "Chat", theme::kLilac, 20, [menu] {
     if (menu) menu->BtnChat();
   });
-  button(s, "BtnConectatres", canvas, {0.5f, 0.5f}, {292, -36}, {150, 58}, "Match 3", theme::ui().accent, 24, [menu] {
+  button(s, "BtnConectatres", canvas, {0.5f, 0.5f}, {270, -36}, {150, 58}, "Match 3", theme::ui().accent, 24, [menu] {
     if (menu) menu->BtnConectatres();
   });
   return {&name};
@@ -158,7 +166,7 @@ void links(qv::Scene& s, qv::GameObject& canvas, qv::Ref<menuini> menu) {
       {"BtnFacebook", "Facebook", &menuini::BtnFacebook}, {"BtnYoutube", "Video", &menuini::BtnYoutube},
       {"BtnTwitter", "Sky Tales", &menuini::BtnTwitter},  {"BtnApp", "Garden", &menuini::BtnApp},
   };
-  const float width = 116.0f, gap = 8.0f;
+  const float width = 108.0f, gap = 6.0f;  // the row fits a 4:3 window too
   float x = -static_cast<float>(std::size(row) - 1) * (width + gap) / 2.0f;
   for (const Link& l : row) {
     Handler h = l.handler;
@@ -209,19 +217,97 @@ qv::GameObject& loading(qv::Scene& s, qv::GameObject& canvas) {
 
 qv::GameObject& rootCanvas(qv::Scene& s) { return ui::canvas(s, "Canvas").gameObject(); }
 
-void camera(qv::Scene& s) {
+// Keeps Nirelle half-way between the window's left edge and the card, whatever the window's shape: the card
+// scales with the canvas, the 3D view with the height alone.
+class TitleStage : public qv::Behaviour {
+ public:
+  qv::ObjectRef card;
+  void lateUpdate() override {
+    auto* ui = engine().system<qv::UiSystem>();
+    const qv::Camera* cam = qv::Camera::main(engine());
+    qv::GameObject* box = card.get();
+    if (!ui || !cam || !box) return;
+    std::optional<qv::UiArea> r = ui->screenRect(*box);
+    if (!r || (r->x == lastCardX_ && r->width == lastCardWidth_)) return;
+    lastCardX_ = r->x;
+    lastCardWidth_ = r->width;
+    // Her full size first, then as much of it as the gap holds (a narrow window shrinks her a little).
+    transform().setLocalScale(glm::vec3(1.0f));
+    glm::vec2 span = screenSpan(*cam);
+    float gap = r->x, width = span.y - span.x;
+    float k = width > gap * 0.86f && width > 0 ? gap * 0.86f / width : 1.0f;
+    transform().setLocalScale(glm::vec3(k));
+    span = screenSpan(*cam);
+    glm::vec3 at = transform().position();
+    float x0 = cam->worldToScreenPoint(at).x, x1 = cam->worldToScreenPoint(at + glm::vec3(1, 0, 0)).x;
+    if (std::abs(x1 - x0) < 1e-3f) return;
+    at.x += (gap * 0.5f - (span.x + span.y) * 0.5f) / (x1 - x0);
+    transform().setPosition(at);
+  }
+
+ private:
+  // The leftmost and rightmost pixel the camera shows of her.
+  glm::vec2 screenSpan(const qv::Camera& cam) const {
+    glm::vec2 out(1e9f, -1e9f);
+    std::function<void(qv::GameObject&)> walk = [&](qv::GameObject& o) {
+      if (!o.activeInHierarchy()) return;
+      for (qv::Renderer* part : o.getAll<qv::Renderer>()) {
+        qv::Bounds b = part->localBounds();
+        glm::mat4 m = part->transform().localToWorld();
+        for (int i = 0; i < 8; ++i) {
+          glm::vec3 c = b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+          float x = cam.worldToScreenPoint(glm::vec3(m * glm::vec4(c, 1.0f))).x;
+          out = {std::min(out.x, x), std::max(out.y, x)};
+        }
+      }
+      for (qv::Transform* c : o.transform().children()) walk(c->gameObject());
+    };
+    walk(gameObject());
+    return out;
+  }
+  float lastCardX_ = -1.0f, lastCardWidth_ = -1.0f;
+};
+
+// Nirelle on the left of the card, in front of the blush wall and the warm floor, the camera as in her room.
+qv::GameObject& stage(qv::Scene& s) {
   qv::GameObject& o = s.create("Main Camera");
   o.setTag(qv::Camera::kMainCameraTag);
   auto& cam = o.add<qv::Camera>();
   cam.setClearFlags(qv::CameraClear::SolidColor);
   cam.setBackgroundColor(theme::kBlush);
+  cam.setFieldOfView(Interface::kFieldOfView);
+  o.transform().setPosition({0.0f, 0.86f, 4.2f});
+  o.transform().setEulerAngles({0.0f, 180.0f, 0.0f});  // looking along -z: world +x is the screen's left
+
+  qv::GameObject& sun = s.create("Directional Light");
+  auto& l = sun.add<qv::Light>(qv::LightType::Directional);
+  l.setColor({1.0f, 0.97f, 0.93f, 1.0f});
+  l.setIntensity(1.1f);
+  sun.transform().setEulerAngles({40.0f, 155.0f, 0.0f});
+
+  // The warm floor she stands on, reaching the horizon behind her.
+  qv::GameObject& floor = s.create("FondoBajo");
+  auto floorLook = qv::Material::create("FondoBajo", qv::ShaderKind::Unlit);
+  floorLook->setColor(theme::kHaze);
+  floor.add<qv::MeshRenderer>(qv::primitives::plane(1.0f, 4), floorLook);
+  floor.transform().setLocalPosition({0.0f, 0.0f, -6.0f});
+  floor.transform().setLocalScale({60.0f, 1.0f, 20.0f});
+
+  // With the looks the player chose in the room, once there is a choice.
+  HeroineLook look;
+  const qv::Store& store = s.engine().store();
+  if (store.has(keys::kPelo)) look.hairColour = store.getInt(keys::kPelo);
+  qv::GameObject& her = buildHeroine(s, look);
+  her.transform().setPosition({1.42f, 0.0f, 0.0f});
+  her.transform().setEulerAngles({0.0f, 6.0f, 0.0f});  // facing the player, a touch towards the card
+  return her;
 }
 
 }  // namespace
 
 void buildIntro(qv::Scene& s) {
   defaultLinks(s.engine());
-  camera(s);
+  qv::GameObject& her = stage(s);
   qv::GameObject& music = s.create(std::string(menuini::Obj::Music));
   auto& src = music.add<qv::AudioSource>();
   src.setClip(s.engine().service<Sounds>().music(Music::Title));
@@ -239,6 +325,7 @@ void buildIntro(qv::Scene& s) {
   backdrop(s, canvas);
   title(s, canvas);
   TitleCard c = card(s, canvas, ref);
+  her.add<TitleStage>().card = qv::ObjectRef(require(s, "Tarjeta"));
   links(s, canvas, ref);
   Options o = options(s, canvas, ref);
   qv::GameObject& load = loading(s, canvas);
