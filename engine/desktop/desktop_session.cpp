@@ -133,6 +133,7 @@ std::optional<DesktopSession> openDesktop(const LaunchOptions& options, const st
   session.backends.audio = std::make_unique<SdlAudioBackend>();
   session.backends.microphone = std::make_unique<SdlMicrophoneBackend>();
   session.attach = [p](Engine& engine) { attach(engine, *p); };
+  session.setIcon = [p](const Image& icon) { p->window().setIcon(icon); };
   return session;
 }
 

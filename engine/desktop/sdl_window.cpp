@@ -3,6 +3,8 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/image.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -130,6 +132,18 @@ bool SdlWindow::softwareRenderer() const {
   for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
     if (glDescription_.find(name) != std::string::npos) return true;
   return false;
+}
+
+void SdlWindow::setIcon(const Image& icon) {
+  if (icon.width() <= 0 || icon.height() <= 0) return;
+  // SDL wants rows from the top; the image keeps them from the bottom.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.width(), icon.height(), 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  for (int y = 0; y < icon.height(); ++y)
+    std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                &icon.pixels()[static_cast<size_t>(icon.height() - 1 - y) * icon.width()], static_cast<size_t>(icon.width()) * 4);
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 int SdlWindow::refreshRate() const {

@@ -47,6 +47,8 @@ class SdlWindow {
   // The driver draws on the CPU (llvmpipe, softpipe): costly effects are better left out.
   bool softwareRenderer() const;
   std::string videoDriver() const;
+  // The picture a desktop shows for the window (its title bar, the task switcher). Stored bottom row first.
+  void setIcon(const class Image& icon);
   // The refresh rate of the display the window is on, in hertz; 0 when the driver does not say.
   int refreshRate() const;
 

@@ -12,6 +12,7 @@
 namespace qv {
 
 class Engine;
+class Image;
 struct LaunchOptions;
 
 struct DesktopSession {
@@ -19,6 +20,8 @@ struct DesktopSession {
   StandardBackends backends;             // audio out, microphone capture
   // Runs after the standard systems exist: the renderer, UI and GUI drawing, cameras, the font.
   std::function<void(Engine&)> attach;
+  // Gives the window its icon.
+  std::function<void(const Image&)> setIcon;
 };
 
 // Opens the window and the devices. Without a display: nullopt and the reason in `error`.

@@ -12,6 +12,7 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/language.h"
 #include "engine/platform/xdg.h"
+#include "engine/render/image.h"
 #include "engine/runtime/desktop_session.h"
 #include "engine/runtime/standard_systems.h"
 #include "engine/runtime/store_notice.h"
@@ -246,6 +247,7 @@ int launch(int argc, char** argv, const LaunchConfig& config) {
     std::cerr << config.appName << ": cannot open a window: " << error << " (try --headless)\n";
     return 1;
   }
+  if (config.icon && desktop->setIcon) desktop->setIcon(config.icon(64));
   return runOn(config, opt, *desktop->platform, std::move(desktop->backends), desktop->attach, dataDir);
 }
 

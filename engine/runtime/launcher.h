@@ -8,6 +8,7 @@
 namespace qv {
 
 class Engine;
+class Image;
 
 struct LaunchOptions {
   bool headless = false;
@@ -43,6 +44,8 @@ struct LaunchConfig {
   std::function<void(Engine&)> registerScenes;
   // Called once the engine and its systems exist, before the first scene loads (settings, kept services).
   std::function<void(Engine&, const LaunchOptions&)> prepare;
+  // The window's icon, painted at the size asked for (none: the desktop's default).
+  std::function<Image(int size)> icon;
 };
 
 // Parses the flags and runs. Returns the process exit status.
