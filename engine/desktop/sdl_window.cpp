@@ -60,16 +60,23 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
     error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = sdlError("no display");
-    return nullptr;
+  // A display that is named but does not answer yet (an X server still starting, one busy with clients) gets
+  // a few more tries before it counts as none.
+  for (int attempt = 0;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = sdlError("no display");
+      return nullptr;
+    }
+    if (!invisibleVideoDriver(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) break;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (attempt == 3) {
+      // With no X or Wayland display SDL falls back to drawing off screen: nobody would see the game.
+      error = "no display (DISPLAY and WAYLAND_DISPLAY name none that answers)";
+      return nullptr;
+    }
+    SDL_Delay(150);
   }
   w->videoInitialised_ = true;
-  // With no X or Wayland display SDL falls back to drawing off screen: the game would run with nobody seeing it.
-  if (invisibleVideoDriver(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
-    error = "no display (DISPLAY and WAYLAND_DISPLAY name none that answers)";
-    return nullptr;
-  }
   askForCoreProfile();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,

@@ -14,6 +14,7 @@
 #include "engine/runtime/desktop_session.h"
 #include "engine/runtime/launcher.h"
 #include "engine/runtime/standard_systems.h"
+#include "engine/runtime/termination.h"
 #include "engine/store/store.h"
 #include "game/assets/heroine_model.h"
 #include "game/room/interface.h"
@@ -86,7 +87,8 @@ TEST_P(QuitSaves, TheRoomsLooksAndNeedsSurviveTheNextStart) {
     ASSERT_EQ(chosen, styling.ColorPelo[3]->name());
     first.room().Estado = mood = 41;  // a need that changed since the room was entered
     GetParam().leave();
-    first.frames(120);
+    // The game's own loop: it ends on the window's quit event or once a termination signal has come.
+    first.engine->run([] { return qv::terminationSignal() != 0; });
     ASSERT_TRUE(first.engine->quitRequested()) << "the game went on after " << GetParam().name;
   }
   Start next(dir.path());
@@ -103,7 +105,14 @@ void closeTheWindow() {
 }
 void terminate() { kill(getpid(), SIGTERM); }
 
+// As the game does: the handlers go in before SDL starts, so SDL leaves them alone.
+struct Handlers : ::testing::Environment {
+  void SetUp() override { qv::installTerminationHandlers(); }
+};
+const auto* const kHandlers = ::testing::AddGlobalTestEnvironment(new Handlers);
+
 INSTANTIATE_TEST_SUITE_P(Ways, QuitSaves,
+                         // SIGTERM last: its flag stays set for the rest of the process.
                          ::testing::Values(Leaving{"closing the window", closeTheWindow}, Leaving{"SIGTERM", terminate}),
                          [](const auto& info) { return std::string(info.param.name[0] == 'S' ? "Sigterm" : "WindowClose"); });
 
