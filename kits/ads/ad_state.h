@@ -63,4 +63,25 @@ void startLoad(Network& net, const std::shared_ptr<AdState<Events>>& state, AdFo
   });
 }
 
+// Shows a loaded full-screen advert once: the overlay's opening and closing reach the events, and a refused
+// show reports why on the worker. `more` adds the hooks one format hears besides (a rewarded video's reward).
+template <class Events>
+void startShow(Network& net, const std::shared_ptr<AdState<Events>>& state, AdFormat format,
+               const std::function<void(FullScreenHooks&)>& more = {}) {
+  Creative creative;
+  {
+    std::lock_guard lock(state->mutex);
+    if (!state->loaded || state->destroyed) return;
+    state->loaded = false;
+    creative = state->creative;
+  }
+  FullScreenHooks hooks;
+  hooks.opened = [state] { if (auto cb = state->event(&Events::onOpening)) cb(); };
+  hooks.closed = [state] { if (auto cb = state->event(&Events::onClosed)) cb(); };
+  if (more) more(hooks);
+  AdError why;
+  if (!net.showFullScreen(format, creative, hooks, &why))
+    net.schedule(0.0, [state, why] { if (auto cb = state->event(&Events::onFailedToShow)) cb(why); });
+}
+
 }  // namespace ads::detail

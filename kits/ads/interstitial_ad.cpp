@@ -24,22 +24,7 @@ bool InterstitialAd::isLoaded() const {
   return state_->loaded && !state_->destroyed;
 }
 
-void InterstitialAd::show() {
-  Creative creative;
-  {
-    std::lock_guard lock(state_->mutex);
-    if (!state_->loaded || state_->destroyed) return;
-    state_->loaded = false;
-    creative = state_->creative;
-  }
-  auto state = state_;
-  FullScreenHooks hooks;
-  hooks.opened = [state] { if (auto cb = state->event(&Events::onOpening)) cb(); };
-  hooks.closed = [state] { if (auto cb = state->event(&Events::onClosed)) cb(); };
-  AdError why;
-  if (!network_.showFullScreen(AdFormat::Interstitial, creative, hooks, &why))
-    network_.schedule(0.0, [state, why] { if (auto cb = state->event(&Events::onFailedToShow)) cb(why); });
-}
+void InterstitialAd::show() { detail::startShow(network_, state_, AdFormat::Interstitial); }
 
 void InterstitialAd::destroy() {
   std::lock_guard lock(state_->mutex);

@@ -23,23 +23,11 @@ bool RewardedAd::isLoaded() const {
 }
 
 void RewardedAd::show() {
-  Creative creative;
-  {
-    std::lock_guard lock(state_->mutex);
-    if (!state_->loaded || state_->destroyed) return;
-    state_->loaded = false;
-    creative = state_->creative;
-  }
-  auto state = state_;
-  FullScreenHooks hooks;
-  hooks.opened = [state] { if (auto cb = state->event(&Events::onOpening)) cb(); };
-  hooks.closed = [state] { if (auto cb = state->event(&Events::onClosed)) cb(); };
-  hooks.rewardEarned = [state] {
-    if (auto cb = state->event(&Events::onUserEarnedReward)) cb(Reward{});
-  };
-  AdError why;
-  if (!network_.showFullScreen(AdFormat::Rewarded, creative, hooks, &why))
-    network_.schedule(0.0, [state, why] { if (auto cb = state->event(&Events::onFailedToShow)) cb(why); });
+  detail::startShow(network_, state_, AdFormat::Rewarded, [state = state_](FullScreenHooks& hooks) {
+    hooks.rewardEarned = [state] {
+      if (auto cb = state->event(&Events::onUserEarnedReward)) cb(Reward{});
+    };
+  });
 }
 
 void RewardedAd::destroy() {
