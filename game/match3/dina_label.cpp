@@ -11,6 +11,8 @@
 #include "game/match3/match3_shared.h"
 #include "game/match3/profile_assistant.h"
 #include "game/match3/slot.h"
+#include "game/match3/texts.h"
+#include "kits/match3/counters.h"
 
 namespace game {
 
@@ -39,18 +41,13 @@ int star(qv::Engine& e, int i) {
 
 }  // namespace
 
-std::string DinaLabel::localize(const std::string& key) {
-  static const std::map<std::string, std::string> english = {
-      {"full", "Full"},
-      {"targetmodename_None", "Score"},
-      {"targetmodename_Jelly", "Jelly"},
-      {"targetmodename_Block", "Blocks"},
-      {"targetmodename_Color", "Colours"},
-      {"targetmodename_SugarDrop", "Sugar drops"},
-      {"targetmodename_Jam", "Jam"},
-  };
-  auto it = english.find(key);
-  return it == english.end() ? key : it->second;
+std::string DinaLabel::localize(qv::Engine& engine, const std::string& key) { return Match3Texts::get(engine, key); }
+
+std::vector<std::string> DinaLabel::RequriedLocalizationKeys() {
+  std::vector<std::string> keys;
+  for (int k = 0; k <= static_cast<int>(m3::TargetKind::Jam); ++k)
+    keys.push_back(std::string("targetmodename_") + m3::targetKindName(static_cast<m3::TargetKind>(k)));
+  return keys;
 }
 
 const std::map<std::string, DinaLabel::Word>& DinaLabel::words() {
@@ -91,14 +88,14 @@ const std::map<std::string, DinaLabel::Word>& DinaLabel::words() {
        [](qv::Engine& e) -> std::string {
          const m3::Play* p = play(e);
          if (!p) return "";
-         if (p->state() == m3::PlayState::Won) return "Level complete!";
-         if (p->state() == m3::PlayState::Lost) return "Out of moves";
+         if (p->state() == m3::PlayState::Won) return localize(e, "status_won");
+         if (p->state() == m3::PlayState::Lost) return localize(e, "status_lost");
          return "";
        }},
       {"TargetModeName",
        [](qv::Engine& e) {
          const m3::LevelDesc* L = shared(e).current();
-         return localize(std::string("targetmodename_") + m3::targetKindName(L ? L->target : m3::TargetKind::None));
+         return localize(e, std::string("targetmodename_") + m3::targetKindName(L ? L->target : m3::TargetKind::None));
        }},
       {"BoosterSelectedName", [](qv::Engine&) { return std::string(); }},
       {"BoosterSelectedPackDescription", [](qv::Engine&) { return std::string(); }},
@@ -119,7 +116,7 @@ const std::map<std::string, DinaLabel::Word>& DinaLabel::words() {
       {"NextLifeTimer",
        [](qv::Engine& e) -> std::string {
          const UserProfile* p = profile(e);
-         if (!p || p->GetItem(UserProfile::kLife) >= shared(e).parameters.lifes_limit) return localize("full");
+         if (!p || p->GetItem(UserProfile::kLife) >= shared(e).parameters.lifes_limit) return localize(e, "full");
          int64_t d = shared(e).clock.nowLocal().secondsUntil(p->next_life_time);
          if (d <= 0) return "00:00";
          char buf[16];
@@ -143,12 +140,12 @@ void DinaLabel::awake() {
 }
 
 void DinaLabel::onEnable() {
-  if (LevelSession* s = engine().service<Match3Shared>().session) subscription_ = s->onRefresh.add([this] { UpdateLabel(); });
+  subscription_ = engine().service<m3::Items>().onRefresh.add([this] { UpdateLabel(); });
   UpdateLabel();
 }
 
 void DinaLabel::onDisable() {
-  if (LevelSession* s = engine().service<Match3Shared>().session; s && subscription_) s->onRefresh.remove(subscription_);
+  engine().service<m3::Items>().onRefresh.remove(subscription_);
   subscription_ = 0;
 }
 

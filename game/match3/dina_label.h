@@ -1,6 +1,7 @@
 // The dynamic label: a text template whose "{key}" placeholders are filled from a table of named values
 // ("words": the level, score, moves, time, targets, lives, next-life timer...), refreshed with every move,
-// page and counter change, and on a timer when `update` is set.
+// page, counter change and language switch (the kit's item-counter refresh), and on a timer when `update`
+// is set.
 #pragma once
 #include <functional>
 #include <map>
@@ -35,8 +36,10 @@ class DinaLabel : public qv::Behaviour {
 
   // The 25 words by name, built once.
   static const std::map<std::string, Word>& words();
-  // The localisation table's English texts for the keys the labels use ("targetmodename_Jelly", "full").
-  static std::string localize(const std::string& key);
+  // The localisation table's text for a key in the player's language.
+  static std::string localize(qv::Engine& engine, const std::string& key);
+  // The keys the labels need from the localisation table.
+  static std::vector<std::string> RequriedLocalizationKeys();
 
   const qv::MessageTable& messages() const override;
   void awake() override;
@@ -44,7 +47,7 @@ class DinaLabel : public qv::Behaviour {
   void onDisable() override;
   void update() override;
   void UpdateLabel();
-  std::string GetText() const { return localized ? localize(key) : text; }
+  std::string GetText() { return localized ? localize(engine(), key) : text; }
 
  private:
   int subscription_ = 0;

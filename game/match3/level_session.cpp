@@ -14,6 +14,7 @@
 #include "game/match3/match3_shared.h"
 #include "game/match3/profile_assistant.h"
 #include "game/match3/slot.h"
+#include "kits/match3/counters.h"
 
 namespace game {
 
@@ -94,7 +95,7 @@ void LevelSession::refresh() {
     for (auto& t : starTexts)
       if (qv::UiText* text = t.get()) text->text = stars;
   }
-  onRefresh.invoke();
+  engine().service<m3::Items>().RefreshAll();  // every counter and label
 }
 
 // --- the board's hooks ---
@@ -195,12 +196,17 @@ void LevelSession::levelStarted(const m3::LevelDesc& level) {
   bool timed = level.limitation == m3::Limitation::Time;
   if (qv::GameObject* o = movesLabel.get()) o->setActive(!timed);
   if (qv::GameObject* o = timeLabel.get()) o->setActive(timed);
-  if (qv::UiText* t = limitTitle.get()) t->text = timed ? "Time" : "Moves";
+  if (qv::UiText* t = limitTitle.get())
+    if (auto* d = t->gameObject().get<DinaLabel>()) {
+      d->localized = true;
+      d->key = timed ? "hud_time" : "hud_moves";
+    }
   if (DinaLabel* d = targetLabel.get()) {
     static const char* const words[] = {"FirstStarScore", "JellyCount", "BlockCount", "ColorCollections",
                                         "SugarCount", "JamCount"};
-    d->text = level.target == m3::TargetKind::None ? "{v} points" : level.target == m3::TargetKind::Jam ? "{v} of {w}" : "{v} left";
-    if (level.target == m3::TargetKind::Color) d->text = "{v}";
+    d->localized = level.target != m3::TargetKind::Color;
+    d->key = level.target == m3::TargetKind::None ? "target_points" : level.target == m3::TargetKind::Jam ? "target_of" : "target_left";
+    d->text = "{v}";
     d->masks = {{"v", words[static_cast<int>(level.target)]}, {"w", "JamCountTotal"}};
   }
   refresh();

@@ -31,9 +31,6 @@ class LevelSession : public qv::Behaviour, public m3::BoardHooks, public m3::Chi
   qv::Ref<DinaLabel> targetLabel;       // filled by the level's target kind
   std::vector<qv::Ref<qv::UiText>> starTexts;  // show the stars earned so far
 
-  // Every refresh of the labels (a move, a page, a new level) runs these.
-  qv::UiEvent<> onRefresh;
-
   const qv::MessageTable& messages() const override;
   void awake() override;
   void start() override;

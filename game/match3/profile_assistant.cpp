@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "game/match3/level_session.h"
 #include "game/match3/match3_shared.h"
+#include "kits/match3/counters.h"
 
 namespace game {
 
@@ -17,7 +18,16 @@ const qv::MessageTable& ProfileAssistant::messages() const {
   return table;
 }
 
-void ProfileAssistant::awake() { engine().service<Match3Shared>().profileAssistant = this; }
+void ProfileAssistant::awake() {
+  engine().service<Match3Shared>().profileAssistant = this;
+  // The kit's counters, shop and wheel count in this profile.
+  auto& items = engine().service<m3::Items>();
+  items.read = [this](std::string_view id) { return local_profile ? local_profile->GetItem(std::string(id)) : 0; };
+  items.write = [this](std::string_view id, int n) {
+    if (local_profile) local_profile->SetItem(std::string(id), n);
+  };
+  items.saved = [this] { SaveUserInventory(); };
+}
 
 void ProfileAssistant::onEnable() {
   if (pages) subscription_ = pages->onPageShown.add([this](const std::string& page) { TryToSaveProfile(page); });
@@ -30,7 +40,13 @@ void ProfileAssistant::onDisable() {
 
 void ProfileAssistant::onDestroy() {
   auto& shared = engine().service<Match3Shared>();
-  if (shared.profileAssistant == this) shared.profileAssistant = nullptr;
+  if (shared.profileAssistant == this) {
+    shared.profileAssistant = nullptr;
+    auto& items = engine().service<m3::Items>();
+    items.read = nullptr;
+    items.write = nullptr;
+    items.saved = nullptr;
+  }
 }
 
 void ProfileAssistant::start() {

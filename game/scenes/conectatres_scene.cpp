@@ -16,17 +16,20 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_dropdown.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "game/assets/textures.h"
 #include "game/match3/dina_label.h"
+#include "game/match3/hud.h"
 #include "game/match3/level.h"
 #include "game/match3/level_list.h"
 #include "game/match3/level_session.h"
 #include "game/match3/match3_shared.h"
 #include "game/match3/profile_assistant.h"
 #include "game/match3/slot.h"
+#include "game/match3/texts.h"
 #include "game/ui/theme.h"
 #include "game/ui/ui_builders.h"
 #include "game/state/minterface.h"
@@ -65,7 +68,19 @@ qv::GameObject& page(qv::Scene& s, qv::GameObject& pages, const std::string& nam
   return o;
 }
 
+// A label whose template is the localised text of `key`: it follows a language switch.
 DinaLabel& dina(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
+                glm::vec2 size, const std::string& key, std::vector<DinaLabel::Mask> masks, int fontSize,
+                glm::vec4 colour = theme::kPlum) {
+  qv::UiText& t = ui::label(s, name, parent, anchor, pos, size, Match3Texts::get(s.engine(), key), fontSize, colour);
+  auto& d = t.gameObject().add<DinaLabel>();
+  d.localized = true;
+  d.key = key;
+  d.masks = std::move(masks);
+  return d;
+}
+// A label of live values only ("{s}"), the same in every language.
+DinaLabel& live(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
                 glm::vec2 size, const std::string& text, std::vector<DinaLabel::Mask> masks, int fontSize,
                 glm::vec4 colour = theme::kPlum) {
   qv::UiText& t = ui::label(s, name, parent, anchor, pos, size, text, fontSize, colour);
@@ -74,19 +89,37 @@ DinaLabel& dina(qv::Scene& s, const std::string& name, qv::GameObject& parent, g
   d.masks = std::move(masks);
   return d;
 }
+qv::UiText& text(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
+                 glm::vec2 size, const std::string& key, int fontSize, glm::vec4 colour = theme::kPlum) {
+  return *dina(s, name, parent, anchor, pos, size, key, {}, fontSize, colour).label;
+}
+// A button whose caption is the localised text of `key`.
+void caption(qv::GameObject& button, const std::string& key) {
+  if (auto* t = button.getInChildren<qv::UiText>()) {
+    auto& d = t->gameObject().add<DinaLabel>();
+    d.label = t;
+    d.localized = true;
+    d.key = key;
+    t->text = Match3Texts::get(button.engine(), key);
+  }
+}
 
+// A button; its caption is the localised text of `key` ("" for none).
 template <class F>
 qv::GameObject& button(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 pos, glm::vec2 size,
-                       const std::string& caption, glm::vec4 colour, F handler) {
-  return ui::button(s, name, parent, {0.5f, 0.5f}, pos, size, caption, colour, 22, handler);
+                       const std::string& key, glm::vec4 colour, F handler) {
+  qv::GameObject& b = ui::button(s, name, parent, {0.5f, 0.5f}, pos, size, key.empty() ? "" : Match3Texts::get(s.engine(), key),
+                                 colour, 22, handler);
+  if (!key.empty()) caption(b, key);
+  return b;
 }
 
 // [SECTION] pages
 
 void levelList(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   qv::GameObject& p = page(s, pages, "LevelList");
-  ui::label(s, "Titulo", p, {0.5f, 1.0f}, {0, -34}, {600, 50}, "Sweet Garden", 34, theme::kPlum);
-  DinaLabel& lives = dina(s, "LivesLabel", p, {0.5f, 1.0f}, {0, -74}, {600, 30}, "Lives {l}   next life {t}",
+  text(s, "Titulo", p, {0.5f, 1.0f}, {0, -34}, {600, 50}, "map_title", 34);
+  DinaLabel& lives = dina(s, "LivesLabel", p, {0.5f, 1.0f}, {0, -74}, {600, 30}, "map_lives",
                           {{"l", "LifesCount"}, {"t", "NextLifeTimer"}}, 18);
   lives.update_ = true;
   lives.delay = 1.0f;
@@ -94,8 +127,8 @@ void levelList(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   for (int loc = 0; loc < LevelList::kLocations; ++loc) {
     float y = 70 - loc * 108.0f;
     ui::rounded(s, std::string("Location ") + kLocations[loc].name, p, {0.5f, 0.5f}, {0, y - 8}, {760, 100}, theme::kCard);
-    ui::label(s, std::string("LocationName ") + std::to_string(loc + 1), p, {0.5f, 0.5f}, {-300, y + 28}, {160, 24},
-              kLocations[loc].name, 16, theme::kPlum);
+    text(s, std::string("LocationName ") + std::to_string(loc + 1), p, {0.5f, 0.5f}, {-300, y + 28}, {160, 24},
+         "location_" + std::to_string(loc + 1), 16);
     for (int i = 0; i < 10; ++i) {
       int number = loc * 10 + i + 1;
       if (number > static_cast<int>(levels.size())) break;
@@ -122,7 +155,13 @@ void levelList(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
       lb.locationBackground = backgroundOf(s.engine(), loc + 1);
     }
   }
-  button(s, "Retorno", p, {-330, 210}, {110, 40}, "Back", theme::kLilacDeep, [&e = s.engine()] {
+  qv::GameObject& language = element(s, "LanguagesDropdownMenu", p, {1.0f, 1.0f}, {-90, -28}, {150, 36});
+  language.add<qv::UiImage>("", theme::kCard).frame = "rounded";
+  auto& menu = language.add<qv::UiDropdown>();
+  menu.fontSize = 16;
+  menu.textColour = theme::kPlum;
+  language.add<LanguagesDropdownMenu>();
+  button(s, "Retorno", p, {-330, 210}, {110, 40}, "button_back", theme::kLilacDeep, [&e = s.engine()] {
     if (auto* o = e.find("minterface"))
       if (auto* m = o->get<minterface>()) m->Retorno();
   });
@@ -132,25 +171,25 @@ void levelList(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
 void popup(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   qv::GameObject& p = page(s, pages, "LevelSelectedPopup");
   ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {420, 300}, theme::kCard);
-  dina(s, "PopupLevel", p, {0.5f, 0.5f}, {0, 110}, {400, 40}, "Level {n}", {{"n", "CurrentLevel"}}, 32);
-  dina(s, "PopupTarget", p, {0.5f, 0.5f}, {0, 60}, {400, 30}, "Goal: {t}", {{"t", "TargetModeName"}}, 22);
-  dina(s, "PopupBest", p, {0.5f, 0.5f}, {0, 22}, {400, 30}, "Best score {b}", {{"b", "BestScore"}}, 18);
-  dina(s, "PopupLives", p, {0.5f, 0.5f}, {0, -10}, {400, 30}, "Lives {l}", {{"l", "LifesCount"}}, 18);
-  qv::GameObject& play = button(s, "StarLevelButton", p, {80, -90}, {150, 56}, "Play", theme::kMintDeep, [&e = s.engine()] {
+  dina(s, "PopupLevel", p, {0.5f, 0.5f}, {0, 110}, {400, 40}, "popup_level", {{"n", "CurrentLevel"}}, 32);
+  dina(s, "PopupTarget", p, {0.5f, 0.5f}, {0, 60}, {400, 30}, "popup_goal", {{"t", "TargetModeName"}}, 22);
+  dina(s, "PopupBest", p, {0.5f, 0.5f}, {0, 22}, {400, 30}, "popup_best", {{"b", "BestScore"}}, 18);
+  dina(s, "PopupLives", p, {0.5f, 0.5f}, {0, -10}, {400, 30}, "popup_lives", {{"l", "LifesCount"}}, 18);
+  qv::GameObject& play = button(s, "StarLevelButton", p, {80, -90}, {150, 56}, "button_play", theme::kMintDeep, [&e = s.engine()] {
     if (auto* o = e.find("StarLevelButton"))
       if (auto* b = o->get<StarLevelButton>()) b->OnClick();
   });
   play.add<StarLevelButton>();
-  button(s, "BtnMapa", p, {-80, -90}, {150, 56}, "Map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
+  button(s, "BtnMapa", p, {-80, -90}, {150, 56}, "button_map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
 }
 
 void noLives(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   qv::GameObject& p = page(s, pages, "NotEnoughLifes");
   ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {440, 240}, theme::kCard);
-  ui::label(s, "Aviso", p, {0.5f, 0.5f}, {0, 60}, {420, 40}, "No lives left", 30, theme::kPlum);
-  dina(s, "NextLife", p, {0.5f, 0.5f}, {0, 15}, {420, 30}, "Next life in {t}", {{"t", "NextLifeTimer"}}, 20).update_ =
+  text(s, "Aviso", p, {0.5f, 0.5f}, {0, 60}, {420, 40}, "nolives_title", 30);
+  dina(s, "NextLife", p, {0.5f, 0.5f}, {0, 15}, {420, 30}, "nolives_next", {{"t", "NextLifeTimer"}}, 20).update_ =
       true;
-  button(s, "BtnMapa", p, {0, -70}, {160, 56}, "Map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
+  button(s, "BtnMapa", p, {0, -70}, {160, 56}, "button_map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
 }
 
 struct Field {
@@ -160,19 +199,19 @@ struct Field {
 Field field(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   qv::GameObject& p = page(s, pages, "Field");
   ui::rounded(s, "Hud", p, {0.0f, 0.5f}, {130, 0}, {220, 440}, theme::kCard);
-  dina(s, "LevelLabel", p, {0.0f, 0.5f}, {130, 180}, {200, 40}, "Level {n}", {{"n", "CurrentLevel"}}, 28);
-  session.limitTitle = qv::Ref<qv::UiText>(&ui::label(s, "LimitTitle", p, {0.0f, 0.5f}, {130, 132}, {200, 24}, "Moves", 18, theme::kPlum));
-  session.movesLabel = qv::ObjectRef(&dina(s, "MovesLabel", p, {0.0f, 0.5f}, {130, 100}, {200, 40}, "{m}", {{"m", "CurrentMoves"}}, 34, theme::kPink).gameObject());
-  session.timeLabel = qv::ObjectRef(&dina(s, "TimeLabel", p, {0.0f, 0.5f}, {130, 100}, {200, 40}, "{t}", {{"t", "CurrentTime"}}, 34, theme::kPink).gameObject());
-  ui::label(s, "ScoreTitle", p, {0.0f, 0.5f}, {130, 52}, {200, 24}, "Score", 18, theme::kPlum);
-  dina(s, "ScoreLabel", p, {0.0f, 0.5f}, {130, 22}, {200, 36}, "{s}", {{"s", "CurrentScore"}}, 28, theme::kLilacDeep);
-  dina(s, "StarsLabel", p, {0.0f, 0.5f}, {130, -10}, {210, 24}, "\u2605 {a}  {b}  {c}",
+  dina(s, "LevelLabel", p, {0.0f, 0.5f}, {130, 180}, {200, 40}, "hud_level", {{"n", "CurrentLevel"}}, 28);
+  session.limitTitle = qv::Ref<qv::UiText>(&text(s, "LimitTitle", p, {0.0f, 0.5f}, {130, 132}, {200, 24}, "hud_moves", 18));
+  session.movesLabel = qv::ObjectRef(&live(s, "MovesLabel", p, {0.0f, 0.5f}, {130, 100}, {200, 40}, "{m}", {{"m", "CurrentMoves"}}, 34, theme::kPink).gameObject());
+  session.timeLabel = qv::ObjectRef(&live(s, "TimeLabel", p, {0.0f, 0.5f}, {130, 100}, {200, 40}, "{t}", {{"t", "CurrentTime"}}, 34, theme::kPink).gameObject());
+  text(s, "ScoreTitle", p, {0.0f, 0.5f}, {130, 52}, {200, 24}, "hud_score", 18);
+  live(s, "ScoreLabel", p, {0.0f, 0.5f}, {130, 22}, {200, 36}, "{s}", {{"s", "CurrentScore"}}, 28, theme::kLilacDeep);
+  live(s, "StarsLabel", p, {0.0f, 0.5f}, {130, -10}, {210, 24}, "\u2605 {a}  {b}  {c}",
        {{"a", "FirstStarScore"}, {"b", "SecondStarScore"}, {"c", "ThirdStarScore"}}, 12);
   session.starTexts.push_back(qv::Ref<qv::UiText>(
       &ui::label(s, "EstrellasNivel", p, {0.0f, 0.5f}, {130, -34}, {200, 26}, "", 22, theme::kGold)));
-  dina(s, "TargetTitle", p, {0.0f, 0.5f}, {130, -66}, {200, 24}, "{t}", {{"t", "TargetModeName"}}, 18);
-  session.targetLabel = qv::Ref<DinaLabel>(&dina(s, "TargetLabel", p, {0.0f, 0.5f}, {130, -98}, {200, 36}, "", {}, 24, theme::kMintDeep));
-  button(s, "BtnMapa", p, {-270, -185}, {120, 44}, "Map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
+  live(s, "TargetTitle", p, {0.0f, 0.5f}, {130, -66}, {200, 24}, "{t}", {{"t", "TargetModeName"}}, 18);
+  session.targetLabel = qv::Ref<DinaLabel>(&live(s, "TargetLabel", p, {0.0f, 0.5f}, {130, -98}, {200, 36}, "", {}, 24, theme::kMintDeep));
+  button(s, "BtnMapa", p, {-270, -185}, {120, 44}, "button_map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
 
   qv::GameObject& boardObj = element(s, "Board", p, {0.5f, 0.5f}, {120, 0}, {540, 450});
   auto& back = boardObj.add<qv::UiImage>("", glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
@@ -184,18 +223,18 @@ Field field(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
 void results(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   qv::GameObject& win = page(s, pages, "YouWin");
   ui::rounded(s, "Panel", win, {0.5f, 0.5f}, {0, 0}, {440, 300}, theme::kCard);
-  ui::label(s, "Titulo", win, {0.5f, 0.5f}, {0, 100}, {420, 50}, "Level complete!", 34, theme::kPink);
-  dina(s, "WinScore", win, {0.5f, 0.5f}, {0, 45}, {420, 36}, "Score {s}", {{"s", "CurrentScore"}}, 26);
+  text(s, "Titulo", win, {0.5f, 0.5f}, {0, 100}, {420, 50}, "win_title", 34, theme::kPink);
+  dina(s, "WinScore", win, {0.5f, 0.5f}, {0, 45}, {420, 36}, "win_score", {{"s", "CurrentScore"}}, 26);
   session.starTexts.push_back(
       qv::Ref<qv::UiText>(&ui::label(s, "EstrellasGanadas", win, {0.5f, 0.5f}, {0, -30}, {420, 40}, "", 34, theme::kGold)));
-  dina(s, "WinBest", win, {0.5f, 0.5f}, {0, 8}, {420, 30}, "Best {b}", {{"b", "BestScore"}}, 18);
-  button(s, "BtnMapa", win, {0, -90}, {180, 56}, "Next", theme::kMintDeep, [&session] { session.BtnMapa(); });
+  dina(s, "WinBest", win, {0.5f, 0.5f}, {0, 8}, {420, 30}, "win_best", {{"b", "BestScore"}}, 18);
+  button(s, "BtnMapa", win, {0, -90}, {180, 56}, "button_next", theme::kMintDeep, [&session] { session.BtnMapa(); });
   qv::GameObject& lose = page(s, pages, "YouLose");
   ui::rounded(s, "Panel", lose, {0.5f, 0.5f}, {0, 0}, {440, 300}, theme::kCard);
-  ui::label(s, "Titulo", lose, {0.5f, 0.5f}, {0, 100}, {420, 50}, "Out of moves", 34, theme::kPlum);
-  dina(s, "LoseScore", lose, {0.5f, 0.5f}, {0, 45}, {420, 36}, "Score {s}", {{"s", "CurrentScore"}}, 24);
-  button(s, "BtnOtraVez", lose, {80, -90}, {150, 56}, "Again", theme::kMintDeep, [&session] { session.BtnOtraVez(); });
-  button(s, "BtnMapa", lose, {-80, -90}, {150, 56}, "Map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
+  text(s, "Titulo", lose, {0.5f, 0.5f}, {0, 100}, {420, 50}, "lose_title", 34);
+  dina(s, "LoseScore", lose, {0.5f, 0.5f}, {0, 45}, {420, 36}, "lose_score", {{"s", "CurrentScore"}}, 24);
+  button(s, "BtnOtraVez", lose, {80, -90}, {150, 56}, "button_again", theme::kMintDeep, [&session] { session.BtnOtraVez(); });
+  button(s, "BtnMapa", lose, {-80, -90}, {150, 56}, "button_map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
 }
 
 }  // namespace
