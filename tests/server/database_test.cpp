@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
 #include "tests/server/raw_client.h"
@@ -143,6 +144,46 @@ std::string stored_address(const std::string& db, const std::string& idtel) {
 
 // The address that keeps a polling player listed: behind a trusted proxy the one it forwarded,
 // from anyone else the peer's own (a client cannot pass for another address).
+// A disk that fills up while players post: the refused posts get 503 with Retry-After (not a 500,
+// not a success), fetches keep answering, and every post that was answered 200 is there after a
+// restart with room to write again.
+TEST(FullDiskTest, PostsAreRefusedWithRetryAfterAndEveryAnsweredPostSurvives) {
+    test::TempDir dir;
+    const std::string db = dir.file("chat.db");
+    std::vector<std::string> answered;
+    const std::string padding(180, 'x');
+    {
+        test::ServerProcess server({"--db", db, "--quiet", "--rate", "0", "--history", "5000"}, 192 * 1024);
+        int refused = 0;
+        for (int i = 0; i < 4000 && refused < 3; ++i) {
+            const std::string text = "m" + std::to_string(i) + padding;
+            const RawReply reply = fetch(server.port(), post(text, "dev-" + std::to_string(i % 5)));
+            if (reply.status == 200) {
+                answered.push_back(text);
+                continue;
+            }
+            ASSERT_EQ(reply.status, 503) << "post " << i << ": " << reply.head;
+            EXPECT_NE(reply.head.find("Retry-After: "), std::string::npos);
+            ++refused;
+            const RawReply list = fetch(server.port(), chat + "recuperamsg&lang=34");
+            EXPECT_EQ(list.status, 200);
+            EXPECT_NE(list.body.find("\"msg\":\"" + answered.back() + "\""), std::string::npos);
+            std::this_thread::sleep_for(1100ms);  // past the pause after a failure: the next post tries again
+        }
+        ASSERT_EQ(refused, 3) << "the disk never filled after " << answered.size() << " posts";
+        ASSERT_GT(answered.size(), 10u);
+        std::printf("answered %zu posts before the disk filled\n", answered.size());
+        server.stop(SIGKILL);
+    }
+    test::ServerProcess again({"--db", db, "--quiet", "--history", "5000"});
+    const RawReply all = fetch(again.port(), chat + "recuperamsg&lang=34");
+    ASSERT_EQ(all.status, 200);
+    int missing = 0;
+    for (const auto& text : answered) missing += all.body.find("\"msg\":\"" + text + "\"") == std::string::npos;
+    EXPECT_EQ(missing, 0) << "of " << answered.size() << " answered posts";
+    EXPECT_EQ(fetch(again.port(), post("room+again", "dev-1")).status, 200);
+}
+
 TEST(PlayerAddress, ForwardedForIsBelievedOnlyFromATrustedProxy) {
     struct Case {
         const char* name;

@@ -36,8 +36,17 @@ int port_of(const std::string& line) {
 
 }  // namespace
 
-ServerProcess::ServerProcess(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {QV_SERVER_BINARY, "--bind", "127.0.0.1", "--port", "0"};
+ServerProcess::ServerProcess(const std::vector<std::string>& args) : ServerProcess(args, 0) {}
+
+ServerProcess::ServerProcess(const std::vector<std::string>& args, long file_size_limit) {
+    std::vector<std::string> all;
+    if (file_size_limit > 0) {
+        // The signal a write past the limit raises would end the server; ignored, the write fails.
+        // An ignored signal stays ignored in the spawned process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        all = {"prlimit", "--fsize=" + std::to_string(file_size_limit)};
+    }
+    for (const char* a : {QV_SERVER_BINARY, "--bind", "127.0.0.1", "--port", "0"}) all.emplace_back(a);
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
@@ -49,7 +58,7 @@ ServerProcess::ServerProcess(const std::vector<std::string>& args) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (rc != 0) {
