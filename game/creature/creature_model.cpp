@@ -1,9 +1,10 @@
-// The creature's model, painted textures and animator. Everything is built from ellipsoids in the room's toon
-// style: a soft round body with a rim, big glossy eyes with a glint, lids in the skin colour, paddle fins,
-// two little feet, a tuft on top, blush on the cheeks and a painted mouth.
+// The creature's model (art/creature.py, built in) with the game's materials on it, its painted skins, overlays
+// and mouths, its animator, and the two controllers' creatures built from it.
 #include "game/creature/creature_model.h"
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
@@ -16,11 +17,11 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
-#include "engine/render/primitives.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "game/assets/mesh_builder.h"
+#include "game/assets/models.h"
 #include "game/assets/palette.h"
-#include "game/assets/shapes.h"
 #include "game/assets/sounds.h"
 #include "game/assets/textures.h"
 #include "game/creature/animabixojuego.h"
@@ -29,35 +30,33 @@
 namespace game {
 namespace {
 
-// Model units for a creature 1 unit tall; the builders scale it.
-constexpr glm::vec3 kBodyCentre{0.0f, 0.48f, 0.0f};
+constexpr std::string_view kBody = CreatureNames::kBody;
 
-struct Shape {
-  glm::vec3 radii;
-};
-constexpr Shape kShapes[] = {
-    {{0.50f, 0.44f, 0.44f}},  // round
-    {{0.42f, 0.50f, 0.40f}},  // tall, like a bean
-    {{0.56f, 0.38f, 0.46f}},  // wide, like a mochi
-};
-
-std::shared_ptr<qv::Mesh> bodyMesh(const Shape& shape, int index) {
-  auto body = shapes::ellipsoid(shape.radii, 28, 20);
-  MeshBuilder b(3);
-  glm::vec3 c = kBodyCentre + glm::vec3(0, shape.radii.y - 0.44f, 0);
-  b.add(*body, place(c), 0);
-  b.add(*body, place(c, {}, glm::vec3(1.012f)), 1);
-  b.add(*shapes::outlineShell(*body, 0.025f), place(c), 2);
-  return b.build("CuerpoBixo" + std::to_string(index));
+// The body shapes in the model, by Forma: the body's own mesh, then the two the model keeps aside.
+std::vector<std::shared_ptr<qv::Mesh>> bodyShapes(const qv::GltfModel& model) {
+  std::vector<std::shared_ptr<qv::Mesh>> out;
+  for (std::string_view name : CreatureNames::kShapes) {
+    int found = model.nodeIndex(name);
+    if (found < 0 || model.nodes()[static_cast<size_t>(found)].mesh < 0)
+      throw std::runtime_error("the creature model has no body shape " + std::string(name) + ": run scripts/art creature");
+    out.push_back(model.meshes()[static_cast<size_t>(model.nodes()[static_cast<size_t>(found)].mesh)].mesh);
+  }
+  return out;
 }
 
 qv::Rgba8 rgba(int r, int g, int b, int a = 255) {
   return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), static_cast<uint8_t>(a)};
 }
 
-// Five skins, light so that the genome's skin colour tints them: plain, belly patch, spots, stripes, stars.
+// Five skins, light so that the genome's skin colour tints them: plain, belly patch, spots, stripes, stars. Soft
+// edges: each mark blends in over a pixel or two of the 128-pixel map.
+float cover(float distance, float edge, float soft) {
+  float t = std::clamp((edge + soft - distance) / (2.0f * soft), 0.0f, 1.0f);
+  return t * t * (3.0f - 2.0f * t);
+}
+
 qv::Image paintSkin(int kind) {
-  const int n = 64;
+  const int n = 128;
   qv::Image img(n, n, rgba(255, 255, 255));
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
@@ -66,20 +65,25 @@ qv::Image paintSkin(int kind) {
       switch (kind) {
         case 1: {  // a pale belly at the front (u = 0.5) and low
           float du = (u - 0.5f) * 2.2f, dv = (v - 0.38f) * 2.6f;
-          if (du * du + dv * dv < 0.35f) shade = 1.12f;
+          shade = 1.0f + 0.1f * cover(std::sqrt(du * du + dv * dv), 0.6f, 0.05f);
           break;
         }
-        case 2: {  // soft spots
-          float fu = std::fmod(u * 6.0f, 1.0f) - 0.5f, fv = std::fmod(v * 4.0f + (int(u * 6) % 2) * 0.5f, 1.0f) - 0.5f;
-          if (fu * fu + fv * fv < 0.06f) shade = 0.82f;
+        case 2: {  // soft round spots
+          float fu = std::fmod(u * 12.0f, 1.0f) - 0.5f;
+          float fv = std::fmod(v * 7.0f + (static_cast<int>(u * 12) % 2) * 0.5f, 1.0f) - 0.5f;
+          shade = 1.0f - 0.14f * cover(std::sqrt(fu * fu * 1.1f + fv * fv * 2.8f), 0.26f, 0.05f);
           break;
         }
-        case 3:  // stripes over the back
-          if (std::fmod(v * 7.0f, 1.0f) < 0.3f && std::abs(u - 0.5f) > 0.18f) shade = 0.84f;
+        case 3: {  // stripes over the back
+          float band = std::abs(std::fmod(v * 7.0f, 1.0f) - 0.15f);
+          float back = std::abs(u - 0.5f);
+          shade = 1.0f - 0.15f * cover(band, 0.15f, 0.03f) * cover(-back, -0.2f, 0.03f);
           break;
-        case 4: {  // a few little stars (crosses)
-          int cx = x % 16, cy = y % 16;
-          if ((cx == 8 && cy > 4 && cy < 12) || (cy == 8 && cx > 4 && cx < 12)) shade = 1.12f;
+        }
+        case 4: {  // little four-pointed stars
+          float cx = std::fmod(u * 8.0f, 1.0f) - 0.5f, cy = std::fmod(v * 8.0f, 1.0f) - 0.5f;
+          float star = std::sqrt(std::abs(cx)) + std::sqrt(std::abs(cy));
+          shade = 1.0f + 0.1f * cover(star, 0.42f, 0.05f);
           break;
         }
         default:
@@ -114,9 +118,12 @@ qv::Image paintOverlay(int kind) {
 
 // Mouths: a small smile, an open happy mouth, a cat's "w", a round "o".
 qv::Image paintMouth(int kind) {
-  const int w = 64, h = 32;
+  // Drawn on a 64 by 32 grid, painted at twice that.
+  constexpr float k = 2.0f;
+  const int w = 64 * 2, h = 32 * 2;
   qv::Image img(w, h, rgba(0, 0, 0, 0));
-  auto dot = [&img](float cx, float cy, float r, qv::Rgba8 c) {
+  auto dot = [&img, k](float cx, float cy, float r, qv::Rgba8 c) {
+    cx *= k, cy *= k, r *= k;
     for (int y = int(cy - r) - 1; y <= int(cy + r) + 1; ++y)
       for (int x = int(cx - r) - 1; x <= int(cx + r) + 1; ++x)
         if (img.contains(x, y) && (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) img.setPixel(x, y, c);
@@ -182,7 +189,7 @@ struct ArtService {
   CreatureArt art;
   std::shared_ptr<qv::Texture> sparkle, bubble;
   ArtService() {
-    for (int i = 0; i < 3; ++i) art.shapes.push_back(bodyMesh(kShapes[i], i));
+    art.shapes = bodyShapes(*creatureModel());
     for (int i = 0; i < 5; ++i) art.skins.push_back(texture("PielBixo" + std::to_string(i), paintSkin(i)));
     for (int i = 0; i < 4; ++i) art.mouths.push_back(texture("BocaBixo" + std::to_string(i), paintMouth(i)));
     art.clean = texture("BixoLimpio", paintOverlay(0));
@@ -204,6 +211,8 @@ std::shared_ptr<qv::AnimationClip> clip(const std::string& name, float length, b
 }
 
 }  // namespace
+
+std::shared_ptr<const qv::GltfModel> creatureModel() { return builtInModel("creature"); }
 
 const CreatureArt& creatureArt(qv::Scene& scene) { return artService(scene.engine()).art; }
 
@@ -255,12 +264,18 @@ std::shared_ptr<const qv::AnimatorController> creatureAnimator() {
   };
   for (const Pose& p : poses) {
     auto k = clip(p.state, 1.0f, true);
-    if (std::string_view(p.state) == "Duerme") k->setLength(3.0f);
+    if (std::string_view(p.state) == "Duerme") {
+      k->setLength(3.0f);
+      // Asleep, its eyes are shut.
+      for (std::string_view lid : {CreatureNames::kLidR, CreatureNames::kLidL})
+        k->setCurve(std::string(lid), "active", Curve::constant(0, 3.0f, 1.0f));
+    }
     for (const auto& [prop, curve] : p.curves) k->setCurve(body, prop, curve);
     base.addState(p.state, k);
     base.addAnyStateTransition(p.state).whenTrue(p.flag).fade(0.2f);
     base.addTransition(p.state, "Idle").whenFalse(p.flag).fade(0.2f);
   }
+
   return c;
 }
 
@@ -268,82 +283,65 @@ std::shared_ptr<const qv::AnimatorController> creatureAnimator() {
 
 CreatureParts buildCreatureModel(qv::Scene& s, const std::string& name, qv::GameObject* parent, float height) {
   const CreatureArt& art = creatureArt(s);
+  std::shared_ptr<const qv::GltfModel> model = creatureModel();
   CreatureParts p;
   p.root = &s.create(name, parent);
-  qv::GameObject& pivot = s.create("Cuerpo", p.root);
-  pivot.transform().setLocalScale(glm::vec3(1.0f));
-  p.body = &pivot;
-  // A scale node so the parts are written in the 1-unit model space.
-  qv::GameObject& model = s.create("Modelo", &pivot);
-  model.transform().setLocalScale(glm::vec3(height));
+  for (qv::GameObject* top : model->instantiate(s, p.root))
+    if (top->name() != kBody) s.destroyNow(*top);  // the other body shapes are meshes only
+  qv::Transform* body = p.root->transform().find(kBody);
+  if (!body) throw std::runtime_error("the creature model has no node named Cuerpo");
+  p.body = &body->gameObject();
+  auto at = [&p](std::string_view part) -> qv::GameObject* {
+    qv::Transform* t = p.root->transform().find("Cuerpo/Modelo/" + std::string(part));
+    return t ? &t->gameObject() : nullptr;
+  };
+  qv::Transform* scaleNode = p.root->transform().find("Cuerpo/Modelo");
+  if (scaleNode) scaleNode->setLocalScale(glm::vec3(height));
+  p.mesh = at("Malla");
+  p.eyeR = at("OjoDer");
+  p.eyeL = at("OjoIzq");
+  p.lidR = at("ParpadoDer");
+  p.lidL = at("ParpadoIzq");
+  p.finR = at("AletaDer");
+  p.finL = at("AletaIzq");
+  p.mouth = at("Boca");
+  p.footR = at("PieDer");
+  p.footL = at("PieIzq");
+  for (qv::GameObject* o : {p.mesh, p.eyeR, p.eyeL, p.lidR, p.lidL, p.finR, p.finL, p.mouth, p.footR, p.footL})
+    if (!o) throw std::runtime_error("the creature model lacks a part the game uses: run scripts/art creature");
 
+  // The game's materials on the model's by name, made for this creature: the genome tints its own skin.
   auto skin = toonMaterial("PielBixo", qv::colors::white, art.skins[0]);
-  auto overlay = transparentMaterial("EstadoBixo", qv::colors::white, art.clean);
-  p.mesh = &s.create("Malla", &model);
-  p.mesh->add<qv::MeshRenderer>(art.shapes[0], nullptr).setSharedMaterials({skin, overlay, outlineMaterial()});
-
-  const qv::Color white(1, 1, 1, 1), dark = rgb(40, 28, 48), blush = rgb(255, 150, 170, 170), cream = rgb(255, 246, 235);
-  auto part = [&s](const std::string& n, qv::GameObject& parent, glm::vec3 pos, std::shared_ptr<qv::Mesh> mesh,
-                   std::shared_ptr<qv::Material> m) -> qv::GameObject& {
-    qv::GameObject& o = s.create(n, &parent);
-    o.transform().setLocalPosition(pos);
-    if (mesh) o.add<qv::MeshRenderer>(std::move(mesh), std::move(m));
-    return o;
+  skin->setFloat("_OutlineWidth", 1.6f);
+  const std::pair<std::string_view, std::shared_ptr<qv::Material>> ours[] = {
+      {"PielBixo", skin},
+      {"EstadoBixo", transparentMaterial("EstadoBixo", qv::colors::white, art.clean)},
+      {"OjoBlanco", toonMaterial("OjoBlanco", qv::colors::white)},
+      {"OjoDerIris", toonMaterial("OjoDerIris", rgb(74, 50, 112))},
+      {"OjoIzqIris", toonMaterial("OjoIzqIris", rgb(74, 50, 112))},
+      {"Pupila", unlitMaterial("Pupila", rgb(34, 22, 44))},
+      {"Brillo", unlitMaterial("Brillo", qv::colors::white)},
+      {"Pestana", unlitMaterial("Pestana", rgb(70, 40, 60))},
+      {"Barriga", toonMaterial("Barriga", rgb(255, 247, 236))},
+      {"Rubor", transparentMaterial("Rubor", rgb(255, 140, 165, 150))},
+      {"BocaBixo", spriteMaterial("BocaBixo", art.mouths[0])},
   };
-  // Eyes: a node per eye (turned to look at things), the white, the iris and two glints in front of it.
-  auto eye = [&](const char* n, float side) -> qv::GameObject& {
-    qv::GameObject& node = part(n, model, {side * 0.19f, 0.58f, 0.36f}, nullptr, nullptr);
-    part(std::string(n) + "Blanco", node, {0, 0, 0}, shapes::ellipsoid({0.13f, 0.15f, 0.08f}, 16, 12),
-         toonMaterial("OjoBlanco", white));
-    auto iris = toonMaterial(std::string(n) + "Iris", dark);
-    part(std::string(n) + "Iris", node, {0, -0.01f, 0.05f}, shapes::ellipsoid({0.1f, 0.12f, 0.05f}, 16, 12), iris);
-    part(std::string(n) + "Brillo", node, {-0.035f, 0.04f, 0.095f}, shapes::ellipsoid(glm::vec3(0.03f), 8, 6),
-         unlitMaterial("Brillo", white));
-    part(std::string(n) + "Brillo2", node, {0.03f, -0.045f, 0.09f}, shapes::ellipsoid(glm::vec3(0.015f), 8, 6),
-         unlitMaterial("Brillo", white));
-    return node;
-  };
-  p.eyeR = &eye("OjoDer", 1.0f);  // its right is +x, as it faces +z
-  p.eyeL = &eye("OjoIzq", -1.0f);
-  auto lid = [&](const char* n, qv::GameObject& e) -> qv::GameObject& {
-    qv::GameObject& o = part(n, model, e.transform().localPosition() + glm::vec3(0, 0, 0.012f),
-                             shapes::ellipsoid({0.145f, 0.165f, 0.09f}, 16, 12), toonMaterial(n, white));
-    o.setActive(false);
-    return o;
-  };
-  p.lidR = &lid("ParpadoDer", *p.eyeR);
-  p.lidL = &lid("ParpadoIzq", *p.eyeL);
-  for (float side : {-1.0f, 1.0f})
-    part(side > 0 ? "MejillaDer" : "MejillaIzq", model, {side * 0.3f, 0.42f, 0.37f},
-         shapes::ellipsoid({0.07f, 0.04f, 0.02f}, 10, 6), transparentMaterial("Rubor", blush));
-  qv::GameObject& mouth = part("Boca", model, {0, 0.4f, 0.445f}, qv::primitives::quad(1.0f),
-                               spriteMaterial("BocaBixo", art.mouths[0]));
-  mouth.transform().setLocalScale({0.16f, 0.08f, 1.0f});
-  mouth.transform().setEulerAngles({0, 0, 0});
-  p.mouth = &mouth;
-  // Fins: a pivot resting turned back 80 degrees (its flap swings it forward), the paddle inside it.
-  auto fin = [&](const char* n, float side) -> qv::GameObject& {
-    qv::GameObject& pivotFin = part(n, model, {side * 0.46f, 0.42f, 0.02f}, nullptr, nullptr);
-    pivotFin.transform().setLocalEulerAngles({-80.0f, 0, 0});
-    qv::GameObject& paddle = part(std::string(n) + "Pala", pivotFin, {side * 0.08f, 0, 0},
-                                  shapes::ellipsoid({0.12f, 0.05f, 0.17f}, 14, 8), toonMaterial(n, white));
-    paddle.transform().setLocalEulerAngles({80.0f, 0, side * 35.0f});
-    return pivotFin;
-  };
-  p.finR = &fin("AletaDer", 1.0f);
-  p.finL = &fin("AletaIzq", -1.0f);
-  p.footR = &part("PieDer", model, {0.2f, 0.05f, 0.14f}, shapes::ellipsoid({0.13f, 0.07f, 0.16f}, 12, 8),
-                  toonMaterial("PieDer", white));
-  p.footL = &part("PieIzq", model, {-0.2f, 0.05f, 0.14f}, shapes::ellipsoid({0.13f, 0.07f, 0.16f}, 12, 8),
-                  toonMaterial("PieIzq", white));
-  // A little tuft on top, and a pale tummy.
-  qv::GameObject& tuft = part("Copete", model, {0.0f, 0.95f, 0.0f}, qv::primitives::cone(0.07f, 0.18f, 12),
-                              toonMaterial("Copete", rgb(255, 200, 120)));
-  tuft.transform().setLocalEulerAngles({-15, 0, 12});
-  part("Copete2", model, {0.0f, 1.05f, -0.01f}, shapes::ellipsoid(glm::vec3(0.05f), 10, 8),
-       toonMaterial("Copete", rgb(255, 200, 120)));
-  part("Barriga", model, {0.0f, 0.28f, 0.3f}, shapes::ellipsoid({0.26f, 0.2f, 0.12f}, 16, 10),
-       toonMaterial("Barriga", cream));
+  std::vector<qv::Transform*> open{&p.body->transform()};
+  while (!open.empty()) {
+    qv::Transform* t = open.back();
+    open.pop_back();
+    for (qv::Transform* c : t->children()) open.push_back(c);
+    auto* r = t->gameObject().get<qv::Renderer>();
+    if (!r) continue;
+    std::vector<std::shared_ptr<qv::Material>> mats = r->sharedMaterials();
+    for (auto& m : mats)
+      for (const auto& [n, mine] : ours)
+        if (m && m->name() == n) m = mine;
+    r->setSharedMaterials(std::move(mats));
+  }
+  // The lids close the eyes to blink and to sleep; they start open.
+  p.lidR->setActive(false);
+  p.lidL->setActive(false);
   return p;
 }
 

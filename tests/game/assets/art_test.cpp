@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "engine/animation/animator_controller.h"
+#include "engine/core/transform.h"
 #include "engine/model/gltf_model.h"
 #include "game/assets/heroine_model.h"
 #include "game/assets/heroine_parts.h"
 #include "game/assets/heroine_wear.h"
 #include "game/assets/models.h"
+#include "game/creature/creature_model.h"
 
 namespace game {
 namespace {
@@ -242,6 +244,85 @@ TEST_F(HeroineModel, EveryPartAndShapeTheGamesClipsMoveIsInTheModel) {
           EXPECT_GE(m->blendShapeIndex(b.property.substr(11)), 0) << s.name << ": " << b.property;
         }
       }
+}
+
+// The creature's model as the game needs it: the parts the controllers and clips reach by path, the three body
+// shapes with their materials in the order the controllers index them, and the fins' resting turn.
+class CreatureModel : public ::testing::Test {
+ protected:
+  std::shared_ptr<const qv::GltfModel> model = creatureModel();
+  // A path from the creature's own object: "Cuerpo/..." (the model's top node is Cuerpo).
+  const qv::GltfModel::Node* node(std::string_view path) const {
+    const std::string top = std::string(CreatureNames::kBody);
+    for (size_t i = 0; i < model->nodes().size(); ++i) {
+      const qv::GltfModel::Node& n = model->nodes()[i];
+      std::string below = model->nodePath(static_cast<int>(i));
+      std::string full = below.empty() ? n.name : top + "/" + below;
+      if (full == path) return &n;
+    }
+    return nullptr;
+  }
+  std::vector<std::string> materialsOf(const qv::GltfModel::Node& n) const {
+    std::vector<std::string> out;
+    for (int m : model->meshes()[static_cast<size_t>(n.mesh)].materials)
+      out.push_back(m >= 0 ? model->materials()[static_cast<size_t>(m)]->name() : "");
+    return out;
+  }
+};
+
+TEST_F(CreatureModel, HasEveryPartTheControllersReachAndTheFinsRestTurnedBack) {
+  for (std::string_view p : CreatureNames::kParts) EXPECT_NE(node(p), nullptr) << p;
+  for (std::string_view m : CreatureNames::kMaterials) EXPECT_NE(model->material(m), nullptr) << m;
+  // The eyes rest at scale 1 (the genome scales them from there), the right one on the creature's right (+x).
+  const qv::GltfModel::Node* right = node("Cuerpo/Modelo/OjoDer");
+  const qv::GltfModel::Node* left = node("Cuerpo/Modelo/OjoIzq");
+  ASSERT_TRUE(right && left);
+  EXPECT_GT(right->position.x, 0.0f);
+  EXPECT_NEAR(right->position.x, -left->position.x, 1e-4f);
+  EXPECT_NEAR(right->scale.x, 1.0f, 1e-5f);
+  // The display creature's flap swings each fin forward from its rest, so the rest must be the turn back.
+  for (const char* fin : {"Cuerpo/Modelo/AletaDer", "Cuerpo/Modelo/AletaIzq"}) {
+    const qv::GltfModel::Node* f = node(fin);
+    ASSERT_NE(f, nullptr) << fin;
+    glm::vec3 e = qv::eulerDegreesFromQuat(f->rotation);
+    EXPECT_NEAR(e.x, 360.0f + CreatureNames::kFinRestX, 0.05f) << fin;
+    EXPECT_NEAR(std::fmod(e.y + 180.0f, 360.0f) - 180.0f, 0.0f, 0.05f) << fin;
+    EXPECT_GE(f->mesh, 0) << fin << " must carry its own mesh: the genome colours the fin's renderer";
+  }
+  for (const char* part : {"Cuerpo/Modelo/PieDer", "Cuerpo/Modelo/ParpadoDer", "Cuerpo/Modelo/Boca"})
+    EXPECT_EQ(materialsOf(*node(part)).front(), part == std::string("Cuerpo/Modelo/Boca") ? "BocaBixo" : "PielBixo") << part;
+}
+
+TEST_F(CreatureModel, HasThreeDistinctBodyShapesWithTheSkinThenTheStateOverlay) {
+  std::vector<const qv::Mesh*> seen;
+  for (std::string_view name : CreatureNames::kShapes) {
+    int i = model->nodeIndex(name);
+    ASSERT_GE(i, 0) << name;
+    const qv::GltfModel::Node& n = model->nodes()[static_cast<size_t>(i)];
+    ASSERT_GE(n.mesh, 0) << name;
+    EXPECT_LT(n.skin, 0) << name << ": the body is swapped on a plain renderer";
+    std::vector<std::string> mats = materialsOf(n);
+    ASSERT_GE(mats.size(), 2u) << name;
+    EXPECT_EQ(mats[0], "PielBixo") << name;
+    EXPECT_EQ(mats[1], "EstadoBixo") << name;
+    const qv::Mesh* m = model->meshes()[static_cast<size_t>(n.mesh)].mesh.get();
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), m), seen.end()) << name;
+    seen.push_back(m);
+  }
+  // Shapes differ in width: the wide one is wider than the round one, the bean narrower.
+  auto width = [&](std::string_view name) {
+    const qv::GltfModel::Node& n = model->nodes()[static_cast<size_t>(model->nodeIndex(name))];
+    return model->meshes()[static_cast<size_t>(n.mesh)].mesh->bounds().extents.x;
+  };
+  EXPECT_LT(width(CreatureNames::kShapes[1]), width(CreatureNames::kShapes[0]));
+  EXPECT_GT(width(CreatureNames::kShapes[2]), width(CreatureNames::kShapes[0]));
+}
+
+TEST_F(CreatureModel, EveryPartTheCreaturesClipsMoveIsInTheModel) {
+  std::shared_ptr<const qv::AnimatorController> c = creatureAnimator();
+  for (int l = 0; l < c->layerCount(); ++l)
+    for (const qv::AnimatorState& s : c->layer(l).states())
+      for (const qv::CurveBinding& b : s.clip->curves()) EXPECT_NE(node(b.path), nullptr) << s.name << " moves " << b.path;
 }
 
 }  // namespace
