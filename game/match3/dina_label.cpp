@@ -118,10 +118,7 @@ const std::map<std::string, DinaLabel::Word>& DinaLabel::words() {
          const UserProfile* p = profile(e);
          if (!p || p->GetItem(UserProfile::kLife) >= shared(e).parameters.lifes_limit) return localize(e, "full");
          int64_t d = shared(e).clock.nowLocal().secondsUntil(p->next_life_time);
-         if (d <= 0) return "00:00";
-         char buf[16];
-         std::snprintf(buf, sizeof buf, "%02d:%02d", static_cast<int>(d / 60 % 60), static_cast<int>(d % 60));
-         return buf;
+         return lifeTimerText(d);
        }},
   };
   return table;

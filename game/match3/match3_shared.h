@@ -14,6 +14,7 @@ namespace game {
 
 class ProfileAssistant;
 class LevelSession;
+class ServiceAssistant;
 class Slot;
 
 // An engine service: `engine.service<Match3Shared>()`.
@@ -28,6 +29,7 @@ class Match3Shared {
   ProjectParameters parameters;               // ProjectParameters' shared instance
   ProfileAssistant* profileAssistant = nullptr;
   LevelSession* session = nullptr;
+  ServiceAssistant* serviceAssistant = nullptr;
   WallClock clock;  // the platform's wall clock; tests fix it
 
   const m3::LevelDesc* current() const {

@@ -1,10 +1,15 @@
 // The profile keeper's start-up, saves, life refills and first pass.
 #include "game/match3/profile_assistant.h"
 
+#include <cstdio>
+
 #include "engine/core/engine.h"
+#include "engine/store/store.h"
 #include "game/match3/level_session.h"
+#include "game/match3/map_texts.h"
 #include "game/match3/match3_shared.h"
 #include "kits/match3/counters.h"
+#include "game/match3/service_assistant.h"
 
 namespace game {
 
@@ -27,6 +32,30 @@ void ProfileAssistant::awake() {
     if (local_profile) local_profile->SetItem(std::string(id), n);
   };
   items.saved = [this] { SaveUserInventory(); };
+  if (m3::DebugPanel* panel = debugPanel.get()) {
+    panel->addAction(mapText("debug_clear"), [this] { ClearData(); });
+    panel->addAction(mapText("debug_unlock"), [this] { UnlockAllLevels(); });
+  }
+}
+
+void ProfileAssistant::update() {
+  m3::DebugPanel* panel = debugPanel.get();
+  if (!panel || !local_profile) return;
+  for (const auto& [id, count] : local_profile->inventory) panel->logValue(id, "Items", std::to_string(count));
+}
+
+const std::vector<std::string>& ProfileAssistant::ownKeys() {
+  static const std::vector<std::string> keys = {ProfileKeys::kFirstPass, ServiceAssistant::kRated,
+                                                ServiceAssistant::kWheelOfferedDay};
+  return keys;
+}
+
+std::string lifeTimerText(int64_t left) {
+  if (left < 0) left = 0;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02lld:%02d:%02d", static_cast<long long>(left / 3600), static_cast<int>(left / 60 % 60),
+                static_cast<int>(left % 60));
+  return buf;
 }
 
 void ProfileAssistant::onEnable() {
@@ -111,11 +140,20 @@ qv::Routine ProfileAssistant::LifeSystemRoutine() {
   }
 }
 
+// Only the match-three's own keys: the room's coins and everything else of the other games stay.
 void ProfileAssistant::ClearData() {
+  auto& shared = engine().service<Match3Shared>();
   local_profile = UserProfile{};
-  engine().store().deleteAll();
+  // As a fresh store reads: the first daily reward is due at once.
+  local_profile->daily_raward = DateTime::make(1971, 1, 1, shared.parameters.dailyreward_hour, 0, 0, DateKind::Unspecified);
+  qv::Store& store = engine().store();
+  store.setInt(ProfileKeys::kFirstPass, 0);
+  store.setInt(ServiceAssistant::kRated, 0);
+  store.setString(ServiceAssistant::kWheelOfferedDay, "");
+  if (ServiceAssistant* popups = shared.serviceAssistant) popups->rate_it_showed = popups->daily_reward_showed = false;
   save();
-  if (auto* s = engine().service<Match3Shared>().session) s->refresh();
+  log("perfil: datos borrados");
+  if (shared.session) shared.session->refresh();
 }
 
 void ProfileAssistant::UnlockAllLevels() {

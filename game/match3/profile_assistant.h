@@ -3,9 +3,11 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "game/match3/user_profile.h"
+#include "kits/match3/debug_panel.h"
 #include "kits/match3/pages.h"
 
 namespace game {
@@ -16,6 +18,7 @@ class ProfileAssistant : public qv::Behaviour {
   bool firstStartMenuSkiping = true;  // on the first run, level 1 starts at once
   std::string firstStartInventory;    // "id:count;..." granted on the first run
   qv::Ref<m3::Pages> pages;           // set in the scene: its shown pages save the profile
+  qv::Ref<m3::DebugPanel> debugPanel; // set only with the developer setting: the two actions, the items
 
   const qv::MessageTable& messages() const override;
   void awake() override;
@@ -23,12 +26,15 @@ class ProfileAssistant : public qv::Behaviour {
   void onDisable() override;
   void start() override;
   void onDestroy() override;
+  void update() override;
 
   void TryToSaveProfile(const std::string& page);
   void SaveUserInventory();
   void ClearData();
   void UnlockAllLevels();
   void save();  // writes the profile to the store
+  // The match-three's own keys besides the profile's eight: what "Clear Data" resets.
+  static const std::vector<std::string>& ownKeys();
 
  private:
   qv::Routine FirstPass();
@@ -36,5 +42,8 @@ class ProfileAssistant : public qv::Behaviour {
   qv::Routine SaveUserInventoryRoutine();
   int subscription_ = 0;
 };
+
+// The next-life timer: hours, minutes and seconds ("01:05:09"), "00:00:00" for a time that has come.
+std::string lifeTimerText(int64_t secondsLeft);
 
 }  // namespace game

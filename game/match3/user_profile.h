@@ -46,6 +46,13 @@ class OrderedCounts {
   std::vector<std::pair<K, int>> items_;
 };
 
+// A sector of the daily spin wheel: what it grants ("id:count" each), its picture, its chance by weight.
+struct SpinWheelReward {
+  std::string icon;
+  std::vector<std::string> items;
+  float probability = 1;
+};
+
 struct ProjectParameters {
   bool square_combination = true;
   float chip_acceleration = 20;
@@ -57,6 +64,7 @@ struct ProjectParameters {
   float slot_offset = 0.7f;
   float music_volume_max = 0.4f;
   std::string ios_AppID;
+  std::vector<SpinWheelReward> spinWheelRewards;
 };
 
 class UserProfile {

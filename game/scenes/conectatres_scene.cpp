@@ -8,6 +8,8 @@
 // [SECTION] the scene
 #include "game/scenes/conectatres_scene.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -27,13 +29,17 @@
 #include "game/match3/level_list.h"
 #include "game/match3/level_session.h"
 #include "game/match3/match3_shared.h"
+#include "game/match3/map_texts.h"
 #include "game/match3/profile_assistant.h"
+#include "game/match3/service_assistant.h"
 #include "game/match3/slot.h"
 #include "game/match3/texts.h"
 #include "game/ui/theme.h"
 #include "game/ui/ui_builders.h"
 #include "game/state/minterface.h"
+#include "kits/match3/art.h"
 #include "kits/match3/board_view.h"
+#include "kits/match3/debug_panel.h"
 #include "kits/match3/pages.h"
 
 namespace game {
@@ -192,6 +198,76 @@ void noLives(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   button(s, "BtnMapa", p, {0, -70}, {160, 56}, "button_map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
 }
 
+// The daily wheel: a disc of one slice per reward, each slice's gift written on it, a light that runs round
+// the slices and stops on the one won, the line saying what it gave, and the spin and close buttons.
+void spinWheel(qv::Scene& s, qv::GameObject& pages, ServiceAssistant& popups) {
+  const auto& rewards = s.engine().service<Match3Shared>().parameters.spinWheelRewards;
+  const int n = static_cast<int>(rewards.size());
+  qv::GameObject& p = page(s, pages, "SpinWheel");
+  ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {720, 440}, theme::kCard);
+  ui::label(s, "Titulo", p, {0.5f, 0.5f}, {170, 150}, {340, 50}, mapText("wheel_title"), 34, theme::kPink);
+  qv::GameObject& disc = element(s, "Wheel", p, {0.5f, 0.5f}, {-170, 0}, {400, 400});
+  if (n >= 2) disc.add<qv::UiImage>(m3::art::wheelName(n)).raycastTarget = false;
+  auto& wheel = disc.add<m3::SpinWheel>();
+  const float step = 2 * std::numbers::pi_v<float> / static_cast<float>(std::max(n, 1));
+  for (int i = 0; i < n; ++i) {
+    float a = static_cast<float>(i) * step;
+    glm::vec2 at{std::sin(a), std::cos(a)};
+    qv::GameObject& light = element(s, "Light " + std::to_string(i), disc, {0.5f, 0.5f}, at * 118.0f, {104, 104});
+    light.add<qv::UiImage>(m3::art::kWheelLight).raycastTarget = false;
+    ui::label(s, "Sector " + std::to_string(i), disc, {0.5f, 0.5f}, at * 118.0f, {100, 44},
+              rewardCaption(rewards[static_cast<size_t>(i)].items), 15, theme::kPlum);
+    wheel.weights.push_back(rewards[static_cast<size_t>(i)].probability);
+    wheel.sectorLights.push_back(&light);
+  }
+  // The pointer at the top of the disc.
+  ui::label(s, "Pointer", disc, {0.5f, 1.0f}, {0, 8}, {60, 40}, "\u25BC", 34, theme::kBerry);
+  popups.wheel = qv::Ref<m3::SpinWheel>(&wheel);
+  popups.wheelResult = qv::Ref<qv::UiText>(&ui::label(s, "WheelResult", p, {0.5f, 0.5f}, {170, 60}, {330, 90},
+                                                       mapText("wheel_hint"), 20, theme::kPlum));
+  button(s, "Spin", p, {170, -50}, {200, 64}, mapText("wheel_spin"), theme::kPink, [&popups] { popups.Spin(); });
+  button(s, "CloseWheel", p, {170, -140}, {160, 48}, mapText("wheel_close"), theme::kLilacDeep,
+         [&popups] { popups.CloseWheel(); });
+}
+
+void rateIt(qv::Scene& s, qv::GameObject& pages, ServiceAssistant& popups) {
+  qv::GameObject& p = page(s, pages, "RateIt");
+  ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {480, 300}, theme::kCard);
+  ui::label(s, "Titulo", p, {0.5f, 0.5f}, {0, 95}, {460, 44}, mapText("rate_title"), 28, theme::kPink);
+  ui::label(s, "Texto", p, {0.5f, 0.5f}, {0, 40}, {440, 50}, mapText("rate_text"), 18, theme::kPlum);
+  button(s, "RateIt", p, {0, -30}, {200, 54}, mapText("rate_yes"), theme::kMintDeep, [&popups] { popups.RateIt(); });
+  button(s, "Later", p, {-110, -100}, {180, 46}, mapText("rate_later"), theme::kLilacDeep, [&popups] { popups.Later(); });
+  button(s, "NoThanks", p, {110, -100}, {180, 46}, mapText("rate_no"), theme::kRosePale, [&popups] { popups.NoThanks(); });
+}
+
+// A panel over any page, hidden until something shows it.
+void newVersion(qv::Scene& s, qv::GameObject& pages, ServiceAssistant& popups) {
+  qv::GameObject& p = s.create("NewVersion", &pages);
+  p.add<qv::UiRect>().stretch();
+  ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {420, 200}, theme::kCard);
+  ui::label(s, "Texto", p, {0.5f, 0.5f}, {0, 40}, {400, 40}, mapText("newversion_text"), 22, theme::kPlum);
+  button(s, "DownloadUpdate", p, {0, -40}, {200, 54}, mapText("newversion_download"), theme::kMintDeep,
+         [&popups] { popups.DownloadUpdate(); });
+  p.setActive(false);
+}
+
+// The developer panel, only with the developer setting: its action buttons and the items' values.
+m3::DebugPanel* debugPanel(qv::Scene& s, qv::GameObject& canvas, qv::GameObject& map) {
+  if (!m3::DebugPanel::allowed(s.engine())) return nullptr;
+  qv::GameObject& p = element(s, "DebugPanel", canvas, {1.0f, 0.5f}, {-130, 0}, {240, 400});
+  p.add<qv::UiImage>("", glm::vec4(0.16f, 0.13f, 0.24f, 0.92f)).frame = "rounded";
+  ui::label(s, "Titulo", p, {0.5f, 1.0f}, {0, -22}, {220, 30}, mapText("debug_title"), 20, glm::vec4(1.0f));
+  auto& panel = p.add<m3::DebugPanel>();
+  panel.valuesText = &ui::label(s, "Values", p, {0.5f, 0.0f}, {0, 110}, {220, 180}, "", 14, glm::vec4(1.0f), false);
+  panel.makeButton = [&s, count = 0](qv::GameObject& parent, const std::string& caption, std::function<void()> run) mutable {
+    button(s, caption, parent, {0, 130 - 56.0f * count++}, {210, 46}, caption, theme::kBerry, std::move(run));
+  };
+  button(s, "DebugClose", p, {0, -10}, {210, 40}, mapText("debug_close"), theme::kLilacDeep, [&panel] { panel.Toggle(); });
+  button(s, "ToggleDebugPanel", map, {330, 210}, {110, 40}, mapText("debug_open"), theme::kBerry, [&panel] { panel.Toggle(); });
+  p.setActive(false);
+  return &panel;
+}
+
 struct Field {
   m3::BoardView* board;
 };
@@ -245,6 +321,11 @@ void buildConectatres(qv::Scene& s) {
   qv::Engine& e = s.engine();
   Match3Shared& shared = e.service<Match3Shared>();
   shared.background = backgroundOf(e, 1);
+  // The daily wheel's gifts, round the disc from the top; a life and a single booster come most often.
+  shared.parameters.spinWheelRewards = {
+      {"", {"life:1"}, 3}, {"", {"spoon:1"}, 2},    {"", {"finger:1"}, 2}, {"", {"bombs:1"}, 2},
+      {"", {"life:2"}, 1}, {"", {"ladybird:1"}, 2}, {"", {"spoon:2"}, 1},  {"", {"bombs:2", "ladybird:1"}, 0.5f},
+  };
 
   qv::GameObject& cam = s.create("Main Camera");
   cam.setTag(qv::Camera::kMainCameraTag);
@@ -271,6 +352,10 @@ void buildConectatres(qv::Scene& s) {
   auto& keeper = keeperObj.add<ProfileAssistant>();
   keeper.pages = qv::Ref<m3::Pages>(&pages);
 
+  qv::GameObject& popupsObj = s.create("ServiceAssistant");
+  auto& popups = popupsObj.add<ServiceAssistant>();
+  popups.pages = qv::Ref<m3::Pages>(&pages);
+
   qv::GameObject& sessionObj = s.create("LevelSession");
   sessionObj.add<qv::AudioSource>();
   auto& session = sessionObj.add<LevelSession>();
@@ -281,6 +366,10 @@ void buildConectatres(qv::Scene& s) {
   noLives(s, pagesObj, session);
   Field f = field(s, pagesObj, session);
   results(s, pagesObj, session);
+  spinWheel(s, pagesObj, popups);
+  rateIt(s, pagesObj, popups);
+  newVersion(s, pagesObj, popups);
+  if (m3::DebugPanel* panel = debugPanel(s, canvas, *pages.page("LevelList"))) keeper.debugPanel = qv::Ref<m3::DebugPanel>(panel);
   session.board = qv::Ref<m3::BoardView>(f.board);
 
   qv::GameObject& rules = s.create("Rule", &canvas);

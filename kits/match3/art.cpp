@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
+#include <cstdlib>
 
 namespace m3::art {
 
@@ -182,6 +184,8 @@ qv::Color colour(int index) {
   return k[std::clamp(index, 0, kMaxColours - 1)];
 }
 
+std::string wheelName(int sectors) { return "m3/wheel/" + std::to_string(sectors); }
+
 std::string chipName(const Chip& c) {
   std::string n = std::string("m3/chip/") + chipKindName(c.kind);
   if (matches(c.kind)) n += "/" + std::to_string(std::clamp<int>(c.colour, 0, kMaxColours - 1));
@@ -200,8 +204,45 @@ std::string blockName(BlockKind kind, int level) {
 
 bool isArt(std::string_view name) { return name.starts_with("m3/") && !paint(name).empty(); }
 
+// The wheel's disc: `n` slices of alternating colours, the first centred at the top and the rest clockwise,
+// a gold rim and a hub.
+qv::Image wheel(int n) {
+  const int size = 256;
+  qv::Image img(size, size);
+  const qv::Color slices[4] = {rgb(255, 196, 222), rgb(255, 240, 190), rgb(196, 232, 255), rgb(214, 242, 200)};
+  const float px = 2.0f / size, step = 2 * kPi / n;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float u = (x + 0.5f) * px - 1, v = (y + 0.5f) * px - 1, r = std::sqrt(u * u + v * v);
+      float cover = std::clamp(0.5f - (r - 0.97f) / px, 0.0f, 1.0f);
+      if (cover <= 0) continue;
+      // Clockwise from the top, half a slice back so that slice 0 is centred there.
+      float a = std::fmod(std::atan2(u, v) + step / 2 + 4 * kPi, 2 * kPi);
+      int k = std::min(n - 1, static_cast<int>(a / step));
+      float edge = std::abs(std::remainder(a, step)) * r;  // distance to the nearest slice border
+      qv::Color c = slices[(n % 2 == 1 && k == n - 1) ? 3 : k % 3];
+      c = mix(c, rgb(255, 255, 255), 0.25f * (1 - r));
+      if (edge < 0.012f) c = rgb(255, 255, 255);
+      if (r > 0.88f) c = mix(rgb(230, 170, 60), rgb(255, 220, 120), (v + 1) * 0.5f);
+      if (r < 0.16f) c = mix(rgb(200, 90, 150), rgb(255, 150, 200), (v + 1) * 0.5f);
+      c.a = cover;
+      over(img, x, y, c);
+    }
+  return img;
+}
+
 qv::Image paint(std::string_view name) {
   qv::Image img(kSize, kSize);
+  if (name.starts_with("m3/wheel/")) {
+    std::string_view rest = name.substr(9);
+    if (rest == "light") {
+      shape(img, [](float u, float v) { return std::abs(circle(u, v, 0.8f)) - 0.12f; }, rgb(255, 236, 120, 0.95f), 0.04f, false);
+      return img;
+    }
+    int n = rest.size() == 1 || rest.size() == 2 ? std::atoi(std::string(rest).c_str()) : 0;
+    if (n < 2 || n > 12 || std::to_string(n) != rest) return {};
+    return wheel(n);
+  }
   if (name.starts_with("m3/chip/")) {
     std::string_view rest = name.substr(8);
     size_t slash = rest.find('/');
