@@ -220,7 +220,8 @@ qv::Image wheel(int n) {
       float a = std::fmod(std::atan2(u, v) + step / 2 + 4 * kPi, 2 * kPi);
       int k = std::min(n - 1, static_cast<int>(a / step));
       float edge = std::abs(std::remainder(a, step)) * r;  // distance to the nearest slice border
-      qv::Color c = slices[(n % 2 == 1 && k == n - 1) ? 3 : k % 3];
+      // Three colours in turn; the last slice takes a fourth when it would match the first.
+      qv::Color c = slices[(k == n - 1 && k % 3 == 0) ? 3 : k % 3];
       c = mix(c, rgb(255, 255, 255), 0.25f * (1 - r));
       if (edge < 0.012f) c = rgb(255, 255, 255);
       if (r > 0.88f) c = mix(rgb(230, 170, 60), rgb(255, 220, 120), (v + 1) * 0.5f);
