@@ -204,9 +204,11 @@ TEST_F(BoardWorld, LabelsFillEveryPlaceholderAndKeepTheirTextOnAnUnknownWord) {
   keeper->local_profile->SetItem("life", 4);
   DateTime now = w.engine.service<Match3Shared>().clock.nowLocal();
   keeper->local_profile->next_life_time = now.plusSeconds(90);
-  EXPECT_EQ(word("NextLifeTimer"), "01:30");
+  EXPECT_EQ(word("NextLifeTimer"), "00:01:30");
+  keeper->local_profile->next_life_time = now.plusSeconds(2 * 3600 + 90);
+  EXPECT_EQ(word("NextLifeTimer"), "02:01:30") << "the hours stay";
   keeper->local_profile->next_life_time = now.plusSeconds(-5);
-  EXPECT_EQ(word("NextLifeTimer"), "00:00");
+  EXPECT_EQ(word("NextLifeTimer"), "00:00:00");
   EXPECT_EQ(word("CurrentMoves"), "7");
   EXPECT_EQ(word("JellyCount"), "1");
   EXPECT_EQ(word("TargetModeName"), "Jelly");
