@@ -6,7 +6,6 @@
 #include "engine/core/engine.h"
 #include "engine/store/store.h"
 #include "game/match3/level_session.h"
-#include "game/match3/map_texts.h"
 #include "game/match3/match3_shared.h"
 #include "kits/match3/counters.h"
 #include "game/match3/service_assistant.h"
@@ -33,8 +32,8 @@ void ProfileAssistant::awake() {
   };
   items.saved = [this] { SaveUserInventory(); };
   if (m3::DebugPanel* panel = debugPanel.get()) {
-    panel->addAction(mapText("debug_clear"), [this] { ClearData(); });
-    panel->addAction(mapText("debug_unlock"), [this] { UnlockAllLevels(); });
+    panel->addAction(ServiceAssistant::kClearData, [this] { ClearData(); });
+    panel->addAction(ServiceAssistant::kUnlockAllLevels, [this] { UnlockAllLevels(); });
   }
 }
 
@@ -42,12 +41,6 @@ void ProfileAssistant::update() {
   m3::DebugPanel* panel = debugPanel.get();
   if (!panel || !local_profile) return;
   for (const auto& [id, count] : local_profile->inventory) panel->logValue(id, "Items", std::to_string(count));
-}
-
-const std::vector<std::string>& ProfileAssistant::ownKeys() {
-  static const std::vector<std::string> keys = {ProfileKeys::kFirstPass, ServiceAssistant::kRated,
-                                                ServiceAssistant::kWheelOfferedDay};
-  return keys;
 }
 
 std::string lifeTimerText(int64_t left) {

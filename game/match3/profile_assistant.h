@@ -33,8 +33,6 @@ class ProfileAssistant : public qv::Behaviour {
   void ClearData();
   void UnlockAllLevels();
   void save();  // writes the profile to the store
-  // The match-three's own keys besides the profile's eight: what "Clear Data" resets.
-  static const std::vector<std::string>& ownKeys();
 
  private:
   qv::Routine FirstPass();

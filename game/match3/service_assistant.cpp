@@ -8,9 +8,10 @@
 #include "engine/core/platform.h"
 #include "engine/ui/ui_text.h"
 #include "game/match3/level_session.h"
-#include "game/match3/map_texts.h"
 #include "game/match3/match3_shared.h"
 #include "game/match3/profile_assistant.h"
+#include "game/match3/texts.h"
+#include "kits/match3/counters.h"
 
 namespace game {
 
@@ -36,12 +37,21 @@ void ServiceAssistant::awake() {
 void ServiceAssistant::onEnable() {
   if (pages) subscription_ = pages->onPageShown.add([this](const std::string& page) { LevelMapPopup(page); });
   if (wheel) wheelSubscription_ = wheel->onLanded.add([this](int sector) { landed(sector); });
+  refreshSubscription_ = engine().service<m3::Items>().onRefresh.add([this] { captionSectors(); });
+  captionSectors();
+}
+
+void ServiceAssistant::captionSectors() {
+  const auto& rewards = engine().service<Match3Shared>().parameters.spinWheelRewards;
+  for (size_t i = 0; i < sectorCaptions.size() && i < rewards.size(); ++i)
+    if (sectorCaptions[i]) sectorCaptions[i]->text = rewardCaption(engine(), rewards[i].items);
 }
 
 void ServiceAssistant::onDisable() {
   if (pages && subscription_) pages->onPageShown.remove(subscription_);
   if (wheel && wheelSubscription_) wheel->onLanded.remove(wheelSubscription_);
-  subscription_ = wheelSubscription_ = 0;
+  if (refreshSubscription_) engine().service<m3::Items>().onRefresh.remove(refreshSubscription_);
+  subscription_ = wheelSubscription_ = refreshSubscription_ = 0;
 }
 
 void ServiceAssistant::onDestroy() {
@@ -70,7 +80,7 @@ qv::Routine ServiceAssistant::LevelMapPopupRoutine(std::string page) {
     daily_reward_showed = true;
     engine().store().setString(kWheelOfferedDay, today);
     if (wheel) wheel->Reset();
-    if (qv::UiText* t = wheelResult.get()) t->text = mapText("wheel_hint");
+    if (qv::UiText* t = wheelResult.get()) t->text = Match3Texts::get(engine(), "wheel_hint");
     pages->ShowPage("SpinWheel");
     co_return;
   }
@@ -142,6 +152,18 @@ bool ServiceAssistant::grant(UserProfile& profile, const std::vector<std::string
   return all;
 }
 
+std::string ServiceAssistant::rewardCaption(qv::Engine& engine, const std::vector<std::string>& items) {
+  std::string out;
+  for (const std::string& item : items) {
+    size_t colon = item.find(':');
+    if (colon == std::string::npos) continue;
+    std::string id = item.substr(0, colon), key = "item_" + id;
+    std::string name = Match3Texts::table(engine).has(key) ? Match3Texts::get(engine, key) : id;
+    out += (out.empty() ? "" : ", ") + ("+" + item.substr(colon + 1) + " " + name);
+  }
+  return out;
+}
+
 void ServiceAssistant::Spin() {
   if (wheel) wheel->Spin();
 }
@@ -159,9 +181,13 @@ void ServiceAssistant::landed(int sector) {
   UserProfile& profile = *keeper->local_profile;
   if (!grant(profile, rewards[static_cast<size_t>(sector)].items)) log("rueda: a reward has a malformed grant");
   profile.daily_raward = nextDailyReward(shared.clock.nowLocal(), shared.parameters.dailyreward_hour);
-  std::string won = rewardCaption(rewards[static_cast<size_t>(sector)].items);
+  std::string won = rewardCaption(engine(), rewards[static_cast<size_t>(sector)].items);
   log("rueda: " + won);
-  if (qv::UiText* t = wheelResult.get()) t->text = mapText("wheel_won") + " " + won;
+  if (qv::UiText* t = wheelResult.get()) {
+    std::string line = Match3Texts::get(engine(), "wheel_won");
+    if (size_t at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, won);
+    t->text = line;
+  }
   keeper->SaveUserInventory();
   if (shared.session) shared.session->refresh();
 }

@@ -11,8 +11,9 @@
 #include "kits/match3/wheel.h"
 
 namespace qv {
+class Engine;
 class UiText;
-}
+}  // namespace qv
 
 namespace game {
 
@@ -33,6 +34,7 @@ class ServiceAssistant : public qv::Behaviour {
   qv::Ref<m3::Pages> pages;
   qv::Ref<m3::SpinWheel> wheel;        // the "SpinWheel" page's wheel, its sectors the parameters' rewards
   qv::Ref<qv::UiText> wheelResult;     // what the wheel gave
+  std::vector<qv::UiText*> sectorCaptions;  // each sector's gift, redrawn when the language changes
 
   const qv::MessageTable& messages() const override;
   void awake() override;
@@ -57,6 +59,11 @@ class ServiceAssistant : public qv::Behaviour {
   static DateTime nextDailyReward(const DateTime& now, int hour);
   // Adds each "id:count" grant to the profile; the grants that did not parse are left out and false returned.
   static bool grant(UserProfile& profile, const std::vector<std::string>& items);
+  // What a sector gives, in the player's language: "+1 Lives", "+2 Bombs, +1 Ladybirds".
+  static std::string rewardCaption(qv::Engine& engine, const std::vector<std::string>& items);
+  // The developer panel's two actions, by their captions.
+  static constexpr const char* kClearData = "Clear Data";
+  static constexpr const char* kUnlockAllLevels = "Unlock all levels";
 
  private:
   qv::Routine LevelMapPopupRoutine(std::string page);
@@ -64,6 +71,8 @@ class ServiceAssistant : public qv::Behaviour {
   void rated();
   int subscription_ = 0;
   int wheelSubscription_ = 0;
+  int refreshSubscription_ = 0;
+  void captionSectors();
 };
 
 }  // namespace game

@@ -29,7 +29,6 @@
 #include "game/match3/level_list.h"
 #include "game/match3/level_session.h"
 #include "game/match3/match3_shared.h"
-#include "game/match3/map_texts.h"
 #include "game/match3/profile_assistant.h"
 #include "game/match3/service_assistant.h"
 #include "game/match3/slot.h"
@@ -100,14 +99,16 @@ qv::UiText& text(qv::Scene& s, const std::string& name, qv::GameObject& parent, 
   return *dina(s, name, parent, anchor, pos, size, key, {}, fontSize, colour).label;
 }
 // A button whose caption is the localised text of `key`.
+// Both the caption and its shadow follow a language switch.
 void caption(qv::GameObject& button, const std::string& key) {
-  if (auto* t = button.getInChildren<qv::UiText>()) {
-    auto& d = t->gameObject().add<DinaLabel>();
-    d.label = t;
-    d.localized = true;
-    d.key = key;
-    t->text = Match3Texts::get(button.engine(), key);
-  }
+  for (qv::Transform* child : button.transform().children())
+    if (auto* t = child->gameObject().get<qv::UiText>()) {
+      auto& d = t->gameObject().add<DinaLabel>();
+      d.label = t;
+      d.localized = true;
+      d.key = key;
+      t->text = Match3Texts::get(button.engine(), key);
+    }
 }
 
 // A button; its caption is the localised text of `key` ("" for none).
@@ -205,7 +206,7 @@ void spinWheel(qv::Scene& s, qv::GameObject& pages, ServiceAssistant& popups) {
   const int n = static_cast<int>(rewards.size());
   qv::GameObject& p = page(s, pages, "SpinWheel");
   ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {720, 440}, theme::kCard);
-  ui::label(s, "Titulo", p, {0.5f, 0.5f}, {170, 150}, {340, 50}, mapText("wheel_title"), 34, theme::kPink);
+  text(s, "Titulo", p, {0.5f, 0.5f}, {170, 150}, {340, 50}, "wheel_title", 34, theme::kPink);
   qv::GameObject& disc = element(s, "Wheel", p, {0.5f, 0.5f}, {-170, 0}, {400, 400});
   if (n >= 2) disc.add<qv::UiImage>(m3::art::wheelName(n)).raycastTarget = false;
   auto& wheel = disc.add<m3::SpinWheel>();
@@ -215,8 +216,8 @@ void spinWheel(qv::Scene& s, qv::GameObject& pages, ServiceAssistant& popups) {
     glm::vec2 at{std::sin(a), std::cos(a)};
     qv::GameObject& light = element(s, "Light " + std::to_string(i), disc, {0.5f, 0.5f}, at * 118.0f, {104, 104});
     light.add<qv::UiImage>(m3::art::kWheelLight).raycastTarget = false;
-    ui::label(s, "Sector " + std::to_string(i), disc, {0.5f, 0.5f}, at * 118.0f, {100, 44},
-              rewardCaption(rewards[static_cast<size_t>(i)].items), 15, theme::kPlum);
+    popups.sectorCaptions.push_back(&ui::label(s, "Sector " + std::to_string(i), disc, {0.5f, 0.5f}, at * 118.0f,
+                                               {100, 44}, "", 15, theme::kPlum));
     wheel.weights.push_back(rewards[static_cast<size_t>(i)].probability);
     wheel.sectorLights.push_back(&light);
   }
@@ -224,20 +225,20 @@ void spinWheel(qv::Scene& s, qv::GameObject& pages, ServiceAssistant& popups) {
   ui::label(s, "Pointer", disc, {0.5f, 1.0f}, {0, 8}, {60, 40}, "\u25BC", 34, theme::kBerry);
   popups.wheel = qv::Ref<m3::SpinWheel>(&wheel);
   popups.wheelResult = qv::Ref<qv::UiText>(&ui::label(s, "WheelResult", p, {0.5f, 0.5f}, {170, 60}, {330, 90},
-                                                       mapText("wheel_hint"), 20, theme::kPlum));
-  button(s, "Spin", p, {170, -50}, {200, 64}, mapText("wheel_spin"), theme::kPink, [&popups] { popups.Spin(); });
-  button(s, "CloseWheel", p, {170, -140}, {160, 48}, mapText("wheel_close"), theme::kLilacDeep,
+                                                       Match3Texts::get(s.engine(), "wheel_hint"), 20, theme::kPlum));
+  button(s, "Spin", p, {170, -50}, {200, 64}, "wheel_spin", theme::kPink, [&popups] { popups.Spin(); });
+  button(s, "CloseWheel", p, {170, -140}, {160, 48}, "button_close", theme::kLilacDeep,
          [&popups] { popups.CloseWheel(); });
 }
 
 void rateIt(qv::Scene& s, qv::GameObject& pages, ServiceAssistant& popups) {
   qv::GameObject& p = page(s, pages, "RateIt");
   ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {480, 300}, theme::kCard);
-  ui::label(s, "Titulo", p, {0.5f, 0.5f}, {0, 95}, {460, 44}, mapText("rate_title"), 28, theme::kPink);
-  ui::label(s, "Texto", p, {0.5f, 0.5f}, {0, 40}, {440, 50}, mapText("rate_text"), 18, theme::kPlum);
-  button(s, "RateIt", p, {0, -30}, {200, 54}, mapText("rate_yes"), theme::kMintDeep, [&popups] { popups.RateIt(); });
-  button(s, "Later", p, {-110, -100}, {180, 46}, mapText("rate_later"), theme::kLilacDeep, [&popups] { popups.Later(); });
-  button(s, "NoThanks", p, {110, -100}, {180, 46}, mapText("rate_no"), theme::kRosePale, [&popups] { popups.NoThanks(); });
+  text(s, "Titulo", p, {0.5f, 0.5f}, {0, 95}, {460, 44}, "rate_title", 28, theme::kPink);
+  text(s, "Texto", p, {0.5f, 0.5f}, {0, 40}, {440, 50}, "rate_text", 18);
+  button(s, "RateIt", p, {0, -30}, {200, 54}, "rate_yes", theme::kMintDeep, [&popups] { popups.RateIt(); });
+  button(s, "Later", p, {-110, -100}, {180, 46}, "rate_later", theme::kLilacDeep, [&popups] { popups.Later(); });
+  button(s, "NoThanks", p, {110, -100}, {180, 46}, "rate_no", theme::kRosePale, [&popups] { popups.NoThanks(); });
 }
 
 // A panel over any page, hidden until something shows it.
@@ -245,8 +246,8 @@ void newVersion(qv::Scene& s, qv::GameObject& pages, ServiceAssistant& popups) {
   qv::GameObject& p = s.create("NewVersion", &pages);
   p.add<qv::UiRect>().stretch();
   ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {420, 200}, theme::kCard);
-  ui::label(s, "Texto", p, {0.5f, 0.5f}, {0, 40}, {400, 40}, mapText("newversion_text"), 22, theme::kPlum);
-  button(s, "DownloadUpdate", p, {0, -40}, {200, 54}, mapText("newversion_download"), theme::kMintDeep,
+  text(s, "Texto", p, {0.5f, 0.5f}, {0, 40}, {400, 40}, "newversion_text", 22);
+  button(s, "DownloadUpdate", p, {0, -40}, {200, 54}, "newversion_download", theme::kMintDeep,
          [&popups] { popups.DownloadUpdate(); });
   p.setActive(false);
 }
@@ -256,14 +257,15 @@ m3::DebugPanel* debugPanel(qv::Scene& s, qv::GameObject& canvas, qv::GameObject&
   if (!m3::DebugPanel::allowed(s.engine())) return nullptr;
   qv::GameObject& p = element(s, "DebugPanel", canvas, {1.0f, 0.5f}, {-130, 0}, {240, 400});
   p.add<qv::UiImage>("", glm::vec4(0.16f, 0.13f, 0.24f, 0.92f)).frame = "rounded";
-  ui::label(s, "Titulo", p, {0.5f, 1.0f}, {0, -22}, {220, 30}, mapText("debug_title"), 20, glm::vec4(1.0f));
+  text(s, "Titulo", p, {0.5f, 1.0f}, {0, -22}, {220, 30}, "debug_title", 20, glm::vec4(1.0f));
   auto& panel = p.add<m3::DebugPanel>();
   panel.valuesText = &ui::label(s, "Values", p, {0.5f, 0.0f}, {0, 110}, {220, 180}, "", 14, glm::vec4(1.0f), false);
   panel.makeButton = [&s, count = 0](qv::GameObject& parent, const std::string& caption, std::function<void()> run) mutable {
-    button(s, caption, parent, {0, 130 - 56.0f * count++}, {210, 46}, caption, theme::kBerry, std::move(run));
+    // The actions' captions are the developer's own, the same in every language.
+    ui::button(s, caption, parent, {0.5f, 0.5f}, {0, 130 - 56.0f * count++}, {210, 46}, caption, theme::kBerry, 20, std::move(run));
   };
-  button(s, "DebugClose", p, {0, -10}, {210, 40}, mapText("debug_close"), theme::kLilacDeep, [&panel] { panel.Toggle(); });
-  button(s, "ToggleDebugPanel", map, {330, 210}, {110, 40}, mapText("debug_open"), theme::kBerry, [&panel] { panel.Toggle(); });
+  button(s, "DebugClose", p, {0, -10}, {210, 40}, "button_close", theme::kLilacDeep, [&panel] { panel.Toggle(); });
+  button(s, "ToggleDebugPanel", map, {330, 210}, {110, 40}, "debug_open", theme::kBerry, [&panel] { panel.Toggle(); });
   p.setActive(false);
   return &panel;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
+#include "game/match3/hud.h"
 #include "game/match3/level.h"
 #include "game/match3/match3_shared.h"
 #include "game/match3/profile_assistant.h"
@@ -84,7 +85,8 @@ TEST_F(MapWorld, TheWheelShowsOnTheFirstMapVisitOfTheDayAndNotAgainThatDay) {
   for (const auto& [id, count] : expected.inventory) EXPECT_EQ(profile().GetItem(id), count) << id;
   EXPECT_EQ(profile().daily_raward.text(), "2026-12-27 10:00:00") << "due again at ten the next morning";
   EXPECT_EQ(store().getString(ProfileKeys::kInventory), ProfileStore::pairs(profile().inventory)) << "saved";
-  EXPECT_NE(g.get<qv::UiText>("WheelResult").text.find("You won"), std::string::npos);
+  EXPECT_EQ(g.get<qv::UiText>("WheelResult").text,
+            "You won " + ServiceAssistant::rewardCaption(engine(), rewards[static_cast<size_t>(wheel.landed())].items));
   // The next morning before ten nothing is due; after ten it is.
   setClock(DateTime::make(2026, 12, 27, 9, 30, 0, DateKind::Utc));
   open();
@@ -92,6 +94,18 @@ TEST_F(MapWorld, TheWheelShowsOnTheFirstMapVisitOfTheDayAndNotAgainThatDay) {
   setClock(DateTime::make(2026, 12, 27, 10, 30, 0, DateKind::Utc));
   open();
   EXPECT_EQ(page(), "SpinWheel");
+}
+
+TEST_F(MapWorld, TheWheelsCaptionsFollowTheLanguage) {
+  open();
+  ASSERT_EQ(page(), "SpinWheel");
+  EXPECT_EQ(g.get<qv::UiText>("Sector 0").text, "+1 Lives");
+  g.get<LanguagesDropdownMenu>("LanguagesDropdownMenu").OnValueChanged(1);  // Spanish
+  EXPECT_EQ(g.get<qv::UiText>("Sector 0").text, "+1 Vidas");
+  EXPECT_EQ(g.get<qv::UiText>("SpinTexto").text, "Girar");
+  ASSERT_TRUE(click("Spin"));
+  g.run(4.0);
+  EXPECT_EQ(g.get<qv::UiText>("WheelResult").text.rfind("Has ganado +", 0), 0u) << g.get<qv::UiText>("WheelResult").text;
 }
 
 TEST(NextDailyReward, TodayAtTheHourUntilItHasComeThenTomorrow) {
