@@ -4,6 +4,7 @@
 
 #include "engine/animation/animator_controller.h"
 #include "game/assets/heroine_clips.h"
+#include "game/assets/heroine_clips_pairs.h"
 #include "game/assets/heroine_parts.h"
 
 namespace game {
@@ -65,6 +66,7 @@ std::shared_ptr<qv::AnimatorController> buildHeroineController() {
   c->addBool("Back");
   c->addInt("MotionIndex", 10);
   addBaseLayer(c->layer(0));
+  addPairsStates(*c);
   addFaceLayer(*c);
   return c;
 }

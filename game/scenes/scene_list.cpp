@@ -7,6 +7,7 @@
 #include "game/scenes/conectatres_scene.h"
 #include "game/scenes/habitacion_scene.h"
 #include "game/scenes/intro_scene.h"
+#include "game/scenes/juegoparejas_scene.h"
 #include "game/scenes/placeholder_scene.h"
 #include "game/scenes/realidad_scene.h"
 #include "game/scenes/room_scene.h"
@@ -31,7 +32,7 @@ const std::vector<SceneRow>& sceneTable() {
       {kCocina, buildCocina},
       {kHabitacion, buildHabitacion},
       {kRealidad, buildRealidad},
-      standIn(kJuegoparejas, kActionCheck),
+      {kJuegoparejas, buildJuegoparejas},
       standIn(kJumpgame, kActionCheck),
       standIn(kLocomotion, kActionCheck),
       standIn(kMusical, kActionCheck),
