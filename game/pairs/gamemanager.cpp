@@ -10,7 +10,8 @@
 // counts as face up by its own state, not by which of its colliders the ray met (a second tap on a card still
 // turning would otherwise turn it back and pair it with itself), and a tap on a face-up card only clears a miss
 // that is showing (it never touches the count of the attempt). Once the board is won or left no tap counts,
-// so the cards flying away can neither be paired nor pay again.
+// so the cards flying away can neither be paired nor pay again; and the press that ends the board is not taken
+// by the end screen's buttons, which appear under the pointer in that same frame.
 #include "game/pairs/gamemanager.h"
 
 #include <algorithm>
@@ -95,6 +96,7 @@ float gamemanager::scaleFor(int width, int height) {
 
 void gamemanager::update() {
   float dt = time().deltaTime;
+  bool wasOver = terminado();
   if (terminado())
     if (qv::GameObject* cat = Gato.get()) {
       glm::vec3 p = cat->transform().position();
@@ -120,7 +122,11 @@ void gamemanager::update() {
     Fallo = false;
     Cuenta = 0;
   }
-  if (engine().input().pointerPressed()) tap();
+  const qv::Input& in = engine().input();
+  if (in.pointerPressed()) tap();
+  // The press that ends the board is not a press on the end screen that appears under it.
+  if (!wasOver && terminado() && in.pointerHeld()) swallowPress_ = true;
+  if (swallowPress_ && !in.pointerHeld() && !in.pointerReleased()) swallowPress_ = false;
 }
 
 void gamemanager::tap() {
@@ -319,8 +325,11 @@ void gamemanager::endScreen(qv::Gui& gui, float s) {
     gui.label({2 * s, H + 84 * s, W, 40 * s}, coins, line);
   }
   Marcador.button.fontSize = static_cast<int>(35 * s);
-  if (gui.button({W / 4, third + 90 * s, W / 2, 50 * s}, "Play")) Recarga();
-  if (gui.button({W / 4, third + 150 * s, W / 2, 50 * s}, "Exit")) engine().loadScene(scenes::kRoomIndex);
+  bool play = gui.button({W / 4, third + 90 * s, W / 2, 50 * s}, "Play");
+  bool exit = gui.button({W / 4, third + 150 * s, W / 2, 50 * s}, "Exit");
+  if (swallowPress_) return;
+  if (play) Recarga();
+  if (exit) engine().loadScene(scenes::kRoomIndex);
 }
 
 // [SECTION] ways out and sounds

@@ -120,6 +120,7 @@ class gamemanager : public qv::Behaviour {
   int pagado_ = -1;
   bool coinsShown_ = false;
   bool reloading_ = false;
+  bool swallowPress_ = false;  // the pointer press that ended the board, until it is released
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/care/interface_habitacion.h"
 #include "game/care/interfacecocina.h"
 #include "game/chat/entrachat.h"
+#include "game/pairs/gamemanager.h"
 #include "game/room/interface.h"
 #include "game/scenes/scene_names.h"
 #include "game/state/menuini.h"
@@ -33,12 +34,14 @@ TEST(SceneTable, IntroIsFirstTheRoomSecondAndEveryRowIsRegisteredInOrder) {
   for (const SceneRow& row : table) EXPECT_TRUE(row.builder) << row.name << " has no builder";
 }
 
-// One way out: in scene `from`, send `message` to `object` (empty: press the back key), then let the load run.
+// One way out: in scene `from`, send `message` to `object` (empty: press the back key), then let the load run;
+// `thenBack` presses the back key once more first (a scene whose first back key only opens its end screen).
 struct WayOut {
   std::string_view from;
   std::string_view object;
   std::string_view message;
   std::string_view to;
+  bool thenBack = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const WayOut& w) {
@@ -71,6 +74,8 @@ std::vector<WayOut> waysOut() {
       {kCocina, interfacecocina::Obj::Controller, kBack, kActionCheck},
       {kHabitacion, InterfaceHabitacion::Obj::Controller, InterfaceHabitacion::Msg::BotonSalir, kActionCheck},
       {kHabitacion, InterfaceHabitacion::Obj::Controller, kBack, kActionCheck},
+      {kJuegoparejas, gamemanager::Obj::Controller, kBack, kActionCheck, true},
+      {kJuegoparejas, gamemanager::Obj::Controller, gamemanager::Msg::Salir, kActionCheck, true},
   };
   // Each stand-in leaves by its back key.
   for (const SceneRow& row : sceneTable())
@@ -93,6 +98,11 @@ TEST_P(WayOutTest, LandsOnTheSceneItNames) {
     world.pressBack();
   else
     world.obj(way.object).send(way.message);
+  if (way.thenBack) {
+    world.run(0.5);
+    EXPECT_EQ(world.scene(), way.from) << "the first step stays";
+    world.pressBack();
+  }
   world.run(3.0);
   EXPECT_EQ(world.scene(), way.to);
   EXPECT_GE(world.w.engine.sceneIndex(world.scene()), 0);
