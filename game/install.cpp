@@ -8,6 +8,7 @@
 #include "game/chat/chat_library.h"
 #include "game/chat/local_chat_server.h"
 #include "game/match3/match3_library.h"
+#include "game/musical/musical_art.h"
 #include "game/pairs/pairs_art.h"
 #include "game/scenes/scene_list.h"
 #include "kits/ads/ads_system.h"
@@ -18,6 +19,7 @@ void registerLibraries(qv::Engine& engine) {
   registerChatLibrary(engine);
   registerMatch3Library(engine);
   pairs_art::registerPairsLibrary(engine);
+  musical_art::registerLibrary(engine);
 }
 
 void install(qv::Engine& engine) {

@@ -4,6 +4,7 @@
 
 #include "engine/animation/animator_controller.h"
 #include "game/assets/heroine_clips.h"
+#include "game/assets/heroine_clips_dance.h"
 #include "game/assets/heroine_clips_pairs.h"
 #include "game/assets/heroine_parts.h"
 
@@ -67,6 +68,7 @@ std::shared_ptr<qv::AnimatorController> buildHeroineController() {
   c->addInt("MotionIndex", 10);
   addBaseLayer(c->layer(0));
   addPairsStates(*c);
+  heroine_dance::addStates(*c);  // the dance floor's routine
   addFaceLayer(*c);
   return c;
 }
