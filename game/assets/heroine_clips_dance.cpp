@@ -112,9 +112,7 @@ class Routine {
       auto& keys = keys_[ch];
       if (keys.empty()) continue;
       // The loop closes on the pose it opened with (the turn on a whole number of turns past it).
-      float first = keys.begin()->second;
-      if (ch != Turn) keys[kTicks] = first;
-      else if (!keys.count(kTicks)) keys[kTicks] = keys.rbegin()->second;
+      keys[kTicks] = keys.begin()->second + (ch == Turn ? turns_ : 0.0f);
       qv::Curve curve;
       for (const auto& [tick, value] : keys) curve.addKey(static_cast<float>(tick) * kBeat / kTicksPerBeat, value);
       c->setCurve(kChannelTable[ch].path, kChannelTable[ch].property, std::move(curve));

@@ -38,6 +38,11 @@ void salabaile::start() {
   muestraPuntos();
   if (qv::GameObject* m = Mensajefin.get()) m->setActive(false);
   if (qv::GameObject* p = PanelLoading.get()) p->setActive(false);
+  // The title's music setting, as the other scenes read it.
+  qv::Store& store = engine().store();
+  if (qv::GameObject* music = find(Obj::Music))
+    if (auto* src = music->get<qv::AudioSource>(); src && store.has(keys::kMusica) && store.getInt(keys::kMusica) == 0)
+      src->setMute(true);
 }
 
 void salabaile::update() {

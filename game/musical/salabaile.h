@@ -27,6 +27,7 @@ class salabaile : public qv::Behaviour {
   };
   struct Obj {
     static constexpr std::string_view Controller = "Interface";
+    static constexpr std::string_view Music = "Musica";
   };
 
   static constexpr float kFlash = 6.0f;     // the light's intensity on a hit

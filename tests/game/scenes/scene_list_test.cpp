@@ -10,6 +10,7 @@
 #include "game/care/interface_habitacion.h"
 #include "game/care/interfacecocina.h"
 #include "game/chat/entrachat.h"
+#include "game/musical/salabaile.h"
 #include "game/pairs/gamemanager.h"
 #include "game/room/interface.h"
 #include "game/scenes/scene_names.h"
@@ -76,6 +77,8 @@ std::vector<WayOut> waysOut() {
       {kHabitacion, InterfaceHabitacion::Obj::Controller, kBack, kActionCheck},
       {kJuegoparejas, gamemanager::Obj::Controller, kBack, kActionCheck, true},
       {kJuegoparejas, gamemanager::Obj::Controller, gamemanager::Msg::Salir, kActionCheck, true},
+      {kMusical, salabaile::Obj::Controller, salabaile::Msg::PulsaSalir, kActionCheck},
+      {kMusical, salabaile::Obj::Controller, kBack, kActionCheck},
   };
   // Each stand-in leaves by its back key.
   for (const SceneRow& row : sceneTable())
