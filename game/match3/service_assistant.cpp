@@ -80,6 +80,7 @@ qv::Routine ServiceAssistant::LevelMapPopupRoutine(std::string page) {
     daily_reward_showed = true;
     engine().store().setString(kWheelOfferedDay, today);
     if (wheel) wheel->Reset();
+    if (qv::GameObject* b = spinButton.get()) b->setActive(true);
     if (qv::UiText* t = wheelResult.get()) t->text = Match3Texts::get(engine(), "wheel_hint");
     pages->ShowPage("SpinWheel");
     co_return;
@@ -159,7 +160,7 @@ std::string ServiceAssistant::rewardCaption(qv::Engine& engine, const std::vecto
     if (colon == std::string::npos) continue;
     std::string id = item.substr(0, colon), key = "item_" + id;
     std::string name = Match3Texts::table(engine).has(key) ? Match3Texts::get(engine, key) : id;
-    out += (out.empty() ? "" : ", ") + ("+" + item.substr(colon + 1) + " " + name);
+    out += (out.empty() ? "" : ", ") + (name + " +" + item.substr(colon + 1));
   }
   return out;
 }
@@ -188,6 +189,7 @@ void ServiceAssistant::landed(int sector) {
     if (size_t at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, won);
     t->text = line;
   }
+  if (qv::GameObject* b = spinButton.get()) b->setActive(false);
   keeper->SaveUserInventory();
   if (shared.session) shared.session->refresh();
 }

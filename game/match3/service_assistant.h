@@ -34,6 +34,7 @@ class ServiceAssistant : public qv::Behaviour {
   qv::Ref<m3::Pages> pages;
   qv::Ref<m3::SpinWheel> wheel;        // the "SpinWheel" page's wheel, its sectors the parameters' rewards
   qv::Ref<qv::UiText> wheelResult;     // what the wheel gave
+  qv::ObjectRef spinButton;            // hidden once the wheel has given its gift
   std::vector<qv::UiText*> sectorCaptions;  // each sector's gift, redrawn when the language changes
 
   const qv::MessageTable& messages() const override;
@@ -59,7 +60,7 @@ class ServiceAssistant : public qv::Behaviour {
   static DateTime nextDailyReward(const DateTime& now, int hour);
   // Adds each "id:count" grant to the profile; the grants that did not parse are left out and false returned.
   static bool grant(UserProfile& profile, const std::vector<std::string>& items);
-  // What a sector gives, in the player's language: "+1 Lives", "+2 Bombs, +1 Ladybirds".
+  // What a sector gives, in the player's language: "Lives +1", "Bombs +2, Ladybirds +1".
   static std::string rewardCaption(qv::Engine& engine, const std::vector<std::string>& items);
   // The developer panel's two actions, by their captions.
   static constexpr const char* kClearData = "Clear Data";

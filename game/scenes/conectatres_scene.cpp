@@ -207,26 +207,27 @@ void spinWheel(qv::Scene& s, qv::GameObject& pages, ServiceAssistant& popups) {
   qv::GameObject& p = page(s, pages, "SpinWheel");
   ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {720, 440}, theme::kCard);
   text(s, "Titulo", p, {0.5f, 0.5f}, {170, 150}, {340, 50}, "wheel_title", 34, theme::kPink);
-  qv::GameObject& disc = element(s, "Wheel", p, {0.5f, 0.5f}, {-170, 0}, {400, 400});
+  qv::GameObject& disc = element(s, "Wheel", p, {0.5f, 0.5f}, {-170, -12}, {360, 360});
   if (n >= 2) disc.add<qv::UiImage>(m3::art::wheelName(n)).raycastTarget = false;
   auto& wheel = disc.add<m3::SpinWheel>();
   const float step = 2 * std::numbers::pi_v<float> / static_cast<float>(std::max(n, 1));
   for (int i = 0; i < n; ++i) {
     float a = static_cast<float>(i) * step;
     glm::vec2 at{std::sin(a), std::cos(a)};
-    qv::GameObject& light = element(s, "Light " + std::to_string(i), disc, {0.5f, 0.5f}, at * 118.0f, {104, 104});
+    qv::GameObject& light = element(s, "Light " + std::to_string(i), disc, {0.5f, 0.5f}, at * 106.0f, {96, 96});
     light.add<qv::UiImage>(m3::art::kWheelLight).raycastTarget = false;
-    popups.sectorCaptions.push_back(&ui::label(s, "Sector " + std::to_string(i), disc, {0.5f, 0.5f}, at * 118.0f,
-                                               {100, 44}, "", 15, theme::kPlum));
+    popups.sectorCaptions.push_back(&ui::label(s, "Sector " + std::to_string(i), disc, {0.5f, 0.5f}, at * 106.0f,
+                                               {92, 44}, "", 14, theme::kPlum));
     wheel.weights.push_back(rewards[static_cast<size_t>(i)].probability);
     wheel.sectorLights.push_back(&light);
   }
   // The pointer at the top of the disc.
-  ui::label(s, "Pointer", disc, {0.5f, 1.0f}, {0, 8}, {60, 40}, "\u25BC", 34, theme::kBerry);
+  ui::label(s, "Pointer", disc, {0.5f, 1.0f}, {0, 4}, {60, 40}, "\u25BC", 30, theme::kBerry);
   popups.wheel = qv::Ref<m3::SpinWheel>(&wheel);
   popups.wheelResult = qv::Ref<qv::UiText>(&ui::label(s, "WheelResult", p, {0.5f, 0.5f}, {170, 60}, {330, 90},
                                                        Match3Texts::get(s.engine(), "wheel_hint"), 20, theme::kPlum));
-  button(s, "Spin", p, {170, -50}, {200, 64}, "wheel_spin", theme::kPink, [&popups] { popups.Spin(); });
+  popups.spinButton = qv::ObjectRef(
+      &button(s, "Spin", p, {170, -50}, {200, 64}, "wheel_spin", theme::kPink, [&popups] { popups.Spin(); }));
   button(s, "CloseWheel", p, {170, -140}, {160, 48}, "button_close", theme::kLilacDeep,
          [&popups] { popups.CloseWheel(); });
 }
@@ -265,7 +266,7 @@ m3::DebugPanel* debugPanel(qv::Scene& s, qv::GameObject& canvas, qv::GameObject&
     ui::button(s, caption, parent, {0.5f, 0.5f}, {0, 130 - 56.0f * count++}, {210, 46}, caption, theme::kBerry, 20, std::move(run));
   };
   button(s, "DebugClose", p, {0, -10}, {210, 40}, "button_close", theme::kLilacDeep, [&panel] { panel.Toggle(); });
-  button(s, "ToggleDebugPanel", map, {330, 210}, {110, 40}, "debug_open", theme::kBerry, [&panel] { panel.Toggle(); });
+  button(s, "ToggleDebugPanel", map, {178, 210}, {100, 36}, "debug_open", theme::kBerry, [&panel] { panel.Toggle(); });
   p.setActive(false);
   return &panel;
 }

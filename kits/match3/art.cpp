@@ -207,7 +207,7 @@ bool isArt(std::string_view name) { return name.starts_with("m3/") && !paint(nam
 // The wheel's disc: `n` slices of alternating colours, the first centred at the top and the rest clockwise,
 // a gold rim and a hub.
 qv::Image wheel(int n) {
-  const int size = 256;
+  const int size = 512;
   qv::Image img(size, size);
   const qv::Color slices[4] = {rgb(255, 196, 222), rgb(255, 240, 190), rgb(196, 232, 255), rgb(214, 242, 200)};
   const float px = 2.0f / size, step = 2 * kPi / n;

@@ -25,7 +25,7 @@ inline constexpr const char* kHint = "m3/hint";    // the glow around a hinted c
 inline constexpr const char* kExit = "m3/exit";    // the arrow under a sugar-drop exit
 inline constexpr const char* kLadybird = "m3/ladybird";
 // The spin wheel: "m3/wheel/N" a disc of N slices (2 to 12; the first centred at the top, then clockwise),
-// 256 pixels across; "m3/wheel/light" the ring round the slice the wheel's light is on.
+// 512 pixels across; "m3/wheel/light" the ring round the slice the wheel's light is on.
 std::string wheelName(int sectors);
 inline constexpr const char* kWheelLight = "m3/wheel/light";
 

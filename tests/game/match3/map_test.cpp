@@ -84,6 +84,7 @@ TEST_F(MapWorld, TheWheelShowsOnTheFirstMapVisitOfTheDayAndNotAgainThatDay) {
   ServiceAssistant::grant(expected, rewards[static_cast<size_t>(wheel.landed())].items);
   for (const auto& [id, count] : expected.inventory) EXPECT_EQ(profile().GetItem(id), count) << id;
   EXPECT_EQ(profile().daily_raward.text(), "2026-12-27 10:00:00") << "due again at ten the next morning";
+  EXPECT_FALSE(g.obj("Spin").activeSelf()) << "one gift a showing: the spin button goes";
   EXPECT_EQ(store().getString(ProfileKeys::kInventory), ProfileStore::pairs(profile().inventory)) << "saved";
   EXPECT_EQ(g.get<qv::UiText>("WheelResult").text,
             "You won " + ServiceAssistant::rewardCaption(engine(), rewards[static_cast<size_t>(wheel.landed())].items));
@@ -94,18 +95,20 @@ TEST_F(MapWorld, TheWheelShowsOnTheFirstMapVisitOfTheDayAndNotAgainThatDay) {
   setClock(DateTime::make(2026, 12, 27, 10, 30, 0, DateKind::Utc));
   open();
   EXPECT_EQ(page(), "SpinWheel");
+  EXPECT_TRUE(g.obj("Spin").activeSelf());
+  EXPECT_EQ(g.get<m3::SpinWheel>("Wheel").landed(), -1) << "ready for the day's spin";
 }
 
 TEST_F(MapWorld, TheWheelsCaptionsFollowTheLanguage) {
   open();
   ASSERT_EQ(page(), "SpinWheel");
-  EXPECT_EQ(g.get<qv::UiText>("Sector 0").text, "+1 Lives");
+  EXPECT_EQ(g.get<qv::UiText>("Sector 0").text, "Lives +1");
   g.get<LanguagesDropdownMenu>("LanguagesDropdownMenu").OnValueChanged(1);  // Spanish
-  EXPECT_EQ(g.get<qv::UiText>("Sector 0").text, "+1 Vidas");
+  EXPECT_EQ(g.get<qv::UiText>("Sector 0").text, "Vidas +1");
   EXPECT_EQ(g.get<qv::UiText>("SpinTexto").text, "Girar");
   ASSERT_TRUE(click("Spin"));
   g.run(4.0);
-  EXPECT_EQ(g.get<qv::UiText>("WheelResult").text.rfind("Has ganado +", 0), 0u) << g.get<qv::UiText>("WheelResult").text;
+  EXPECT_EQ(g.get<qv::UiText>("WheelResult").text.rfind("Has ganado ", 0), 0u) << g.get<qv::UiText>("WheelResult").text;
 }
 
 TEST(NextDailyReward, TodayAtTheHourUntilItHasComeThenTomorrow) {
