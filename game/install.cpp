@@ -11,6 +11,7 @@
 #include "game/musical/musical_art.h"
 #include "game/pairs/pairs_art.h"
 #include "game/scenes/scene_list.h"
+#include "game/sword/sword_library.h"
 #include "kits/ads/ads_system.h"
 
 namespace game {
@@ -20,6 +21,7 @@ void registerLibraries(qv::Engine& engine) {
   registerMatch3Library(engine);
   pairs_art::registerPairsLibrary(engine);
   musical_art::registerLibrary(engine);
+  registerSwordLibrary(engine);
 }
 
 void install(qv::Engine& engine) {

@@ -6,6 +6,7 @@
 #include "game/assets/heroine_clips.h"
 #include "game/assets/heroine_clips_dance.h"
 #include "game/assets/heroine_clips_pairs.h"
+#include "game/assets/heroine_clips_sword.h"
 #include "game/assets/heroine_parts.h"
 
 namespace game {
@@ -49,6 +50,7 @@ void addBaseLayer(qv::AnimatorLayer& base) {
   // Played-once states settle back into the breathing idle.
   for (const std::string& s : once) base.addTransition(s, "WAIT00").exitTime(1.0f).fadeSeconds(kReturnFade);
   addPoseChain(base);
+  addSwordStates(base);
   base.setDefaultState("WAIT03");
 }
 

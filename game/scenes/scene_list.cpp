@@ -9,6 +9,7 @@
 #include "game/scenes/intro_scene.h"
 #include "game/scenes/juegoparejas_scene.h"
 #include "game/scenes/musical_scene.h"
+#include "game/scenes/locomotion_scene.h"
 #include "game/scenes/placeholder_scene.h"
 #include "game/scenes/realidad_scene.h"
 #include "game/scenes/room_scene.h"
@@ -35,7 +36,7 @@ const std::vector<SceneRow>& sceneTable() {
       {kRealidad, buildRealidad},
       {kJuegoparejas, buildJuegoparejas},
       standIn(kJumpgame, kActionCheck),
-      standIn(kLocomotion, kActionCheck),
+      {kLocomotion, buildLocomotion},
       {kMusical, buildMusical},
       {kConectatres, buildConectatres},
       {kChatmain, buildChatmain},

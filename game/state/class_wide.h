@@ -32,6 +32,10 @@ class ClassWide {
     int Comida = 0;  // the heroine's food value while the kitchen is open, 0..100
   } interfacecocina;
 
+  struct EnemigosManagerFields {
+    int Numero = 0;  // zombies alive in the sword game
+  } EnemigosManager;
+
   struct ScreenCaptureFields {
     bool takeHiResShot = false;  // a screenshot is being taken: the room hides its buttons
   } ScreenCapture;

@@ -16,6 +16,7 @@
 #include "game/scenes/scene_names.h"
 #include "game/state/menuini.h"
 #include "game/state/minterface.h"
+#include "game/sword/chanentrena.h"
 #include "tests/support/game_world.h"
 
 namespace game::test {
@@ -79,6 +80,8 @@ std::vector<WayOut> waysOut() {
       {kJuegoparejas, gamemanager::Obj::Controller, gamemanager::Msg::Salir, kActionCheck, true},
       {kMusical, salabaile::Obj::Controller, salabaile::Msg::PulsaSalir, kActionCheck},
       {kMusical, salabaile::Obj::Controller, kBack, kActionCheck},
+      {kLocomotion, chanentrena::Obj::Heroine, chanentrena::Msg::Salir, kActionCheck},
+      {kLocomotion, chanentrena::Obj::Heroine, kBack, kActionCheck},
   };
   // Each stand-in leaves by its back key.
   for (const SceneRow& row : sceneTable())

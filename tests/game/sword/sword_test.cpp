@@ -1,0 +1,229 @@
+// The sword game "Locomotion" on its real scene, stepped on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/animation/animator.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_button.h"
+#include "game/scenes/locomotion_scene.h"
+#include "game/scenes/scene_names.h"
+#include "game/state/class_wide.h"
+#include "game/state/store_keys.h"
+#include "game/sword/chanentrena.h"
+#include "game/sword/enemigos_manager.h"
+#include "game/sword/mueve_heroina.h"
+#include "game/sword/mueve_zombie.h"
+#include "tests/support/game_world.h"
+
+namespace game::test {
+namespace {
+
+class SwordGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.w.store->setInt(keys::kPuntos, 40);
+    world.load(scenes::kLocomotion);
+    world.step(2);
+  }
+  chanentrena& her() { return world.get<chanentrena>(chanentrena::Obj::Heroine); }
+  void play() {
+    ASSERT_TRUE(world.get<qv::UiButton>(chanentrena::Msg::Jugar).click());
+    world.step();
+  }
+  int zombies() const { return static_cast<int>(world.w.engine.scene()->findAllWithTag("Enemy").size()); }
+  // A zombie's weapon touching her trigger, as the physics reports it.
+  void weaponTouch() {
+    qv::GameObject& w = world.w.engine.scene()->create("Garra");
+    w.setTag(std::string(MueveZombie::kArmaTag));
+    her().onTriggerEnter(w.add<qv::SphereCollider>(0.1f));
+  }
+
+  GameWorld world;
+};
+
+TEST(SwordRules, PayoutCapsTheScoreAndAddsItToTheCoinsThereWere) {
+  struct Case {
+    int score;
+    bool hadCoins;
+    int coins;
+    int stored;
+  } cases[] = {
+      {620, true, 0, 500}, {35, true, 0, 35}, {35, false, 0, 35}, {620, false, 0, 500},
+      {500, true, 120, 620}, {501, true, 120, 620}, {0, true, 7, 7},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(chanentrena::payout(c.score, c.hadCoins, c.coins), c.stored) << c.score << " with " << c.coins;
+}
+
+TEST(SwordRules, HudScaleIsTheWholePartOfDpiOver144AndAtLeastOne) {
+  const std::pair<float, float> cases[] = {{0, 1}, {100, 1}, {143, 1}, {144, 1}, {287, 1}, {288, 2}, {300, 2}, {432, 3}};
+  for (auto [dpi, s] : cases) EXPECT_EQ(chanentrena::scaleForDpi(dpi), s) << "dpi " << dpi;
+}
+
+TEST_F(SwordGame, NothingMovesOrComesBeforeThePlayButton) {
+  glm::vec3 at = world.obj(chanentrena::Obj::Heroine).transform().position();
+  world.w.platform.keyDown("w");
+  world.run(12.0);
+  world.w.platform.keyUp("w");
+  EXPECT_EQ(world.obj(chanentrena::Obj::Heroine).transform().position(), at);
+  EXPECT_EQ(zombies(), 0);
+  EXPECT_TRUE(world.obj("Inicio").activeSelf());
+  EXPECT_FALSE(her().EsFinal());
+
+  play();
+  EXPECT_FALSE(world.obj("Inicio").activeSelf());
+  EXPECT_EQ(zombies(), 4);
+  EXPECT_EQ(world.w.engine.service<ClassWide>().EnemigosManager.Numero, 4);
+  world.w.platform.keyDown("w");
+  world.run(0.5);
+  world.w.platform.keyUp("w");
+  EXPECT_GT(world.obj(chanentrena::Obj::Heroine).transform().position().z, at.z + 0.5f);
+}
+
+// The countdown runs from the play button and is worked out in the frame step; at 0 the score is paid once.
+TEST_F(SwordGame, TheEndPaysTheCappedScoreOnceAndSwitchesTheControlsOff) {
+  her().Duracion = 3;
+  play();
+  world.run(1.5);
+  EXPECT_EQ(her().Regresivo, 2);
+  her().Puntos = 620;
+  world.run(1.6);
+  EXPECT_TRUE(her().EsFinal());
+  EXPECT_EQ(world.w.store->getInt(keys::kPuntos), 540);
+  EXPECT_EQ(her().Puntos, 540);  // the end screen shows the new total
+  EXPECT_FALSE(world.get<qv::Canvas>("Mandos").enabled());
+  her().RecibePuntos(30);  // nothing scores once the time is up
+  world.run(2.0);
+  EXPECT_EQ(world.w.store->getInt(keys::kPuntos), 540);
+  EXPECT_EQ(her().Puntos, 540);
+}
+
+TEST_F(SwordGame, WithNoCoinsStoredThePayoutWritesTheCappedScore) {
+  world.w.store->deleteAll();
+  her().Duracion = 1;
+  play();
+  her().Puntos = 35;
+  world.run(1.2);
+  ASSERT_TRUE(world.w.store->has(keys::kPuntos));
+  EXPECT_EQ(world.w.store->getInt(keys::kPuntos), 35);
+}
+
+TEST_F(SwordGame, LeavingBeforeTheEndPaysNothingAndGoesBackToTheRoom) {
+  play();
+  her().Puntos = 90;
+  world.pressBack();
+  world.run(1.0);
+  EXPECT_EQ(world.scene(), scenes::kActionCheck);
+  EXPECT_EQ(world.w.store->getInt(keys::kPuntos), 40);
+}
+
+// Ten hits fill the pain bar; the eleventh halves the score (rounding down) and empties it.
+TEST_F(SwordGame, TheEleventhHitHalvesTheScore) {
+  play();
+  her().Puntos = 37;
+  for (int hit = 1; hit <= 10; ++hit) {
+    weaponTouch();
+    EXPECT_EQ(her().Dolor, hit);
+    her().Recibe = 0.0f;
+  }
+  EXPECT_EQ(her().Puntos, 37);
+  weaponTouch();
+  EXPECT_EQ(her().Dolor, 0);
+  EXPECT_EQ(her().Puntos, 18);
+  world.step();
+  EXPECT_EQ(world.get<qv::Animator>(chanentrena::Obj::Heroine).nextState(0), chanentrena::States::Knocked);
+}
+
+// After a hit she is safe while the protection (10, falling by 4 a second) lasts: 2.5 s.
+TEST_F(SwordGame, AHitWithinTwoAndAHalfSecondsOfTheLastDoesNothing) {
+  play();
+  weaponTouch();
+  ASSERT_EQ(her().Dolor, 1);
+  world.run(2.4);
+  weaponTouch();
+  EXPECT_EQ(her().Dolor, 1);
+  world.run(0.15);
+  weaponTouch();
+  EXPECT_EQ(her().Dolor, 2);
+}
+
+// The sword hurts a zombie only within 0.3 s of an attack; five hits kill it for 5 + 30 points.
+TEST_F(SwordGame, TheSwordHurtsOnlyRightAfterAnAttackAndTheFifthHitKills) {
+  play();
+  qv::GameObject& z = *makeZombie(*world.w.engine.scene());
+  z.transform().setPosition({3, 0, 3});
+  world.step();
+  auto& zombie = *z.get<MueveZombie>();
+  int alive = world.w.engine.service<ClassWide>().EnemigosManager.Numero;
+
+  z.send(MueveZombie::Msg::TakeDamage, 20);
+  EXPECT_EQ(zombie.currentHealth, 100);
+  EXPECT_EQ(her().Puntos, 0);
+  her().Ataca1();
+  world.run(0.25);
+  z.send(MueveZombie::Msg::TakeDamage, 20);
+  EXPECT_EQ(zombie.currentHealth, 80);
+  EXPECT_EQ(her().Puntos, 1);
+  world.run(0.1);  // the attack is over
+  z.send(MueveZombie::Msg::TakeDamage, 20);
+  EXPECT_EQ(zombie.currentHealth, 80);
+
+  for (int i = 0; i < 4; ++i) {
+    her().Ataca1();
+    world.step();
+    z.send(MueveZombie::Msg::TakeDamage, 20);
+  }
+  EXPECT_TRUE(zombie.isDead);
+  EXPECT_EQ(her().Puntos, 35);
+  EXPECT_EQ(world.w.engine.service<ClassWide>().EnemigosManager.Numero, alive - 1);
+  her().Ataca1();
+  z.send(MueveZombie::Msg::TakeDamage, 20);  // a dead zombie scores no more
+  EXPECT_EQ(her().Puntos, 35);
+  float y = z.transform().position().y;
+  world.run(1.0);
+  EXPECT_GT(z.transform().position().y, y + 1.5f);  // it floats off
+  world.run(3.5);
+  EXPECT_TRUE(z.isDestroyed() || world.w.engine.scene()->findIncludingInactive("Zombie") != &z);
+}
+
+// The whole road through the physics: she walks onto the sword and picks it up, the zombies come to her and
+// their swings reach her trigger.
+TEST_F(SwordGame, SheWalksOntoTheSwordAndTheZombiesReachHer) {
+  play();
+  qv::GameObject& sword = world.obj("EspadaPlayer");
+  EXPECT_FALSE(sword.activeSelf());
+  world.w.platform.keyDown("up");
+  world.run(1.6);
+  world.w.platform.keyUp("up");
+  EXPECT_TRUE(sword.activeSelf());
+  world.run(0.3);
+  EXPECT_EQ(world.w.engine.scene()->find(chanentrena::Obj::Pickup), nullptr);
+
+  world.run(12.0);
+  EXPECT_GT(her().Dolor, 0);
+  EXPECT_LE(zombies(), EnemigosManager::kMaximo);
+}
+
+// The spawner tops the zombies up to four, one every ten seconds, at the next point in turn.
+TEST_F(SwordGame, TheSpawnerKeepsAtMostFourZombies) {
+  play();
+  auto& spawner = world.get<EnemigosManager>("EnemigosManager");
+  world.run(10.5);
+  EXPECT_EQ(zombies(), 4);
+  EXPECT_EQ(spawner.cual, 0);
+  spawner.Numero() = 3;  // one has died
+  world.run(10.0);
+  EXPECT_EQ(spawner.Numero(), 4);
+  EXPECT_EQ(spawner.cual, 1);
+  EXPECT_EQ(zombies(), 5);  // the dead one is still in the scene here: only the count matters
+  her().Regresivo = 0;
+  her().Duracion = 0;
+  spawner.Numero() = 0;
+  world.run(10.0);
+  EXPECT_EQ(spawner.Numero(), 0);  // no spawns once the time is up
+}
+
+}  // namespace
+}  // namespace game::test
