@@ -50,7 +50,6 @@ void addBaseLayer(qv::AnimatorLayer& base) {
   // Played-once states settle back into the breathing idle.
   for (const std::string& s : once) base.addTransition(s, "WAIT00").exitTime(1.0f).fadeSeconds(kReturnFade);
   addPoseChain(base);
-  addSwordStates(base);
   base.setDefaultState("WAIT03");
 }
 
@@ -71,6 +70,7 @@ std::shared_ptr<qv::AnimatorController> buildHeroineController() {
   addBaseLayer(c->layer(0));
   addPairsStates(*c);
   heroine_dance::addStates(*c);  // the dance floor's routine
+  addSwordStates(c->layer(0));  // last: a "Jump" or "DAMAGED00" another game added is kept
   addFaceLayer(*c);
   return c;
 }

@@ -122,9 +122,12 @@ std::shared_ptr<qv::AnimationClip> knocked() {
 
 }  // namespace
 
+// "Jump" and "DAMAGED00" are names another game's states may already have on this layer (the memory pairs'
+// hop and flinch): those are kept, and they settle where that game says.
 void addSwordStates(qv::AnimatorLayer& base) {
   base.addState(std::string(SwordStates::kWalk), walk());
   for (auto clip : {jump(), attack(), hurt(), knocked()}) {
+    if (base.stateIndex(clip->name()) >= 0) continue;
     base.addState(clip->name(), clip);
     base.addTransition(clip->name(), "WAIT00").exitTime(1.0f).fadeSeconds(0.2f);
   }

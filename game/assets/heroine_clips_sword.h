@@ -1,6 +1,7 @@
 // The heroine's states for the sword game, on her base layer: walking "WALK00", the jump "Jump", the sword
 // swing "ATTACK00" and the two hurts "DAMAGED00" (a flinch) and "DAMAGED01" (knocked over, the eleventh hit).
-// Every one but the walk plays once and settles back into the breathing idle.
+// Every one but the walk plays once and settles back into the breathing idle; a "Jump" or "DAMAGED00" another
+// game added first is kept as it is.
 #pragma once
 #include <string_view>
 

@@ -93,12 +93,14 @@ void MueveHeroina::update() {
       if (in.keyPressed(k)) her->Ataca1();
   }
   wish_ = direccion();
-  // Walking and standing: only from the idle and the walk, so a swing, a jump or a hurt plays out first.
-  if (anim_) {
+  // Walking and standing: only from an idle and the walk, so a swing, a jump or a hurt plays out first. Any
+  // other looping state she settles in (another game's idle) counts as standing, and leads to the breathing idle.
+  if (anim_ && !anim_->isInTransition(0)) {
     const std::string& now = anim_->currentState(0);
     bool moving = glm::length(wish_) > 0.1f;
-    if (moving && now == States::Idle && !anim_->isInTransition(0)) anim_->crossFadeInFixedTime(States::Walk, 0.15f);
-    if (!moving && now == States::Walk && !anim_->isInTransition(0)) anim_->crossFadeInFixedTime(States::Idle, 0.2f);
+    bool idle = now == States::Idle || (now != States::Walk && anim_->currentStateInfo(0).loop);
+    if (moving && idle) anim_->crossFadeInFixedTime(States::Walk, 0.15f);
+    else if (!moving && (now == States::Walk || (idle && now != States::Idle))) anim_->crossFadeInFixedTime(States::Idle, 0.2f);
   }
 }
 
