@@ -7,7 +7,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui_text.h"
+#include "game/match3/boosters.h"
 #include "game/match3/level_session.h"
+#include "kits/match3/shop_page.h"
 #include "game/match3/match3_shared.h"
 #include "game/match3/profile_assistant.h"
 #include "game/match3/slot.h"
@@ -97,8 +99,16 @@ const std::map<std::string, DinaLabel::Word>& DinaLabel::words() {
          const m3::LevelDesc* L = shared(e).current();
          return localize(e, std::string("targetmodename_") + m3::targetKindName(L ? L->target : m3::TargetKind::None));
        }},
-      {"BoosterSelectedName", [](qv::Engine&) { return std::string(); }},
-      {"BoosterSelectedPackDescription", [](qv::Engine&) { return std::string(); }},
+      {"BoosterSelectedName",
+       [](qv::Engine& e) {
+         const m3::ShopItem* i = e.service<m3::Shop>().item(BoosterButton::boosterSelectedId);
+         return i ? localize(e, i->nameKey) : std::string();
+       }},
+      {"BoosterSelectedPackDescription",
+       [](qv::Engine& e) {
+         const m3::ShopItem* i = e.service<m3::Shop>().item(BoosterButton::boosterSelectedId);
+         return i ? localize(e, i->descriptionKey) : std::string();
+       }},
       {"LifesCount", [](qv::Engine& e) { return num(profile(e) ? profile(e)->GetItem(UserProfile::kLife) : 0); }},
       {"SpinCost", [](qv::Engine&) { return std::string("0"); }},
       {"LastReward", [](qv::Engine&) { return std::string(); }},

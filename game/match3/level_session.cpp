@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "game/assets/sounds.h"
 #include "engine/ui/ui_text.h"
+#include "game/match3/boosters.h"
 #include "game/match3/dina_label.h"
 #include "game/match3/iblock.h"
 #include "game/match3/level.h"
@@ -73,6 +74,7 @@ void LevelSession::StartCurrentLevel() {
   board->squareCombination = shared.parameters.square_combination;
   board->swapDuration = shared.parameters.swap_duration;
   board->startLevel(*level, static_cast<uint32_t>(random().range(1, 1 << 30)), this);
+  spawnPreLevelBoosters(scene());  // one per booster chosen on the popup
   if (qv::GameObject* bg = find("FieldBackground"))
     if (auto* f = bg->get<FieldBackground>()) f->LoadBackground();
 }

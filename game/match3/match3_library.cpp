@@ -7,11 +7,13 @@
 #include "engine/core/engine.h"
 #include "game/assets/textures.h"
 #include "kits/match3/art.h"
+#include "kits/match3/booster_art.h"
 
 namespace game {
 
 void registerMatch3Library(qv::Engine& engine) {
   engine.service<Textures>().addPainter("m3/", [](std::string_view name) -> std::optional<qv::Image> {
+    if (m3::boosterArt::isArt(name)) return m3::boosterArt::paint(name);
     if (!m3::art::isArt(name)) return std::nullopt;
     return m3::art::paint(name);
   });

@@ -1,9 +1,11 @@
 // The "conectatres" scene: the match-three puzzle. Pages under "Pages": the level list over three map
-// locations, the level popup, the no-lives page, the board with its HUD, and the win and lose pages; the
+// locations, the level popup with its pre-level boosters, the no-lives page, the board with its HUD and
+// in-level boosters, the booster page over it, the shop ("Store"), and the win and lose pages; the
 // thirty levels registered by their "Level" objects; the profile keeper, the level session and the way
 // back to the room (`minterface`).
 //
 // [SECTION] look
+// [SECTION] boosters
 // [SECTION] pages
 // [SECTION] the scene
 #include "game/scenes/conectatres_scene.h"
@@ -23,6 +25,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "game/assets/textures.h"
+#include "game/match3/boosters.h"
 #include "game/match3/dina_label.h"
 #include "game/match3/hud.h"
 #include "game/match3/level.h"
@@ -39,6 +42,10 @@
 #include "kits/match3/art.h"
 #include "kits/match3/board_view.h"
 #include "kits/match3/debug_panel.h"
+#include "kits/match3/booster_art.h"
+#include "kits/match3/booster_bag.h"
+#include "kits/match3/counters.h"
+#include "kits/match3/shop_page.h"
 #include "kits/match3/pages.h"
 
 namespace game {
@@ -79,6 +86,7 @@ DinaLabel& dina(qv::Scene& s, const std::string& name, qv::GameObject& parent, g
                 glm::vec4 colour = theme::kPlum) {
   qv::UiText& t = ui::label(s, name, parent, anchor, pos, size, Match3Texts::get(s.engine(), key), fontSize, colour);
   auto& d = t.gameObject().add<DinaLabel>();
+  d.label = &t;
   d.localized = true;
   d.key = key;
   d.masks = std::move(masks);
@@ -90,6 +98,7 @@ DinaLabel& live(qv::Scene& s, const std::string& name, qv::GameObject& parent, g
                 glm::vec4 colour = theme::kPlum) {
   qv::UiText& t = ui::label(s, name, parent, anchor, pos, size, text, fontSize, colour);
   auto& d = t.gameObject().add<DinaLabel>();
+  d.label = &t;
   d.text = text;
   d.masks = std::move(masks);
   return d;
@@ -119,6 +128,120 @@ qv::GameObject& button(qv::Scene& s, const std::string& name, qv::GameObject& pa
                                  colour, 22, handler);
   if (!key.empty()) caption(b, key);
   return b;
+}
+
+// [SECTION] boosters
+
+// A count in a small badge at a button's corner, shown while the player holds any; a "+" while none.
+void countBadge(qv::Scene& s, qv::GameObject& b, const std::string& id, glm::vec2 corner) {
+  qv::GameObject& held = element(s, "Held", b, {1.0f, 0.0f}, corner, {26, 26});
+  auto& heldMask = held.add<m3::ItemMask>();
+  heldMask.itemId = id;
+  ui::rounded(s, "Badge", held, {0.5f, 0.5f}, {0, 0}, {26, 26}, theme::kPink);
+  auto& count = ui::label(s, "Count", held, {0.5f, 0.5f}, {0, 0}, {26, 26}, "", 14, glm::vec4(1.0f));
+  count.gameObject().add<m3::ItemCounter>().itemId = id;
+  qv::GameObject& none = element(s, "None", b, {1.0f, 0.0f}, corner, {26, 26});
+  auto& noneMask = none.add<m3::ItemMask>();
+  noneMask.itemId = id;
+  noneMask.whenNone = true;
+  ui::rounded(s, "Badge", none, {0.5f, 0.5f}, {0, 0}, {26, 26}, theme::kMintDeep);
+  ui::label(s, "Plus", none, {0.5f, 0.5f}, {0, 1}, {26, 26}, "+", 18, glm::vec4(1.0f));
+}
+
+// An in-level booster's button on the board screen: its tool's picture and how many the player holds.
+void boosterButton(qv::Scene& s, qv::GameObject& p, const char* id, const char* picture, glm::vec2 pos,
+                   const char* logic) {
+  qv::GameObject& b = ui::button(s, std::string("BoosterButton ") + id, p, {0.0f, 0.5f}, pos, {56, 56}, "",
+                                 theme::kLilac, 16, {});
+  element(s, "Icon", b, {0.5f, 0.5f}, {0, 0}, {44, 44}).add<qv::UiImage>(picture).raycastTarget = false;
+  countBadge(s, b, id, {-4, 4});
+  auto& booster = b.add<BoosterButton>();
+  booster.boosterItemId = id;
+  booster.type = BoosterButton::Type::Page;
+  booster.logic_content = logic;
+}
+
+// The page over the board while a booster is armed: it covers the HUD (no other button meanwhile) and shows
+// the booster's picture, name and use, and "Cancel", which spends nothing.
+void boosterPage(qv::Scene& s, qv::GameObject& pages, m3::Pages& kit) {
+  qv::GameObject& p = page(s, pages, "Booster");
+  glm::vec4 opaque = theme::kCard;
+  opaque.a = 1.0f;
+  ui::rounded(s, "Panel", p, {0.0f, 0.5f}, {130, 0}, {220, 440}, opaque);
+  text(s, "BoosterTitle", p, {0.0f, 0.5f}, {130, 180}, {200, 34}, "booster_title", 24);
+  qv::GameObject& iconObj = element(s, "SelectedBoosterIcon", p, {0.0f, 0.5f}, {130, 105}, {96, 96});
+  auto& image = iconObj.add<qv::UiImage>(m3::boosterArt::kSpoon);
+  image.raycastTarget = false;
+  auto& icon = iconObj.add<SelectedBoosterIcon>();
+  icon.image = &image;
+  icon.icons = {m3::boosterArt::kSpoon, m3::boosterArt::kFinger};
+  icon.names = {BoosterIds::kSpoon, BoosterIds::kFinger};
+  live(s, "BoosterName", p, {0.0f, 0.5f}, {130, 40}, {200, 30}, "{n}", {{"n", "BoosterSelectedName"}}, 20, theme::kPink);
+  auto& description = live(s, "BoosterDescription", p, {0.0f, 0.5f}, {130, -20}, {196, 80}, "{d}",
+                           {{"d", "BoosterSelectedPackDescription"}}, 15);
+  description.label->alignment = qv::TextAnchor::UpperCenter;
+  qv::GameObject& cancel = ui::button(s, "BtnCancelBooster", p, {0.0f, 0.5f}, {130, -170}, {150, 48}, " ",
+                                      theme::kRosePale, 20, [&kit] { kit.ShowPage("Field"); });
+  caption(cancel, "button_cancel");
+}
+
+// The kit's shop: packs of each booster for gems.
+void storePage(qv::Scene& s, qv::GameObject& pages, m3::Pages& kit) {
+  qv::GameObject& p = page(s, pages, "Store");
+  ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {600, 430}, theme::kCard);
+  text(s, "StoreTitle", p, {0.5f, 0.5f}, {0, 180}, {560, 40}, "store_title", 30);
+  ui::label(s, "Gems", p, {0.5f, 0.5f}, {0, 146}, {560, 26}, "", 18, theme::kLilacDeep);
+  const std::pair<const char*, std::string> rows[] = {
+      {BoosterIds::kSpoon, m3::boosterArt::kSpoon},
+      {BoosterIds::kFinger, m3::boosterArt::kFinger},
+      {BoosterIds::kBombs, "m3/chip/cross/4"},
+      {BoosterIds::kLadybird, m3::art::kLadybird},
+  };
+  float y = 95;
+  for (const auto& [id, picture] : rows) {
+    qv::GameObject& row = element(s, std::string("Row ") + id, p, {0.5f, 0.5f}, {0, y}, {560, 58});
+    qv::GameObject& wanted = ui::rounded(s, "Wanted", row, {0.5f, 0.5f}, {0, 0}, {566, 60}, theme::kGold).gameObject();
+    wanted.setActive(false);
+    ui::rounded(s, "Back", row, {0.5f, 0.5f}, {0, 0}, {556, 54}, theme::kBlush);
+    element(s, "Icon", row, {0.0f, 0.5f}, {34, 0}, {46, 46}).add<qv::UiImage>(picture).raycastTarget = false;
+    auto& name = ui::label(s, "Name", row, {0.0f, 0.5f}, {150, 12}, {160, 24}, "", 17, theme::kPlum);
+    name.alignment = qv::TextAnchor::MiddleLeft;
+    auto& about = ui::label(s, "Description", row, {0.0f, 0.5f}, {220, -12}, {300, 30}, "", 11, theme::kInkSoft, false);
+    about.alignment = qv::TextAnchor::MiddleLeft;
+    ui::label(s, "Held", row, {1.0f, 0.5f}, {-200, 0}, {50, 30}, "", 18, theme::kPink);
+    ui::button(s, std::string("Buy ") + id, row, {1.0f, 0.5f}, {-90, 0}, {150, 40}, " ", theme::kMintDeep, 15, {});
+    y -= 62;
+  }
+  ui::label(s, "Message", p, {0.5f, 0.5f}, {0, -158}, {560, 24}, "", 16, theme::kBerry);
+  ui::button(s, "Close", p, {0.5f, 0.5f}, {0, -190}, {150, 40}, " ", theme::kLilacDeep, 18, {});
+  p.add<m3::ShopPage>().pages = &kit;
+}
+
+// The popup's pre-level boosters: each toggles into the bag, locked below its level.
+void boosterBag(qv::Scene& s, qv::GameObject& p, m3::Pages& kit) {
+  const std::pair<const char*, std::string> boosters[] = {{BoosterIds::kBombs, "m3/chip/cross/4"},
+                                                          {BoosterIds::kLadybird, m3::art::kLadybird}};
+  float x = -70;
+  for (const auto& [id, picture] : boosters) {
+    qv::GameObject& b = ui::button(s, std::string("PreLevel ") + id, p, {0.5f, 0.5f}, {x, -28}, {64, 64}, "",
+                                   theme::kLilac, 16, {});
+    element(s, "Icon", b, {0.5f, 0.5f}, {0, 0}, {50, 50}).add<qv::UiImage>(picture).raycastTarget = false;
+    qv::GameObject& on = element(s, "Selected", b, {0.0f, 1.0f}, {6, -6}, {24, 24});
+    ui::rounded(s, "Tick", on, {0.5f, 0.5f}, {0, 0}, {24, 24}, theme::kMintDeep);
+    ui::label(s, "Mark", on, {0.5f, 0.5f}, {0, 0}, {24, 24}, "\u2713", 16, glm::vec4(1.0f));
+    qv::GameObject& off = element(s, "Unselected", b, {0.0f, 1.0f}, {6, -6}, {24, 24});
+    ui::rounded(s, "Ring", off, {0.5f, 0.5f}, {0, 0}, {24, 24}, glm::vec4(1.0f, 1.0f, 1.0f, 0.85f));
+    countBadge(s, b, id, {-4, 4});
+    auto& lock = ui::label(s, "LockText", b, {0.5f, 0.0f}, {0, -12}, {120, 20}, "", 11, theme::kBerry);
+    lock.gameObject().setActive(false);
+    auto& toggle = b.add<m3::PreLevelToggle>();
+    toggle.boosterId = id;
+    toggle.pages = &kit;
+    auto& locker = b.add<SUBoosterLocker>();
+    locker.unlockFrom = 5;
+    locker.lockedIcon = m3::boosterArt::kLocked;
+    x += 140;
+  }
 }
 
 // [SECTION] pages
@@ -177,17 +300,18 @@ void levelList(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
 
 void popup(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   qv::GameObject& p = page(s, pages, "LevelSelectedPopup");
-  ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {420, 300}, theme::kCard);
-  dina(s, "PopupLevel", p, {0.5f, 0.5f}, {0, 110}, {400, 40}, "popup_level", {{"n", "CurrentLevel"}}, 32);
-  dina(s, "PopupTarget", p, {0.5f, 0.5f}, {0, 60}, {400, 30}, "popup_goal", {{"t", "TargetModeName"}}, 22);
-  dina(s, "PopupBest", p, {0.5f, 0.5f}, {0, 22}, {400, 30}, "popup_best", {{"b", "BestScore"}}, 18);
-  dina(s, "PopupLives", p, {0.5f, 0.5f}, {0, -10}, {400, 30}, "popup_lives", {{"l", "LifesCount"}}, 18);
-  qv::GameObject& play = button(s, "StarLevelButton", p, {80, -90}, {150, 56}, "button_play", theme::kMintDeep, [&e = s.engine()] {
+  ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {440, 380}, theme::kCard);
+  dina(s, "PopupLevel", p, {0.5f, 0.5f}, {0, 152}, {400, 40}, "popup_level", {{"n", "CurrentLevel"}}, 32);
+  dina(s, "PopupTarget", p, {0.5f, 0.5f}, {0, 112}, {400, 30}, "popup_goal", {{"t", "TargetModeName"}}, 22);
+  dina(s, "PopupBest", p, {0.5f, 0.5f}, {0, 78}, {400, 30}, "popup_best", {{"b", "BestScore"}}, 18);
+  dina(s, "PopupLives", p, {0.5f, 0.5f}, {0, 50}, {400, 30}, "popup_lives", {{"l", "LifesCount"}}, 18);
+  boosterBag(s, p, *session.pages.get());
+  qv::GameObject& play = button(s, "StarLevelButton", p, {80, -130}, {150, 56}, "button_play", theme::kMintDeep, [&e = s.engine()] {
     if (auto* o = e.find("StarLevelButton"))
       if (auto* b = o->get<StarLevelButton>()) b->OnClick();
   });
   play.add<StarLevelButton>();
-  button(s, "BtnMapa", p, {-80, -90}, {150, 56}, "button_map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
+  button(s, "BtnMapa", p, {-80, -130}, {150, 56}, "button_map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
 }
 
 void noLives(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
@@ -290,7 +414,9 @@ Field field(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
       &ui::label(s, "EstrellasNivel", p, {0.0f, 0.5f}, {130, -34}, {200, 26}, "", 22, theme::kGold)));
   live(s, "TargetTitle", p, {0.0f, 0.5f}, {130, -66}, {200, 24}, "{t}", {{"t", "TargetModeName"}}, 18);
   session.targetLabel = qv::Ref<DinaLabel>(&live(s, "TargetLabel", p, {0.0f, 0.5f}, {130, -98}, {200, 36}, "", {}, 24, theme::kMintDeep));
-  button(s, "BtnMapa", p, {-270, -185}, {120, 44}, "button_map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
+  button(s, "BtnMapa", p, {-270, -200}, {120, 36}, "button_map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
+  boosterButton(s, p, BoosterIds::kSpoon, m3::boosterArt::kSpoon, {95, -148}, "BoosterCut");
+  boosterButton(s, p, BoosterIds::kFinger, m3::boosterArt::kFinger, {165, -148}, "BoosterFinger");
 
   qv::GameObject& boardObj = element(s, "Board", p, {0.5f, 0.5f}, {120, 0}, {540, 450});
   auto& back = boardObj.add<qv::UiImage>("", glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
@@ -354,6 +480,8 @@ void buildConectatres(qv::Scene& s) {
   qv::GameObject& keeperObj = s.create("ProfileAssistant");
   auto& keeper = keeperObj.add<ProfileAssistant>();
   keeper.pages = qv::Ref<m3::Pages>(&pages);
+  keeper.firstStartInventory = "spoon:3;finger:2;bombs:1;ladybird:1;gems:300";
+  registerBoosterContent(e);
 
   qv::GameObject& popupsObj = s.create("ServiceAssistant");
   auto& popups = popupsObj.add<ServiceAssistant>();
@@ -368,11 +496,17 @@ void buildConectatres(qv::Scene& s) {
   popup(s, pagesObj, session);
   noLives(s, pagesObj, session);
   Field f = field(s, pagesObj, session);
+  boosterPage(s, pagesObj, pages);  // after the board's page: drawn over it
+  storePage(s, pagesObj, pages);
   results(s, pagesObj, session);
   spinWheel(s, pagesObj, popups);
   rateIt(s, pagesObj, popups);
   newVersion(s, pagesObj, popups);
   if (m3::DebugPanel* panel = debugPanel(s, canvas, *pages.page("LevelList"))) keeper.debugPanel = qv::Ref<m3::DebugPanel>(panel);
+  // The booster page shows over the board's page, which stays up while a booster is armed.
+  pages.onPageShown.add([&pages](const std::string& shown) {
+    if (shown == "Booster") pages.SetPanelVisible("Field", true);
+  });
   session.board = qv::Ref<m3::BoardView>(f.board);
 
   qv::GameObject& rules = s.create("Rule", &canvas);

@@ -613,6 +613,49 @@ void Board::blastCell(Coord c) {
   crushAll({{index(c), Cause::Blast}}, {});
 }
 
+bool Board::spoonAt(Coord c) {
+  Cell* cl = cell(c);
+  if (!cl || cl->chip.kind == ChipKind::SugarDrop) return false;
+  ++stepStamp_;
+  stats_.multiplier = 1;
+  if (cl->block != BlockKind::None) {
+    hitJelly(*cl);
+    hitBlock(*cl, Cause::Near);
+  } else {
+    crushAll({{index(c), Cause::Blast}}, {});
+  }
+  return true;
+}
+
+bool Board::putBomb(Coord c, ChipKind kind) {
+  Cell* cl = cell(c);
+  if (!cl || !isBomb(kind) || cl->block != BlockKind::None || cl->chip.kind != ChipKind::Plain) return false;
+  cl->chip = makeChip(kind, cl->chip.colour);
+  emit(EventKind::BombMade, c, c, cl->chip);
+  return true;
+}
+
+std::optional<Coord> Board::putBombAnywhere(ChipKind kind) {
+  std::vector<Coord> plain;
+  for (const Cell& c : cells_)
+    if (c.present && c.block == BlockKind::None && c.chip.kind == ChipKind::Plain) plain.push_back(c.coord);
+  if (plain.empty() || !isBomb(kind)) return std::nullopt;
+  Coord at = plain[static_cast<size_t>(random_->range(0, static_cast<int>(plain.size())))];
+  putBomb(at, kind);
+  return at;
+}
+
+std::optional<Coord> Board::ladybirdFromAbove() {
+  std::vector<int16_t> target = ladybirdTargets(-1, 1);
+  if (target.empty()) return std::nullopt;
+  ++stepStamp_;
+  stats_.multiplier = 1;
+  Coord at = cells_[static_cast<size_t>(target[0])].coord;
+  emit(EventKind::LadybirdFlew, at, {at.x, height_ + 2});
+  crushAll({{target[0], Cause::Blast}}, {});
+  return at;
+}
+
 void Board::addScore(int points, Coord where) {
   int v = static_cast<int>(std::lrint(static_cast<double>(stats_.multiplier) * points));
   stats_.score += v;
@@ -709,8 +752,8 @@ bool Board::still() const {
   return !probe.hasMatch() && !probe.gravityTick();
 }
 
-void Board::finishMove() {
-  if (weedsCrushedThisMove_ == 0) growWeed();
+void Board::finishMove(bool weedsGrow) {
+  if (weedsGrow && weedsCrushedThisMove_ == 0) growWeed();
   weedsCrushedThisMove_ = 0;
   if (!findMove()) reshuffle();
 }

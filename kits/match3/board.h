@@ -146,8 +146,9 @@ class Board {
   bool gravityTick();
   // Ticks and resolves until the board is still.
   void settle();
-  // After a move: weeds grow when none was crushed; a board with no move left is reshuffled.
-  void finishMove();
+  // After a move: weeds grow when none was crushed (not after a booster); a board with no move left is
+  // reshuffled.
+  void finishMove(bool weedsGrow = true);
   bool still() const;  // no chip can fall, no generator is empty, no match stands
 
   // --- pieces ---
@@ -156,6 +157,18 @@ class Board {
   int countChips(ChipKind k) const;
   // Crushes one cell as a blast would (boosters, tests).
   void blastCell(Coord c);
+
+  // --- boosters (a view settles the board afterwards, as after a swap, but no move is spent) ---
+  // The spoon: a block here loses one layer as beside a match (a branch holds), the jelly one layer, and
+  // the chip is crushed (a bomb goes off). False, changing nothing, on an absent cell or a sugar drop.
+  bool spoonAt(Coord c);
+  // Turns the plain chip here into a bomb of that kind, of the chip's colour. False unless the chip is plain.
+  bool putBomb(Coord c, ChipKind kind);
+  // The same on a plain chip the board picks at random; the cell, or none when no plain chip is left.
+  std::optional<Coord> putBombAnywhere(ChipKind kind);
+  // A ladybird flying in from above the board (`from`, outside it) crushes the one cell the level's target
+  // needs most, as a ladybird bomb's do; the cell, or none when nothing is left to eat.
+  std::optional<Coord> ladybirdFromAbove();
   void place(Coord c, Chip chip);    // puts a chip (tests, the level's bombs); gives it a new id
 
   Chip makeChip(ChipKind kind, int colour);

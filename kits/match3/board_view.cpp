@@ -49,6 +49,7 @@ void BoardView::startLevel(const LevelDesc& level, uint32_t seed, BoardHooks* ho
   build();
   play_->board().takeEvents();
   phase_ = Phase::Idle;
+  boosting_ = false;
   idleTime_ = 0;
   hint_ = play_->board().findMove();
   logHint();
@@ -382,7 +383,8 @@ void BoardView::update() {
 }
 
 void BoardView::endMove() {
-  play_->finishMove();
+  if (std::exchange(boosting_, false)) play_->finishBoost();
+  else play_->finishMove();
   applyEvents();
   hooks_->moveMade(*play_);
   hint_ = play_->board().findMove();
@@ -479,6 +481,26 @@ bool BoardView::trySwap(Coord a, Coord b) {
   return true;
 }
 
+void BoardView::setTouch(bool on) {
+  touch_ = on;
+  tap_.reset();
+  pressed_.reset();
+  select(std::nullopt);
+}
+
+bool BoardView::boost(const std::function<bool(Board&)>& change) {
+  if (!mayAct() || !change(play_->board())) return false;
+  showHint(false);
+  select(std::nullopt);
+  idleTime_ = 0;
+  cascadeSteps_ = 0;
+  applyEvents();
+  boosting_ = true;
+  phase_ = Phase::Cascade;
+  phaseTime_ = 0;
+  return true;
+}
+
 void BoardView::logHint() {
   if (hint_)
     log("match-three: hint " + std::to_string(hint_->a.x) + "," + std::to_string(hint_->a.y) + " " +
@@ -528,13 +550,17 @@ std::optional<Coord> BoardView::cellAt(glm::vec2 pixel, const qv::UiArea& area) 
 }
 
 void BoardView::onPointerDown(const qv::UiPointerEvent& e) {
+  if (!touch_) {
+    if (auto c = cellAt(e.position, e.area)) tap_ = c;
+    return;
+  }
   pressed_ = cellAt(e.position, e.area);
   dragUsed_ = false;
   idleTime_ = 0;
 }
 
 void BoardView::onDrag(const qv::UiPointerEvent& e) {
-  if (!pressed_ || dragUsed_ || !play_) return;
+  if (!touch_ || !pressed_ || dragUsed_ || !play_) return;
   glm::vec2 d = e.position - e.pressPosition;
   float cellPixels = e.area.width / static_cast<float>(play_->board().width());
   if (glm::length(d) < cellPixels * 0.35f) return;
@@ -545,7 +571,7 @@ void BoardView::onDrag(const qv::UiPointerEvent& e) {
 
 void BoardView::onPointerClick(const qv::UiPointerEvent& e) {
   std::optional<Coord> c = cellAt(e.position, e.area);
-  if (!c || dragUsed_) return;
+  if (!touch_ || !c || dragUsed_) return;
   if (selected_ && sideBetween(*selected_, *c) != Side::Null) {
     Coord from = *selected_;
     select(std::nullopt);

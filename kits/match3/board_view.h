@@ -6,11 +6,13 @@
 // Objects under the board element, in drawing order: "Tiles", "Floor" (jelly and jam), "Slots" (one "Slot x y"
 // per cell; a slot's chip is its child "Chip"), "Blocks", "Effects", "Hints".
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -85,6 +87,19 @@ class BoardView : public qv::Behaviour, public qv::UiPointerHandler {
   float cellSize() const { return cell_; }
   qv::GameObject* slotObject(Coord c) const;
   qv::GameObject* chipObject(Coord c) const;
+  // The player may act now: the level is being played and the board is idle.
+  bool mayAct() const { return play_ && play_->playing() && phase_ == Phase::Idle; }
+  // The touch controller's switch. While it is off the board takes no swaps; each press on a cell is kept
+  // for `takeTap` (a booster waiting for its target).
+  void setTouch(bool on);
+  bool touch() const { return touch_; }
+  std::optional<Coord> takeTap() { return std::exchange(tap_, std::nullopt); }
+  // A booster's change to the board, made only while the player may act: `change` answers whether it did
+  // anything; then the board settles as after a swap (the level may end), but no move is spent.
+  bool boost(const std::function<bool(Board&)>& change);
+  // A cell's centre in the board element's units, and the layer booster pictures go on.
+  glm::vec2 cellCentre(Coord c) const { return centre(c); }
+  qv::GameObject* effectsLayer() const { return effects_; }
   // The cell under a point of the board element's screen rectangle, or none.
   std::optional<Coord> cellAt(glm::vec2 pixel, const qv::UiArea& area) const;
 
@@ -122,6 +137,9 @@ class BoardView : public qv::Behaviour, public qv::UiPointerHandler {
   Move swapping_{};
   std::optional<Coord> pressed_, selected_;
   bool dragUsed_ = false;
+  bool touch_ = true;
+  std::optional<Coord> tap_;
+  bool boosting_ = false;
   std::optional<Move> hint_;
   bool hintShown_ = false;
   int cascadeSteps_ = 0;

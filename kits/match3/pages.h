@@ -18,12 +18,15 @@ class Pages : public qv::Behaviour {
   void ShowPage(const std::string& name);
   void SetPanelVisible(const std::string& name, bool visible);  // any child object, independently of pages
   const std::string& currentPage() const { return current_; }
-  // Pages and panels here change at once; the count is kept for callers that wait for animations to end.
-  int uiAnimationCount() const { return 0; }
+  // Pages and panels here change at once; the count is of other UI animations running (a booster's), which
+  // the kit's level and page actions wait for.
+  int uiAnimationCount() const { return uiAnimations_; }
+  void addUiAnimation(int delta) { uiAnimations_ += delta; }
   qv::GameObject* page(std::string_view name) const;
 
  private:
   std::string current_;
+  int uiAnimations_ = 0;
 };
 
 }  // namespace m3

@@ -53,6 +53,11 @@ class Play : private ChipSource {
   bool beginMove(Coord a, Coord b);
   bool stepMove();  // one gravity tick, or one resolve when nothing falls; false when the board is still
   void finishMove();
+  // After a booster's cascade: no move is spent and weeds do not grow; the level may end.
+  void finishBoost();
+  // Booster effects so far (the level-play controller's event counter).
+  int boosterEvents() const { return boosterEvents_; }
+  void countBoosterEvent() { ++boosterEvents_; }
   // The time limit runs only while playing and never during a move.
   void tick(float seconds);
 
@@ -68,6 +73,7 @@ class Play : private ChipSource {
   float timeLeft_ = 0;
   int dropsToCreate_ = 0;
   int presentCells_ = 0;
+  int boosterEvents_ = 0;
 };
 
 }  // namespace m3
