@@ -86,8 +86,8 @@ std::shared_ptr<qv::AnimationClip> jump() {
 // A miss: she flinches back with her hands pulled in, eyes squeezed, then slumps for a moment.
 std::shared_ptr<qv::AnimationClip> damaged00() {
   Clip c("DAMAGED00", 1.0f, false);
-  c.smooth(kSpine, "localEulerAngles.x", {{0, 5}, {0.12f, -14}, {0.4f, -10}, {0.7f, 14}, {1, 6}})
-      .smooth(kHead, "localEulerAngles.x", {{0, 5}, {0.12f, -12}, {0.45f, -6}, {0.75f, 16}, {1, 8}})
+  c.smooth(kSpine, "localEulerAngles.x", {{0, 5}, {0.12f, -14}, {0.4f, -10}, {0.7f, 8}, {1, 6}})
+      .smooth(kHead, "localEulerAngles.x", {{0, 5}, {0.12f, -12}, {0.45f, -6}, {0.75f, 9}, {1, 8}})
       .smooth(kHead, "localEulerAngles.z", {{0, 0}, {0.15f, 10}, {0.6f, 6}, {1, 0}})
       .smooth(kHips, "localPosition.y", {{0, 0.5f}, {0.12f, 0.47f}, {0.5f, 0.48f}, {1, 0.5f}})
       .smooth(kHips, "localPosition.z", {{0, 0}, {0.12f, -0.04f}, {0.6f, -0.03f}, {1, 0}})

@@ -277,6 +277,9 @@ void gamemanager::MuestraMonedas() {
 void gamemanager::onGui() {
   qv::Gui* gui = engine().system<qv::Gui>();
   if (!gui) return;
+  // Measured on every pass rather than once at start: the window may change shape while the game runs.
+  glm::ivec2 screen = gui->screenSize();
+  scrfactor = scaleFor(screen.x, screen.y);
   float s = scrfactor;
   gui->setSkin(Marcador);
   Marcador.label.fontSize = static_cast<int>(35 * s);
@@ -296,6 +299,7 @@ void gamemanager::shadowed(qv::Gui& gui, const qv::GuiRect& r, const std::string
 }
 
 void gamemanager::hud(qv::Gui& gui, float s) {
+  Marcador.label.alignment = qv::TextAnchor::MiddleCenter;
   shadowed(gui, {8 * s, 0, 150 * s, 60 * s}, "Level " + std::to_string(Level), 2 * s, 2 * s);
   if (!MarcadorTxt.empty()) gui.drawTexture({150 * s, 2 * s, 150 * s, 60 * s}, MarcadorTxt);
   shadowed(gui, {148 * s, 0, 150 * s, 60 * s}, std::to_string(Tiradas) + " - " + std::to_string(PuntosPartida), 2 * s, 2 * s);
@@ -306,6 +310,7 @@ void gamemanager::endScreen(qv::Gui& gui, float s) {
   glm::ivec2 screen = gui.screenSize();
   float W = static_cast<float>(screen.x), H = static_cast<float>(screen.y / 4), third = static_cast<float>(screen.y / 3);
   Marcador.label.fontSize = static_cast<int>(80 * s);
+  Marcador.label.alignment = qv::TextAnchor::UpperCenter;  // the shadow's taller box must not move its text
   qv::GuiStyle shadow = Marcador.label;
   shadow.normal.textColor = {0, 0, 0, 1};
   std::string score = "Score " + std::to_string(PuntosPartida);

@@ -43,9 +43,8 @@ constexpr qv::Color kColours[kFaces] = {
 float polygon(glm::vec2 p, glm::vec2 c, float r, int n) {
   glm::vec2 d = p - c;
   float sector = 2.0f * std::numbers::pi_v<float> / static_cast<float>(n);
-  float a = std::atan2(d.x, d.y);
-  float k = std::floor(a / sector + 0.5f);
-  float local = a - k * sector;
+  float a = std::atan2(d.x, d.y);  // from straight up, where a corner is
+  float local = a - (std::floor(a / sector) + 0.5f) * sector;  // from the middle of the nearest edge
   float apothem = r * std::cos(sector * 0.5f);
   return glm::length(d) * std::cos(local) - apothem;
 }

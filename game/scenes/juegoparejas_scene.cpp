@@ -125,6 +125,7 @@ void skin(qv::GuiSkin& skin) {
   skin.label.alignment = qv::TextAnchor::MiddleCenter;
   skin.label.bold = true;
   skin.label.padding = {};
+  skin.label.wordWrap = false;
   skin.button.normal.background.clear();
   skin.button.normal.backgroundColor = theme::kPink;
   skin.button.normal.textColor = {1, 1, 1, 1};
@@ -182,8 +183,8 @@ void buildJuegoparejas(qv::Scene& s) {
 
   // "Gato" walks at card height; its figure stands on the grass below.
   qv::GameObject& cat = s.create("Gato");
-  cat.transform().setPosition({5.2f, 0.0f, 2.6f});
-  cat.transform().setEulerAngles({0, 215, 0});
+  cat.transform().setPosition({5.4f, 0.0f, -0.4f});
+  cat.transform().setEulerAngles({0, 225, 0});
   qv::GameObject& figure = buildGatito(s);
   figure.transform().setParent(&cat.transform(), false);
   figure.transform().setLocalPosition({0, kGround, 0});
