@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "engine/core/engine.h"
+#include "engine/core/input.h"
 #include "engine/core/platform.h"
 #include "engine/ui/ui_text.h"
 #include "game/match3/level_session.h"
@@ -57,6 +58,20 @@ void ServiceAssistant::onDisable() {
 void ServiceAssistant::onDestroy() {
   auto& shared = engine().service<Match3Shared>();
   if (shared.serviceAssistant == this) shared.serviceAssistant = nullptr;
+}
+
+void ServiceAssistant::update() {
+  if (!pages || !engine().input().backPressed()) return;
+  const std::string& page = pages->currentPage();
+  if (page == "SpinWheel" || page == "RateIt") startRoutine(BackRoutine(page));
+}
+
+// A frame later, so that the map shown is not taken for the state the same key press leaves from.
+qv::Routine ServiceAssistant::BackRoutine(std::string page) {
+  co_await qv::NextFrame{};
+  if (!pages || pages->currentPage() != page) co_return;
+  if (page == "SpinWheel") CloseWheel();
+  else Later();
 }
 
 void ServiceAssistant::LevelMapPopup(const std::string& page) { startRoutine(LevelMapPopupRoutine(page)); }

@@ -42,6 +42,9 @@ class ServiceAssistant : public qv::Behaviour {
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
+  // The back key on the wheel closes it, on the rating prompt answers "later"; the map's own back key
+  // (to the room) is the next press.
+  void update() override;
 
   void LevelMapPopup(const std::string& page);
   void RateIt();
@@ -68,6 +71,7 @@ class ServiceAssistant : public qv::Behaviour {
 
  private:
   qv::Routine LevelMapPopupRoutine(std::string page);
+  qv::Routine BackRoutine(std::string page);
   void landed(int sector);
   void rated();
   int subscription_ = 0;

@@ -111,6 +111,24 @@ TEST_F(MapWorld, TheWheelsCaptionsFollowTheLanguage) {
   EXPECT_EQ(g.get<qv::UiText>("WheelResult").text.rfind("Has ganado ", 0), 0u) << g.get<qv::UiText>("WheelResult").text;
 }
 
+TEST_F(MapWorld, TheBackKeyClosesAPopupFirstAndThenLeavesTheMap) {
+  open();
+  ASSERT_EQ(page(), "SpinWheel");
+  g.pressBack();
+  g.step(2);
+  EXPECT_EQ(page(), "LevelList");
+  EXPECT_EQ(g.scene(), "conectatres") << "one press closes the wheel only";
+  pages().ShowPage("RateIt");
+  g.pressBack();
+  g.step(2);
+  EXPECT_EQ(page(), "LevelList");
+  EXPECT_TRUE(popups().rate_it_showed) << "back is \"later\"";
+  EXPECT_EQ(store().getInt(ServiceAssistant::kRated, 0), 0);
+  g.pressBack();
+  g.run(3.0);
+  EXPECT_EQ(g.scene(), "ActionCheck");
+}
+
 TEST(NextDailyReward, TodayAtTheHourUntilItHasComeThenTomorrow) {
   struct Case {
     DateTime now;
