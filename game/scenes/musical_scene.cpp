@@ -119,11 +119,11 @@ void stage(qv::Scene& s) {
 
 // The disco ball, its beams and the lights: a soft key light from the front and the stage light over her.
 qv::Light& lights(qv::Scene& s) {
-  care::sun(s, {40, 160, 0}, {0.85f, 0.80f, 1.0f, 1}, 0.75f);
+  care::sun(s, {40, 160, 0}, {0.85f, 0.80f, 1.0f, 1}, 0.6f);
   qv::GameObject& rig = s.create("Focos");
   auto& focos = rig.add<Focos>();
-  qv::GameObject& ball = solid(s, "BolaDisco", nullptr, prim::sphere(0.26f, 14, 10), kSilver, {-1.1f, 2.25f, 1.6f});
-  solid(s, "BolaCable", nullptr, prim::cylinder(0.01f, 1.0f, 6), {0.3f, 0.3f, 0.35f, 1}, {-1.1f, 2.9f, 1.6f});
+  qv::GameObject& ball = solid(s, "BolaDisco", nullptr, prim::sphere(0.24f, 14, 10), kSilver, {-1.5f, 1.7f, 1.9f});
+  solid(s, "BolaCable", nullptr, prim::cylinder(0.01f, 1.2f, 6), {0.3f, 0.3f, 0.35f, 1}, {-1.5f, 2.5f, 1.9f});
   focos.bola = qv::ObjectRef(&ball);
   for (int i = 0; i < 3; ++i) {
     qv::GameObject& pivot = s.create("Haz" + std::to_string(i));
@@ -136,11 +136,11 @@ qv::Light& lights(qv::Scene& s) {
     focos.haces.emplace_back(&pivot);
   }
   qv::GameObject& luz = s.create("LuzEscenario");
-  luz.transform().setPosition({0, 2.4f, -0.6f});
+  luz.transform().setPosition({0, 2.1f, -0.5f});
   auto& l = luz.add<qv::Light>(qv::LightType::Point);
-  l.setColor({1.0f, 0.90f, 0.95f, 1});
+  l.setColor({1.0f, 0.78f, 0.90f, 1});  // warm pink: a flash tints the whole stage as well as lighting it
   l.setIntensity(salabaile::kGlow);
-  l.setRange(6.0f);
+  l.setRange(8.0f);
   return l;
 }
 
