@@ -7,6 +7,7 @@
 #include "game/camera/captura_tecla.h"
 #include "game/chat/chat_library.h"
 #include "game/chat/local_chat_server.h"
+#include "game/jump/jump_art.h"
 #include "game/match3/match3_library.h"
 #include "game/musical/musical_art.h"
 #include "game/pairs/pairs_art.h"
@@ -22,6 +23,7 @@ void registerLibraries(qv::Engine& engine) {
   pairs_art::registerPairsLibrary(engine);
   musical_art::registerLibrary(engine);
   registerSwordLibrary(engine);
+  registerJumpLibrary(engine);
 }
 
 void install(qv::Engine& engine) {

@@ -5,6 +5,7 @@
 #include "engine/animation/animator_controller.h"
 #include "game/assets/heroine_clips.h"
 #include "game/assets/heroine_clips_dance.h"
+#include "game/assets/heroine_clips_jump.h"
 #include "game/assets/heroine_clips_pairs.h"
 #include "game/assets/heroine_clips_sword.h"
 #include "game/assets/heroine_parts.h"
@@ -41,6 +42,7 @@ void addBaseLayer(qv::AnimatorLayer& base) {
   base.addState("RUN00_F", hc::run());
   base.addState("JUMP01", hc::jump());
   base.addState("Duerme", hc::sleep());  // asleep in the bedroom; nothing leads out of it
+  addJumpGameStates(base);
   for (const auto& c : hc::poses()) base.addState(c->name(), c);
   std::vector<std::string> once = {"WAIT01", "WAIT02", "WAIT03", "JUMP01"};
   for (const auto& c : hc::motions()) {

@@ -8,6 +8,7 @@
 #include "game/scenes/habitacion_scene.h"
 #include "game/scenes/intro_scene.h"
 #include "game/scenes/juegoparejas_scene.h"
+#include "game/scenes/jumpgame_scene.h"
 #include "game/scenes/musical_scene.h"
 #include "game/scenes/locomotion_scene.h"
 #include "game/scenes/placeholder_scene.h"
@@ -35,7 +36,7 @@ const std::vector<SceneRow>& sceneTable() {
       {kHabitacion, buildHabitacion},
       {kRealidad, buildRealidad},
       {kJuegoparejas, buildJuegoparejas},
-      standIn(kJumpgame, kActionCheck),
+      {kJumpgame, buildJumpgame},
       {kLocomotion, buildLocomotion},
       {kMusical, buildMusical},
       {kConectatres, buildConectatres},
