@@ -20,8 +20,4 @@ inline constexpr float kGameOverFall = 10.0f;
 // Coins for a game that ended at `score`: half of it, at most 350.
 int payout(int score);
 
-// How far a body of `mass` rises after the bounce force acts on it for one step of `dt` under `gravity`
-// (positive, downward), stepped the way the physics steps it (velocity first, then position).
-float bounceRise(float mass, float gravity, float dt);
-
 }  // namespace game::jump

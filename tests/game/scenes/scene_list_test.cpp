@@ -12,6 +12,7 @@
 #include "game/chat/entrachat.h"
 #include "game/musical/salabaile.h"
 #include "game/pairs/gamemanager.h"
+#include "game/jump/game_gui.h"
 #include "game/room/interface.h"
 #include "game/scenes/scene_names.h"
 #include "game/state/menuini.h"
@@ -82,6 +83,9 @@ std::vector<WayOut> waysOut() {
       {kMusical, salabaile::Obj::Controller, kBack, kActionCheck},
       {kLocomotion, chanentrena::Obj::Heroine, chanentrena::Msg::Salir, kActionCheck},
       {kLocomotion, chanentrena::Obj::Heroine, kBack, kActionCheck},
+      {kJumpgame, "Main Camera", GameGUI::Msg::Salir, kActionCheck},
+      {kJumpgame, "Main Camera", kBack, kActionCheck},
+      {kJumpgame, "Main Camera", GameGUI::Msg::Reinicia, kJumpgame},
   };
   // Each stand-in leaves by its back key.
   for (const SceneRow& row : sceneTable())

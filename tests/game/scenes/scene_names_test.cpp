@@ -10,6 +10,7 @@
 #include "game/care/care_keys.h"
 #include "game/chat/chat_keys.h"
 #include "game/creature/creature_keys.h"
+#include "game/jump/jump_keys.h"
 #include "game/pairs/pairs_keys.h"
 #include "game/room/face_update.h"
 #include "game/room/idle_changer.h"
@@ -92,6 +93,7 @@ TEST(StoreKeys, EachNameHasOneKindAcrossEveryTableAndAppearsOnceInEach) {
       {"creature", {keys::kCreatureKeys.begin(), keys::kCreatureKeys.end()}},
       {"care", {keys::kCareKeys.begin(), keys::kCareKeys.end()}},
       {"pairs", {keys::kPairsKeys.begin(), keys::kPairsKeys.end()}},
+      {"jump", {keys::kJumpKeys.begin(), keys::kJumpKeys.end()}},
   };
   std::map<std::string_view, std::pair<KeyKind, const char*>> seen;
   for (const auto& [table, rows] : tables) {
