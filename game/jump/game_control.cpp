@@ -228,9 +228,11 @@ void GameControl::GameOver() {
   Mantenimiento();
   if (auto* src = gameObject().get<qv::AudioSource>(); src && Secae && src->isActiveAndEnabled()) src->playOneShot(Secae);
   js.gameState = GameState::gameover;
-  // The character stops where she fell instead of dropping for ever behind the end panel.
-  if (playerTrans)
+  // The character stops where she fell instead of dropping (and steering) for ever behind the end panel.
+  if (playerTrans) {
     if (auto* rb = playerTrans->gameObject().get<qv::Rigidbody>()) rb->setKinematic(true);
+    if (auto* m = playerTrans->gameObject().get<Playermovement>()) m->setEnabled(false);
+  }
   if (qv::Camera* cam = qv::Camera::main(engine())) cam->gameObject().send(GameGUI::Msg::CheckHighscore);
   log("Final:");
   transform().setPosition(posini);
