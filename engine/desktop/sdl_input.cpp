@@ -1,6 +1,8 @@
 // SDL events to Input.
 #include "engine/desktop/sdl_input.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/input.h"
@@ -70,6 +72,13 @@ void SdlInput::apply(const SDL_Event& e, Input& input, PlatformEvents& events) {
     case SDL_TEXTINPUT:
       input.addTypedText(e.text.text);
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      applyController(e, input);
+      break;
     default:
       break;
   }
@@ -91,6 +100,47 @@ void SdlInput::applyFinger(const SDL_TouchFingerEvent& f, Input& input) {
   } else {
     fingerDown_ = false;
     input.pointerUp(at);
+  }
+}
+
+void SdlInput::applyController(const SDL_Event& e, Input& input) {
+  constexpr float kDeadZone = 0.15f;
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      // Opened so that its events flow; SDL closes what is left open when it quits.
+      if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_GameControllerOpen(e.cdevice.which);
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (e.cdevice.which == stickOwner_) {  // a stick pulled out mid-tilt leaves the tilt level
+        glm::vec3 a = input.acceleration();
+        input.setAcceleration({0.0f, a.y, a.z});
+        stickOwner_ = -1;
+      }
+      if (SDL_GameController* c = SDL_WasInit(SDL_INIT_GAMECONTROLLER) ? SDL_GameControllerFromInstanceID(e.cdevice.which) : nullptr)
+        SDL_GameControllerClose(c);
+      return;
+    case SDL_CONTROLLERAXISMOTION: {
+      if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) return;
+      float x = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+      if (std::abs(x) < kDeadZone) x = 0.0f;
+      glm::vec3 a = input.acceleration();
+      input.setAcceleration({x, a.y, a.z});
+      stickOwner_ = e.caxis.which;
+      return;
+    }
+    default: {
+      const char* name = nullptr;
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: name = "left"; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: name = "right"; break;
+        case SDL_CONTROLLER_BUTTON_A: name = "space"; break;
+        default: return;
+      }
+      if (e.type == SDL_CONTROLLERBUTTONDOWN)
+        input.keyDown(name);
+      else
+        input.keyUp(name);
+    }
   }
 }
 

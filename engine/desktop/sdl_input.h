@@ -1,5 +1,7 @@
 // Turns SDL events into the engine's Input: the mouse (or the first finger) as the primary pointer with y up
 // from the bottom-left, named keys, typed text, and the window events that pause and resume the app.
+// A game controller stands in for a phone's tilt: its left stick's x is the accelerometer's x (-1..1, a small
+// dead zone in the middle), its d-pad's left and right are the "left" and "right" keys and its A button "space".
 // It needs no window, so tests feed it hand-made SDL events.
 #pragma once
 #include <cstdint>
@@ -40,6 +42,7 @@ class SdlInput {
   void applyWindow(const SDL_WindowEvent& w, PlatformEvents& events);
   void applyKey(const SDL_KeyboardEvent& k, Input& input);
   void applyFinger(const SDL_TouchFingerEvent& f, Input& input);
+  void applyController(const SDL_Event& e, Input& input);
   void reportAway(PlatformEvents& events);
 
   glm::ivec2 drawable_{1280, 720};
@@ -53,6 +56,7 @@ class SdlInput {
   bool runInBackground_ = false;
   bool reportedAway_ = false;
   bool fullscreenRequest_ = false;
+  SDL_JoystickID stickOwner_ = -1;  // the controller whose stick last moved the tilt
 };
 
 }  // namespace qv

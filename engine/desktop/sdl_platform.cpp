@@ -20,9 +20,15 @@ SdlPlatform::SdlPlatform(std::unique_ptr<SdlWindow> window, SdlPlatformConfig co
   services_.setLog([this](std::string_view l) { log(l); });
   SDL_LogSetOutputFunction(&SdlPlatform::sdlLogLine, this);
   sdlInput_.setSizes(window_->drawableSize(), window_->windowSize());
+  // Game controllers steer like a tilted phone (SdlInput); one plugged in already is announced as added.
+  controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!controllers_) log(std::string("desktop: no game controllers (") + SDL_GetError() + ")");
 }
 
-SdlPlatform::~SdlPlatform() { SDL_LogSetOutputFunction(nullptr, nullptr); }
+SdlPlatform::~SdlPlatform() {
+  if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_LogSetOutputFunction(nullptr, nullptr);
+}
 
 void SdlPlatform::sdlLogLine(void* self, int, SDL_LogPriority, const char* message) {
   std::string line = std::string("SDL: ") + (message ? message : "");

@@ -85,6 +85,7 @@ class SdlPlatform : public Platform {
   EventFilter filter_;
   std::vector<std::string> early_;
   uint64_t startCounter_ = 0;
+  bool controllers_ = false;  // the game-controller subsystem is up
   double counterPeriod_ = 0.0;
   bool quitCalled_ = false;
 };

@@ -147,6 +147,51 @@ TEST(SdlInput, HeldEditingKeysRepeatOthersDoNot) {
   EXPECT_TRUE(f.input.keyHeld("a"));
 }
 
+SDL_Event stick(Uint8 axis, Sint16 value, SDL_JoystickID which = 3) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = axis;
+  e.caxis.value = value;
+  e.caxis.which = which;
+  return e;
+}
+
+SDL_Event pad(Uint32 type, Uint8 button) {
+  SDL_Event e{};
+  e.type = type;
+  e.cbutton.button = button;
+  return e;
+}
+
+// A game controller tilts like a phone: the left stick's x is the accelerometer's x, with a dead zone, and
+// its other axes leave it alone; unplugging the controller levels the tilt; the d-pad and A are keys.
+TEST(SdlInput, ControllerStickIsTheTiltAndItsPadIsKeys) {
+  Feed f;
+  f.frame();
+  struct Case { Uint8 axis; Sint16 value; float x; };
+  for (Case c : {Case{SDL_CONTROLLER_AXIS_LEFTX, 32767, 1.0f}, {SDL_CONTROLLER_AXIS_LEFTX, -32768, -1.0f},
+                 {SDL_CONTROLLER_AXIS_LEFTY, 20000, -1.0f}, {SDL_CONTROLLER_AXIS_LEFTX, 3000, 0.0f},
+                 {SDL_CONTROLLER_AXIS_LEFTX, 16384, 0.5f}}) {
+    f(stick(c.axis, c.value));
+    EXPECT_NEAR(f.input.acceleration().x, c.x, 1e-3) << "axis " << int(c.axis) << " at " << c.value;
+    EXPECT_FLOAT_EQ(f.input.acceleration().z, -1.0f);  // lying flat: only x changes
+  }
+  SDL_Event gone{};
+  gone.type = SDL_CONTROLLERDEVICEREMOVED;
+  gone.cdevice.which = 3;
+  f(gone);
+  EXPECT_FLOAT_EQ(f.input.acceleration().x, 0.0f);
+
+  f(pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+  f(pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+  EXPECT_TRUE(f.input.keyHeld("left"));
+  EXPECT_TRUE(f.input.keyPressed("space"));
+  f.frame();
+  f(pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+  EXPECT_FALSE(f.input.keyHeld("left"));
+  EXPECT_TRUE(f.input.keyReleased("left"));
+}
+
 TEST(SdlInput, TypedTextAndFullscreenKey) {
   Feed f;
   f.frame();
