@@ -163,7 +163,7 @@ struct Hud {
 Hud hud(qv::Scene& s, GameControl& ctl, GameGUI& gui) {
   const UiTheme& theme = Palette::ui();
   qv::GameObject& c = care::canvas(s, "CanvasJuego");
-  qv::GameObject& pill = ui::rounded(s, "MarcadorFondo", c, {0.5f, 1}, {0, -34}, {150, 52}, kPillUi).gameObject();
+  qv::GameObject& pill = ui::rounded(s, "MarcadorFondo", c, {0, 1}, {90, -34}, {150, 52}, kPillUi).gameObject();
   gui.Marcador = qv::Ref<qv::UiText>(&ui::label(s, "Marcador", pill, {0.5f, 0.5f}, {0, 0}, {140, 48}, "0", 32, theme.text));
   qv::Ref<GameGUI> g(&gui);
   ui::button(s, std::string(GameGUI::Msg::Salir), c, {1, 1}, {-62, -32}, {100, 46}, "Back", theme.button, 20, [g] {

@@ -187,13 +187,20 @@ TEST(JumpStart, FrozenUntilPlayThenHeldThroughTheCountdown) {
   EXPECT_FALSE(jw.obj("Cuenta").activeInHierarchy());
 }
 
-// Leaving before play (the back key) reaches the room at normal speed: the freeze ends with the scene.
+// Leaving before play reaches the room at normal speed, by the back key or by any load: the freeze ends with
+// the scene.
 TEST(JumpStart, LeavingWhileFrozenLeavesTheRoomRunning) {
-  JumpWorld jw;
-  jw.pressBack();
-  jw.run(1.0);
-  EXPECT_EQ(jw.scene(), scenes::kActionCheck);
-  EXPECT_EQ(jw.w.engine.time().timeScale, 1.0f);
+  for (bool back : {true, false}) {
+    SCOPED_TRACE(back ? "back key" : "a load");
+    JumpWorld jw;
+    if (back)
+      jw.pressBack();
+    else
+      jw.load(scenes::kActionCheck);
+    jw.run(1.0);
+    EXPECT_EQ(jw.scene(), scenes::kActionCheck);
+    EXPECT_EQ(jw.w.engine.time().timeScale, 1.0f);
+  }
 }
 
 // Steering: the accelerometer's x, or the arrow keys and A/D, push her sideways until the side, where she stays.
