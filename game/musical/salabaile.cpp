@@ -47,6 +47,8 @@ void salabaile::start() {
 
 void salabaile::update() {
   if (engine().input().backPressed()) PulsaSalir();
+  // Coins a video pays while the end message shows join its total at once.
+  if (qv::UiText* t = MonedasTotal.get(); t && pagado_) t->text = std::to_string(engine().store().getInt(keys::kPuntos));
 }
 
 // [SECTION] beats and points

@@ -23,6 +23,8 @@
 #include "engine/ui/ui_text.h"
 #include "game/assets/sounds.h"
 #include "game/assets/textures.h"
+#include "game/ads/ad_manager.h"
+#include "game/ads/menu.h"
 #include "game/musical/bailarina.h"
 #include "game/musical/ia_boton_musica.h"
 #include "game/musical/musical_art.h"
@@ -206,7 +208,8 @@ Ui interfaceCanvas(qv::Scene& s, salabaile& ctl) {
   ui::label(s, "MonedasSigno", fin, {0.5f, 0.5f}, {60, 12}, {40, 60}, "\u2605", 40, kGold);
   ui::label(s, "MonedasTitulo", fin, {0.5f, 0.5f}, {-30, -34}, {120, 30}, "Coins", 18, theme.text);
   qv::UiText& total = ui::label(s, "MonedasTotal", fin, {0.5f, 0.5f}, {40, -34}, {100, 30}, "0", 20, theme.text);
-  ui::button(s, "SalirFin", fin, {0.5f, 0}, {0, 36}, {150, 46}, "Back", theme.button, 20, salir);
+  ui::button(s, "SalirFin", fin, {0.5f, 0}, {-82, 36}, {150, 46}, "Back", theme.button, 20, salir);
+  addVideoButton(s, fin, Menu::kMuestraVideo, {0.5f, 0}, {82, 36}, {150, 46}, "Video +150");
   fin.setActive(false);
   qv::GameObject& loading = s.create("PanelLoading", &top);
   loading.add<qv::UiRect>().stretch();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -126,12 +128,15 @@ TEST_F(DanceFloor, EveryBeatEventRaisesAButtonAndOnlyTheFirstEndOfTheLoopingDanc
   EXPECT_EQ(text("MonedasGanadas"), "+" + std::to_string(perPass));
   EXPECT_EQ(text("MonedasTotal"), std::to_string(100 + perPass));
   EXPECT_EQ(world.get<qv::AudioSource>(salabaile::Obj::Controller).oneShotsPlaying(), 1u) << "the coins' jingle";
+  world.w.store->setInt("puntos", stored() + 150);  // a video watched from the end message
+  world.step();
+  EXPECT_EQ(text("MonedasTotal"), std::to_string(250 + perPass));
 
   // The dance goes on round its loop: its buttons still score, but its later ends pay nothing more.
   dance(2 * dance::kLength);
   EXPECT_EQ(ctl().botonesCreados(), 3 * perPass);
   EXPECT_EQ(ctl().puntos, 3 * perPass);
-  EXPECT_EQ(stored(), 100 + perPass);
+  EXPECT_EQ(stored(), 250 + perPass);
 }
 
 TEST_F(DanceFloor, LeavingBeforeTheEndPaysNothingEvenWhenTheEndComesInTheSameFrame) {
@@ -161,6 +166,14 @@ TEST_F(DanceFloor, LeavingBeforeTheEndPaysNothingEvenWhenTheEndComesInTheSameFra
     EXPECT_EQ(world.w.engine.sceneIndex(world.scene()), scenes::kRoomIndex);
     EXPECT_EQ(stored(), 100);
   }
+}
+
+TEST_F(DanceFloor, ABalanceAtTheTopOfTheRangeStaysThereInsteadOfWrappingRound) {
+  world.w.store->setInt("puntos", std::numeric_limits<int32_t>::max() - 1);
+  world.step();
+  ctl().puntos = 5;
+  world.obj(salabaile::Obj::Controller).send(salabaile::Msg::Final);
+  EXPECT_EQ(stored(), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(DanceFloor, TheMusicKeepsTheTitlesSetting) {
