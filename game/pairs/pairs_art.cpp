@@ -35,7 +35,7 @@ constexpr qv::Color kColours[kFaces] = {
     {0.00f, 0.45f, 0.70f, 1},  // blue: diamond
     {0.80f, 0.47f, 0.65f, 1},  // reddish purple: cross
     {0.22f, 0.22f, 0.28f, 1},  // near black: moon
-    {0.62f, 0.62f, 0.62f, 1},  // grey: hexagon
+    {0.62f, 0.62f, 0.62f, 1},  // grey: hourglass
     {0.55f, 0.36f, 0.20f, 1},  // brown: flower
 };
 
@@ -72,7 +72,12 @@ Distance faceShape(int face, glm::vec2 c, float r) {
       return [=](glm::vec2 p) {
         return std::max(sdf::circle(p, c, r * 0.9f), -sdf::circle(p, c + glm::vec2(r * 0.42f, r * 0.25f), r * 0.72f));
       };
-    case 8: return [=](glm::vec2 p) { return polygon(p, c, r * 0.92f, 6); };
+    case 8:  // an hourglass: two triangles meeting at their tips
+      return [=](glm::vec2 p) {
+        float R = r * 0.58f;
+        glm::vec2 flipped{p.x, 2.0f * c.y - p.y};
+        return std::min(polygon(flipped, c - glm::vec2(0, R), R, 3), polygon(p, c - glm::vec2(0, R), R, 3));
+      };
     default:
       return [=](glm::vec2 p) {
         float d = sdf::circle(p, c, r * 0.3f);

@@ -16,10 +16,10 @@ namespace game::pairs_art {
 
 inline constexpr std::string_view kPrefix = "pairs/";
 inline constexpr int kFaces = 10;
-// The faces, by shape: circle, square, triangle, star, heart, diamond, cross, moon, hexagon, flower.
+// The faces, by shape: circle, square, triangle, star, heart, diamond, cross, moon, hourglass, flower.
 inline constexpr std::array<std::string_view, kFaces> kFaceNames = {
     "pairs/cara_circulo", "pairs/cara_cuadrado", "pairs/cara_triangulo", "pairs/cara_estrella", "pairs/cara_corazon",
-    "pairs/cara_rombo",   "pairs/cara_cruz",     "pairs/cara_luna",      "pairs/cara_hexagono", "pairs/cara_flor"};
+    "pairs/cara_rombo",   "pairs/cara_cruz",     "pairs/cara_luna",      "pairs/cara_reloj",    "pairs/cara_flor"};
 inline constexpr std::string_view kBack = "pairs/dorso";
 inline constexpr std::string_view kScoreBox = "pairs/marcador";
 inline constexpr std::string_view kTable = "pairs/mantel";  // the cloth the cards lie on
