@@ -48,10 +48,10 @@ struct Clip {
 // Watching the table: hands together in front of her, leaning in a little, her head going from card to card.
 std::shared_ptr<qv::AnimationClip> wait04() {
   Clip c("WAIT04", 4.0f, true);
-  c.smooth(kSpine, "localEulerAngles.x", {{0, 7}, {2, 5}, {4, 7}})
+  c.smooth(kSpine, "localEulerAngles.x", {{0, 4}, {2, 3}, {4, 4}})
       .smooth(kHips, "localPosition.y", {{0, 0.5f}, {2, 0.503f}, {4, 0.5f}})
       .smooth(kHead, "localEulerAngles.y", {{0, 0}, {1, 14}, {2, 0}, {3, -14}, {4, 0}})
-      .smooth(kHead, "localEulerAngles.x", {{0, 8}, {1, 10}, {2, 8}, {3, 10}, {4, 8}})
+      .smooth(kHead, "localEulerAngles.x", {{0, 2}, {1, 4}, {2, 2}, {3, 4}, {4, 2}})
       .hold(kArmL, "localEulerAngles.x", -30)
       .hold(kArmR, "localEulerAngles.x", -30)
       .hold(kArmL, "localEulerAngles.z", -16)

@@ -172,7 +172,7 @@ void buildJuegoparejas(qv::Scene& s) {
   c.setBackgroundColor(kSky);
   cam.transform().setPosition({-0.2f, 9.6f, -10.4f});
   cam.transform().setEulerAngles({44.0f, 0.0f, 0.0f});
-  care::sun(s, {50, -30, 0}, {1.0f, 0.98f, 0.93f, 1}, 1.15f);
+  care::sun(s, {40, 20, 0}, {1.0f, 0.98f, 0.93f, 1}, 1.1f);  // from behind the camera, on her face
   garden(s, textures);
   cards(s, textures);
 
