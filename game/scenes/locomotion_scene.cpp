@@ -34,6 +34,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "game/assets/heroine_clips_sword.h"
+#include "game/assets/models.h"
 #include "game/assets/sounds.h"
 #include "game/assets/textures.h"
 #include "game/scenes/care_props.h"
@@ -65,15 +66,9 @@ constexpr glm::vec4 kNight{0.07f, 0.07f, 0.20f, 1.0f};
 constexpr glm::vec4 kGrass{0.22f, 0.36f, 0.42f, 1.0f};
 constexpr glm::vec4 kPath{0.42f, 0.40f, 0.52f, 1.0f};
 constexpr glm::vec4 kStone{0.66f, 0.66f, 0.80f, 1.0f};
-constexpr glm::vec4 kWood{0.55f, 0.36f, 0.30f, 1.0f};
-constexpr glm::vec4 kWoodDark{0.40f, 0.25f, 0.24f, 1.0f};
-constexpr glm::vec4 kCross{0.98f, 0.78f, 0.40f, 1.0f};
 constexpr glm::vec4 kFence{0.30f, 0.28f, 0.42f, 1.0f};
 constexpr glm::vec4 kTrunk{0.30f, 0.24f, 0.34f, 1.0f};
 constexpr glm::vec4 kPumpkin{1.0f, 0.58f, 0.22f, 1.0f};
-constexpr glm::vec4 kZombieSkin{0.58f, 0.86f, 0.56f, 1.0f};
-constexpr glm::vec4 kZombieShirt{0.62f, 0.48f, 0.86f, 1.0f};
-constexpr glm::vec4 kZombiePants{0.36f, 0.44f, 0.72f, 1.0f};
 
 constexpr float kFenceRadius = 8.6f;
 // The four spawn points: each an open coffin standing at a corner of the yard, facing the middle.
@@ -81,24 +76,20 @@ constexpr glm::vec2 kSpawns[] = {{-5.5f, 5.5f}, {5.5f, 5.5f}, {5.5f, -5.0f}, {-5
 
 // [SECTION] the graveyard
 
-// A coffin's outline seen from the front: wide at the shoulders, narrow at head and foot.
-std::vector<glm::vec2> coffinOutline(float w, float h) {
-  return {{-0.35f * w, 0}, {0.35f * w, 0}, {0.5f * w, 0.7f * h}, {0.3f * w, h}, {-0.3f * w, h}, {-0.5f * w, 0.7f * h}};
-}
+// The models' pieces under `parent`, from the built-in model `name` (art/<name>.py).
+void model(qv::Scene& s, std::string_view name, qv::GameObject& parent) { builtInModel(name)->instantiate(s, &parent); }
 
-// A coffin "Ataud" (the sword clonks on it): its box, a lid with a cross, a collider. `open` stands it up with
-// the lid swung aside, where zombies climb out.
-qv::GameObject& coffin(qv::Scene& s, int i, glm::vec3 at, float yaw, bool open) {
+// A coffin "Ataud" (the sword clonks on it): its model and a collider. `open` stands it up with the lid swung
+// aside on its hinge, where zombies climb out; shut, it lies on its back.
+qv::GameObject& coffin(qv::Scene& s, glm::vec3 at, float yaw, bool open) {
   qv::GameObject& c = s.create(std::string(armaplayer::Obj::Coffin));
   c.transform().setPosition(at);
-  c.transform().setEulerAngles({open ? 0.0f : 90.0f, yaw, 0});
-  const std::string n = "Ataud" + std::to_string(i);
-  solid(s, n + "Caja", &c, prim::extrude(coffinOutline(0.8f, 1.7f), 0.42f), open ? kWoodDark : kWood, {0, 0, 0});
-  glm::vec3 lidAt = open ? glm::vec3(0.45f, 0, 0.32f) : glm::vec3(0, 0, -0.24f);
-  glm::vec3 lidTurn = open ? glm::vec3(0, -55, 0) : glm::vec3(0);
-  qv::GameObject& lid = solid(s, n + "Tapa", &c, prim::extrude(coffinOutline(0.84f, 1.74f), 0.06f), kWood, lidAt, lidTurn);
-  solid(s, n + "CruzV", &lid, prim::box({0.09f, 0.55f, 0.03f}), kCross, {0, 1.05f, -0.045f});
-  solid(s, n + "CruzH", &lid, prim::box({0.34f, 0.09f, 0.03f}), kCross, {0, 1.17f, -0.045f});
+  c.transform().setEulerAngles({open ? 0.0f : -90.0f, yaw, 0});
+  model(s, "ataud", c);
+  if (qv::Transform* lid = c.transform().find("Tapa"); lid && open) {
+    lid->setLocalPosition(lid->localPosition() + glm::vec3(0.42f, 0, 0.3f));
+    lid->setLocalEulerAngles({0, 60, 0});
+  }
   c.add<qv::BoxCollider>(glm::vec3(0.8f, 1.7f, 0.45f), glm::vec3(0, 0.85f, 0));
   return c;
 }
@@ -171,12 +162,11 @@ void graveyard(qv::Scene& s) {
   const glm::vec3 pumpkins[] = {{-1.4f, 0, -2.0f}, {1.5f, 0, -2.2f}, {-4.2f, 0, 4.0f}, {4.4f, 0, 3.8f}, {0, 0, 5.2f}};
   for (int i = 0; i < 5; ++i) pumpkin(s, i, pumpkins[i]);
   // Coffins lying about, and one standing open at each spawn point.
-  coffin(s, 0, {-3.8f, 0.22f, 1.2f}, 20, false);
-  coffin(s, 1, {3.9f, 0.22f, 1.6f}, -30, false);
-  for (int i = 0; i < 4; ++i) {
-    glm::vec2 p = kSpawns[i];
+  coffin(s, {-3.8f, 0.22f, 0.4f}, 20, false);
+  coffin(s, {3.9f, 0.22f, 0.8f}, -30, false);
+  for (glm::vec2 p : kSpawns) {
     glm::vec2 out = glm::normalize(p) * 1.0f;
-    coffin(s, 2 + i, {p.x + out.x, 0, p.y + out.y}, std::atan2(-p.x, -p.y) * 57.29578f, true);
+    coffin(s, {p.x + out.x, 0, p.y + out.y}, std::atan2(-p.x, -p.y) * 57.29578f, true);
   }
   // The moon and the starry sky, far off behind the yard.
   qv::GameObject& sky = s.create("Cielo");
@@ -195,16 +185,6 @@ void graveyard(qv::Scene& s) {
 
 // [SECTION] the sword
 
-// The sword's pieces under `at`, blade up along +y from the grip at the origin, about 0.8 long.
-void swordModel(qv::Scene& s, qv::GameObject& at, const std::string& n) {
-  solid(s, n + "Hoja", &at, prim::extrude({{-0.045f, 0}, {0.045f, 0}, {0.045f, 0.5f}, {0, 0.6f}, {-0.045f, 0.5f}}, 0.02f),
-        {0.78f, 0.92f, 1.0f, 1}, {0, 0.12f, 0});
-  solid(s, n + "Guarda", &at, prim::box({0.24f, 0.05f, 0.06f}), {1.0f, 0.80f, 0.35f, 1}, {0, 0.1f, 0});
-  solid(s, n + "Puno", &at, prim::cylinder(0.025f, 0.18f, 10), {0.86f, 0.42f, 0.62f, 1}, {0, 0.0f, 0});
-  solid(s, n + "Pomo", &at, prim::sphere(0.04f, 10, 8), {1.0f, 0.80f, 0.35f, 1}, {0, -0.1f, 0});
-  glow(s, n + "Gema", &at, prim::sphere(0.025f, 10, 8), {0.55f, 0.95f, 1.0f, 1}, {0, 0.1f, -0.035f});
-}
-
 qv::Light& swordLight(qv::Scene& s, qv::GameObject& at, const std::string& n, float range) {
   qv::GameObject& l = s.create(n + "Luz", &at);
   l.transform().setLocalPosition({0, 0.45f, 0});
@@ -220,15 +200,16 @@ qv::Light& swordLight(qv::Scene& s, qv::GameObject& at, const std::string& n, fl
 // glows; her trigger picks it up.
 void pickup(qv::Scene& s) {
   qv::GameObject& e = s.create(std::string(chanentrena::Obj::Pickup));
-  e.transform().setPosition({0, 0.35f, 2.6f});
+  e.transform().setPosition({0, 0.45f, 2.6f});
   e.transform().setEulerAngles({-90, 0, 0});
   e.add<qv::BoxCollider>(glm::vec3(0.5f, 0.5f, 1.0f), glm::vec3(0, 0, 0.3f)).setTrigger(true);
   e.add<rotaespada>();
-  qv::GameObject& model = s.create("EspadaModelo", &e);
-  model.transform().setLocalEulerAngles({90, 0, 0});
-  model.transform().setLocalPosition({0, 0, 0.1f});
-  swordModel(s, model, "Espada");
-  swordLight(s, model, "Espada", 2.5f);
+  qv::GameObject& modelo = s.create("EspadaModelo", &e);
+  modelo.transform().setLocalEulerAngles({90, 0, 0});
+  modelo.transform().setLocalPosition({0, 0, 0.1f});
+  modelo.transform().setLocalScale(glm::vec3(1.8f));
+  model(s, "espada", modelo);
+  swordLight(s, modelo, "Espada", 2.5f);
   glow(s, "EspadaBrillo", &e, prim::torus(0.35f, 0.02f, 32, 6), {0.6f, 0.9f, 1.0f, 1}, {0, 0, -0.3f}, {1, 1, 1})
       .transform().setLocalEulerAngles({90, 0, 0});
 }
@@ -238,9 +219,10 @@ void pickup(qv::Scene& s) {
 qv::GameObject& handSword(qv::Scene& s, qv::GameObject& her, Sounds& sounds) {
   qv::GameObject* hand = ui::findBelow(her, "SocketManoR");
   qv::GameObject& e = s.create("EspadaPlayer", hand ? hand : &her);
-  e.transform().setLocalEulerAngles({-80, 0, 0});
-  e.transform().setLocalScale(glm::vec3(0.8f));
-  swordModel(s, e, "EspadaPlayer");
+  // Held forward and a little up: the hand's rest frame is the body's, so +y turned 70 degrees about x.
+  e.transform().setLocalEulerAngles({70, 0, 0});
+  e.transform().setLocalScale(glm::vec3(1.1f));
+  model(s, "espada", e);
   swordLight(s, e, "EspadaPlayer", 2.0f);
   e.add<qv::Rigidbody>().setKinematic(true);
   e.add<qv::BoxCollider>(glm::vec3(0.16f, 0.66f, 0.16f), glm::vec3(0, 0.42f, 0)).setTrigger(true);
@@ -293,56 +275,20 @@ void zombieClips(qv::Animation& a) {
   a.setPlayAutomatically(true);
 }
 
-// A round, goofy zombie: a big pale-green head with odd googly eyes, a stitched grin and a sprout, arms held
-// straight out, a purple shirt and stubby legs.
-void zombieBody(qv::Scene& s, qv::GameObject& z) {
-  qv::GameObject& body = s.create("Cuerpo", &z);
-  body.transform().setLocalPosition({0, 0.55f, 0});
-  solid(s, "Tronco", &body, prim::capsule(0.3f, 0.75f, 16, 6), kZombieShirt, {0, 0.12f, 0});
-  solid(s, "Parche", &body, prim::box({0.14f, 0.14f, 0.02f}), {0.98f, 0.84f, 0.45f, 1}, {0.12f, 0.05f, 0.29f}, {0, 0, 12});
-  qv::GameObject& head = s.create("Cabeza", &body);
-  head.transform().setLocalPosition({0, 0.68f, 0.02f});
-  solid(s, "Craneo", &head, prim::sphere(0.33f, 20, 14), kZombieSkin, {0, 0, 0}, {}, {1.05f, 0.95f, 1.0f});
-  solid(s, "OjoL", &head, prim::sphere(0.11f, 14, 10), {1, 1, 1, 1}, {-0.12f, 0.05f, 0.26f});
-  solid(s, "OjoR", &head, prim::sphere(0.075f, 14, 10), {1, 1, 1, 1}, {0.13f, 0.08f, 0.28f});
-  solid(s, "PupilaL", &head, prim::sphere(0.045f, 10, 8), {0.1f, 0.1f, 0.16f, 1}, {-0.1f, 0.03f, 0.36f});
-  solid(s, "PupilaR", &head, prim::sphere(0.035f, 10, 8), {0.1f, 0.1f, 0.16f, 1}, {0.15f, 0.1f, 0.35f});
-  solid(s, "Boca", &head, prim::torus(0.1f, 0.018f, 18, 6), {0.25f, 0.35f, 0.25f, 1}, {0, -0.12f, 0.29f}, {80, 0, 0},
-        {1, 1, 0.45f});
-  for (int k = 0; k < 3; ++k)
-    solid(s, "Punto" + std::to_string(k), &head, prim::box({0.012f, 0.05f, 0.01f}), {0.25f, 0.35f, 0.25f, 1},
-          {-0.06f + 0.06f * k, -0.15f, 0.3f});
-  solid(s, "Mejilla", &head, prim::sphere(0.05f, 10, 6), {1.0f, 0.62f, 0.66f, 1}, {0.22f, -0.06f, 0.22f}, {}, {1, 0.6f, 0.4f});
-  solid(s, "Brote", &head, prim::cylinder(0.012f, 0.14f, 6), {0.35f, 0.65f, 0.3f, 1}, {0.04f, 0.36f, 0});
-  solid(s, "Hoja", &head, prim::sphere(0.05f, 10, 6), {0.45f, 0.8f, 0.35f, 1}, {0.08f, 0.43f, 0}, {0, 0, -30}, {1.4f, 0.5f, 0.8f});
-  for (int side = -1; side <= 1; side += 2) {
-    std::string n = side < 0 ? "BrazoL" : "BrazoR";
-    qv::GameObject& arm = s.create(n, &body);
-    arm.transform().setLocalPosition({0.3f * static_cast<float>(-side), 0.3f, 0.05f});
-    solid(s, n + "Manga", &arm, prim::cylinder(0.1f, 0.2f, 12), kZombieShirt, {0, 0, 0.08f}, {90, 0, 0});
-    solid(s, n + "Piel", &arm, prim::cylinder(0.07f, 0.4f, 12), kZombieSkin, {0, 0, 0.3f}, {90, 0, 0});
-    qv::GameObject& hand = solid(s, n + "Mano", &arm, prim::sphere(0.09f, 12, 8), kZombieSkin, {0, 0, 0.52f});
-    if (side > 0) {
-      hand.setTag(std::string(MueveZombie::kArmaTag));
-      hand.add<qv::SphereCollider>(0.2f).setTrigger(true);
-    }
-  }
-  for (int side = -1; side <= 1; side += 2) {
-    std::string n = side < 0 ? "PiernaL" : "PiernaR";
-    qv::GameObject& leg = s.create(n, &z);
-    leg.transform().setLocalPosition({0.14f * static_cast<float>(-side), 0.42f, 0});
-    solid(s, n + "Pantalon", &leg, prim::cylinder(0.11f, 0.34f, 12), kZombiePants, {0, -0.17f, 0});
-    solid(s, n + "Pie", &leg, prim::sphere(0.11f, 12, 8), kZombieSkin, {0, -0.36f, 0.05f}, {}, {1, 0.6f, 1.4f});
-  }
-}
-
 }  // namespace
 
 qv::GameObject* makeZombie(qv::Scene& s) {
   Sounds& sounds = s.engine().service<Sounds>();
   qv::GameObject& z = s.create("Zombie");
   z.setTag(std::string(armaplayer::Obj::EnemyTag));
-  zombieBody(s, z);
+  model(s, "zombie", z);
+  // Its right mitten is its weapon: a trigger the heroine's sensor meets when a swing reaches her.
+  if (qv::GameObject* hand = ui::findBelow(z, "BrazoRMano")) {
+    qv::GameObject& w = s.create("Arma", hand);
+    w.transform().setLocalPosition({0, 0, 0.52f});
+    w.setTag(std::string(MueveZombie::kArmaTag));
+    w.add<qv::SphereCollider>(0.2f).setTrigger(true);
+  }
   auto& body = z.add<qv::Rigidbody>(20.0f);
   body.setFreezeRotation(true);
   body.setDrag(1.0f);
@@ -422,7 +368,7 @@ Controls controls(qv::Scene& s, chanentrena& ctl, MueveHeroina& mover) {
   qv::GameObject& pad = ui::pinned(s, "Palanca", mandos, {0, 0}, {24, 24}, {150, 150});
   pad.add<qv::UiImage>(std::string(SwordArt::kPalanca), glm::vec4(1.0f));
   qv::GameObject& knob = ui::element(s, "PalancaPomo", pad, {0.5f, 0.5f}, {0, 0}, {64, 64});
-  knob.add<qv::UiImage>("", glm::vec4(1.0f, 1.0f, 1.0f, 0.8f)).raycastTarget = false;
+  knob.add<qv::UiImage>(std::string(SwordArt::kPomo), glm::vec4(1.0f)).raycastTarget = false;
   auto& stick = pad.add<Joystick>();
   stick.Pomo = qv::Ref<qv::UiRect>(knob.get<qv::UiRect>());
   qv::Ref<chanentrena> ref(&ctl);

@@ -42,6 +42,7 @@ const qv::MessageTable& chanentrena::messages() const {
 void chanentrena::Ataca1() {
   if (!Jugando || EsFinal()) return;  // no swings on the start card or the end screen
   time_atack = time().time;
+  filo(true);
   if (anim && !animations.empty() && animations.front()) anim->crossFade(animations.front()->name(), 0.0f);
 }
 
@@ -92,6 +93,7 @@ void chanentrena::awake() {
 }
 
 void chanentrena::start() {
+  filo(false);
   float dpi = engine().input().dpi();
   scrfactor = scaleForDpi(dpi);
   log("Res: " + std::to_string(static_cast<int>(dpi)));
@@ -114,7 +116,10 @@ void chanentrena::update() {
 }
 
 void chanentrena::fixedUpdate() {
-  if (time_atack > 0.0 && time().time - time_atack > kAtaqueDura) time_atack = 0.0;
+  if (time_atack > 0.0 && time().time - time_atack > kAtaqueDura) {
+    time_atack = 0.0;
+    filo(false);
+  }
   if (Regresivo == 0) {
     pagar();
     return;
@@ -123,6 +128,13 @@ void chanentrena::fixedUpdate() {
 }
 
 // [SECTION] her trigger
+
+// The sword's trigger is live only while she swings, so that every swing touches afresh whatever it reaches,
+// even a zombie the sword was already resting against.
+void chanentrena::filo(bool live) {
+  if (qv::GameObject* sword = EspadaPlayer.get())
+    if (auto* edge = sword->get<qv::Collider>()) edge->setEnabled(live);
+}
 
 void chanentrena::onTriggerEnter(qv::Collider& other) {
   qv::GameObject& o = other.gameObject();
@@ -144,6 +156,7 @@ void chanentrena::cogeEspada(qv::GameObject& pickup) {
   if (auto* src = gameObject().get<qv::AudioSource>(); src && CogeEspada) src->playOneShot(CogeEspada);
   gameObject().scene().destroy(pickup, 0.2);
   if (sword) sword->setActive(true);
+  filo(Atacando());
 }
 
 void chanentrena::golpeRecibido() {
@@ -206,7 +219,8 @@ void chanentrena::onGui() {
     // The last ten seconds turn the clock red.
     qv::GuiStyle clock = Marcador.label;
     if (Jugando && shown <= 10) clock.normal.textColor = {1.0f, 0.35f, 0.35f, 1.0f};
-    gui->label({px(5 * s), px(5 * s), px(50 * s), px(32 * s)}, std::to_string(shown), clock);
+    // Wider than 50 s: three figures at 30 s do not fit in it.
+    gui->label({px(5 * s), px(5 * s), px(kRelojAncho * s), px(32 * s)}, std::to_string(shown), clock);
   } else {
     Marcador.label.fontSize = whole(100 * s);
     gui->label({0, px(H / 2 - 60 * s), W, px(120 * s)}, std::to_string(Puntos));

@@ -46,6 +46,7 @@ class chanentrena : public qv::Behaviour {
   static constexpr float kAtaqueDura = 0.3f;  // an attack hits for this long
   static constexpr float kProteccion = 10.0f;  // Recibe after a hit; falls by 4 a second
   static constexpr int kDolorMax = 10;
+  static constexpr float kRelojAncho = 90.0f;  // the countdown's width in HUD units
   static constexpr std::string_view kFlashStyle = "flash";  // the skin's style of the hit flash
 
   qv::Animator* anim = nullptr;
@@ -98,6 +99,7 @@ class chanentrena : public qv::Behaviour {
   void pagar();
   void golpeRecibido();
   void cogeEspada(qv::GameObject& pickup);
+  void filo(bool live);
 };
 
 }  // namespace game

@@ -69,11 +69,20 @@ qv::Image palanca() {
   return c.image();
 }
 
+qv::Image pomo() {
+  Canvas c(64, 64);
+  c.circle({32, 32}, 30, {1.0f, 1.0f, 1.0f, 0.9f}, 1.5f);
+  c.circle({32, 32}, 24, {0.86f, 0.80f, 1.0f, 0.9f}, 1.5f);
+  c.circle({26, 38}, 7, {1.0f, 1.0f, 1.0f, 0.8f}, 3.0f);
+  return c.image();
+}
+
 std::optional<qv::Image> paintArt(std::string_view name) {
   if (name == SwordArt::kBarra) return barra();
   if (name == SwordArt::kCielo) return cielo();
   if (name == SwordArt::kLuna) return luna();
   if (name == SwordArt::kPalanca) return palanca();
+  if (name == SwordArt::kPomo) return pomo();
   return std::nullopt;
 }
 

@@ -16,7 +16,8 @@ struct SwordArt {
   static constexpr std::string_view kCielo = "sword_cielo";  // the night sky: deep blue to violet, with stars
   static constexpr std::string_view kLuna = "sword_luna";    // the full moon with a soft halo
   static constexpr std::string_view kPalanca = "sword_palanca";  // the on-screen stick's pad
-  static constexpr std::array<std::string_view, 4> kNames = {kBarra, kCielo, kLuna, kPalanca};
+  static constexpr std::string_view kPomo = "sword_pomo";        // the stick's knob
+  static constexpr std::array<std::string_view, 5> kNames = {kBarra, kCielo, kLuna, kPalanca, kPomo};
 };
 
 struct SwordSounds {

@@ -188,6 +188,31 @@ TEST_F(SwordGame, TheSwordHurtsOnlyRightAfterAnAttackAndTheFifthHitKills) {
   EXPECT_TRUE(z.isDestroyed() || world.w.engine.scene()->findIncludingInactive("Zombie") != &z);
 }
 
+// Through the physics: the sword in her hand touches a zombie in front of her only when she swings.
+TEST_F(SwordGame, ASwingOfTheSwordInHerHandHitsTheZombieInFrontOfHer) {
+  play();
+  world.obj("EspadaPlayer").setActive(true);
+  qv::GameObject& z = *makeZombie(*world.w.engine.scene());
+  const glm::vec3 inFront = world.obj(chanentrena::Obj::Heroine).transform().position() + glm::vec3(0.1f, 0, 0.75f);
+  z.transform().setPosition(inFront);
+  auto& zombie = *z.get<MueveZombie>();
+  world.run(0.5);
+  EXPECT_EQ(zombie.currentHealth, 100);
+  her().Ataca1();
+  world.run(0.2);
+  EXPECT_EQ(zombie.currentHealth, 80);
+  EXPECT_EQ(her().Puntos, 1);
+  EXPECT_GT(glm::distance(z.transform().position(), inFront), 0.1f);  // pushed away
+  z.transform().setPosition(inFront);
+  world.run(0.5);  // the swing is over: resting against it does nothing more
+  EXPECT_EQ(zombie.currentHealth, 80);
+  z.transform().setPosition(inFront);
+  world.step();
+  her().Ataca1();
+  world.run(0.2);
+  EXPECT_EQ(zombie.currentHealth, 60);
+}
+
 // The whole road through the physics: she walks onto the sword and picks it up, the zombies come to her and
 // their swings reach her trigger.
 TEST_F(SwordGame, SheWalksOntoTheSwordAndTheZombiesReachHer) {
