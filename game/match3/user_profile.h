@@ -53,6 +53,12 @@ struct SpinWheelReward {
   float probability = 1;
 };
 
+// A praise shown after a swap that set off three or more matches: `text` is a localisation key.
+struct ComboFeedbackEntry {
+  std::string text;
+  std::string audioClipName;
+};
+
 struct ProjectParameters {
   bool square_combination = true;
   float chip_acceleration = 20;
@@ -65,6 +71,7 @@ struct ProjectParameters {
   float music_volume_max = 0.4f;
   std::string ios_AppID;
   std::vector<SpinWheelReward> spinWheelRewards;
+  std::vector<ComboFeedbackEntry> feedbacks;
 };
 
 class UserProfile {

@@ -6,6 +6,7 @@
 //
 // [SECTION] look
 // [SECTION] boosters
+// [SECTION] score
 // [SECTION] pages
 // [SECTION] the scene
 #include "game/scenes/conectatres_scene.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/ui_dropdown.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_text.h"
 #include "game/assets/textures.h"
 #include "game/match3/boosters.h"
@@ -206,7 +208,7 @@ void storePage(qv::Scene& s, qv::GameObject& pages, m3::Pages& kit) {
     element(s, "Icon", row, {0.0f, 0.5f}, {34, 0}, {46, 46}).add<qv::UiImage>(picture).raycastTarget = false;
     auto& name = ui::label(s, "Name", row, {0.0f, 0.5f}, {150, 12}, {160, 24}, "", 17, theme::kPlum);
     name.alignment = qv::TextAnchor::MiddleLeft;
-    auto& about = ui::label(s, "Description", row, {0.0f, 0.5f}, {220, -12}, {300, 30}, "", 11, theme::kInkSoft, false);
+    auto& about = ui::label(s, "Description", row, {0.0f, 0.5f}, {200, -12}, {260, 30}, "", 11, theme::kInkSoft, false);
     about.alignment = qv::TextAnchor::MiddleLeft;
     ui::label(s, "Held", row, {1.0f, 0.5f}, {-200, 0}, {50, 30}, "", 18, theme::kPink);
     ui::button(s, std::string("Buy ") + id, row, {1.0f, 0.5f}, {-90, 0}, {150, 40}, " ", theme::kMintDeep, 15, {});
@@ -241,6 +243,30 @@ void boosterBag(qv::Scene& s, qv::GameObject& p, m3::Pages& kit) {
     locker.unlockFrom = 5;
     locker.lockedIcon = m3::boosterArt::kLocked;
     x += 140;
+  }
+}
+
+// [SECTION] score
+
+// The score bar under the score: the bar fills toward the third star, and the three stars above it light
+// as the filling passes their scores.
+void scoreBar(qv::Scene& s, qv::GameObject& p, glm::vec2 pos) {
+  qv::GameObject& bar = element(s, "ScoreBar", p, {0.0f, 0.5f}, pos, {180, 14});
+  auto& slider = bar.add<qv::UiSlider>();
+  slider.interactable = false;
+  slider.trackColour = glm::vec4(0.33f, 0.17f, 0.30f, 0.15f);
+  slider.fillColour = theme::kGold;
+  slider.handleColour = glm::vec4(0.0f);
+  bar.add<ScoreBar>().slider = &slider;
+  for (int i = 0; i < 3; ++i) {
+    qv::GameObject& star = element(s, "ScoreStar " + std::to_string(i + 1), p, {0.0f, 0.5f},
+                                   pos + glm::vec2(-40.0f + i * 40, 22), {28, 28});
+    auto& st = star.add<ScoreStar>();
+    st.image = &star.add<qv::UiImage>(m3::boosterArt::kStarEmpty);
+    st.image->raycastTarget = false;
+    st.starType = static_cast<StarKind>(i);
+    st.emptyStar = m3::boosterArt::kStarEmpty;
+    st.fullStar = m3::boosterArt::kStarFull;
   }
 }
 
@@ -302,9 +328,21 @@ void popup(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   qv::GameObject& p = page(s, pages, "LevelSelectedPopup");
   ui::rounded(s, "Panel", p, {0.5f, 0.5f}, {0, 0}, {440, 380}, theme::kCard);
   dina(s, "PopupLevel", p, {0.5f, 0.5f}, {0, 152}, {400, 40}, "popup_level", {{"n", "CurrentLevel"}}, 32);
-  dina(s, "PopupTarget", p, {0.5f, 0.5f}, {0, 112}, {400, 30}, "popup_goal", {{"t", "TargetModeName"}}, 22);
-  dina(s, "PopupBest", p, {0.5f, 0.5f}, {0, 78}, {400, 30}, "popup_best", {{"b", "BestScore"}}, 18);
-  dina(s, "PopupLives", p, {0.5f, 0.5f}, {0, 50}, {400, 30}, "popup_lives", {{"l", "LifesCount"}}, 18);
+  auto& target = ui::label(s, "PopupTarget", p, {0.5f, 0.5f}, {0, 108}, {400, 44}, "", 17, theme::kPlum);
+  target.gameObject().add<TargetDescriptionDisplay>().text = &target;
+  // The stars of the best score so far.
+  for (int i = 0; i < 3; ++i) {
+    qv::GameObject& star = element(s, "BestStar " + std::to_string(i + 1), p, {0.5f, 0.5f}, {-150.0f + i * 34, 66}, {30, 30});
+    auto& st = star.add<ScoreStar>();
+    st.image = &star.add<qv::UiImage>(m3::boosterArt::kStarEmpty);
+    st.image->raycastTarget = false;
+    st.starType = static_cast<StarKind>(i);
+    st.fromCurrentScore = false;
+    st.emptyStar = m3::boosterArt::kStarEmpty;
+    st.fullStar = m3::boosterArt::kStarFull;
+  }
+  dina(s, "PopupBest", p, {0.5f, 0.5f}, {30, 66}, {260, 30}, "popup_best", {{"b", "BestScore"}}, 18);
+  dina(s, "PopupLives", p, {0.5f, 0.5f}, {0, 36}, {400, 30}, "popup_lives", {{"l", "LifesCount"}}, 18);
   boosterBag(s, p, *session.pages.get());
   qv::GameObject& play = button(s, "StarLevelButton", p, {80, -130}, {150, 56}, "button_play", theme::kMintDeep, [&e = s.engine()] {
     if (auto* o = e.find("StarLevelButton"))
@@ -406,14 +444,13 @@ Field field(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   session.limitTitle = qv::Ref<qv::UiText>(&text(s, "LimitTitle", p, {0.0f, 0.5f}, {130, 132}, {200, 24}, "hud_moves", 18));
   session.movesLabel = qv::ObjectRef(&live(s, "MovesLabel", p, {0.0f, 0.5f}, {130, 100}, {200, 40}, "{m}", {{"m", "CurrentMoves"}}, 34, theme::kPink).gameObject());
   session.timeLabel = qv::ObjectRef(&live(s, "TimeLabel", p, {0.0f, 0.5f}, {130, 100}, {200, 40}, "{t}", {{"t", "CurrentTime"}}, 34, theme::kPink).gameObject());
-  text(s, "ScoreTitle", p, {0.0f, 0.5f}, {130, 52}, {200, 24}, "hud_score", 18);
-  live(s, "ScoreLabel", p, {0.0f, 0.5f}, {130, 22}, {200, 36}, "{s}", {{"s", "CurrentScore"}}, 28, theme::kLilacDeep);
-  live(s, "StarsLabel", p, {0.0f, 0.5f}, {130, -10}, {210, 24}, "\u2605 {a}  {b}  {c}",
-       {{"a", "FirstStarScore"}, {"b", "SecondStarScore"}, {"c", "ThirdStarScore"}}, 12);
-  session.starTexts.push_back(qv::Ref<qv::UiText>(
-      &ui::label(s, "EstrellasNivel", p, {0.0f, 0.5f}, {130, -34}, {200, 26}, "", 22, theme::kGold)));
-  live(s, "TargetTitle", p, {0.0f, 0.5f}, {130, -66}, {200, 24}, "{t}", {{"t", "TargetModeName"}}, 18);
-  session.targetLabel = qv::Ref<DinaLabel>(&live(s, "TargetLabel", p, {0.0f, 0.5f}, {130, -98}, {200, 36}, "", {}, 24, theme::kMintDeep));
+  text(s, "ScoreTitle", p, {0.0f, 0.5f}, {130, 56}, {200, 24}, "hud_score", 18);
+  ui::label(s, "ScoreLabel", p, {0.0f, 0.5f}, {130, 28}, {200, 34}, "0", 28, theme::kLilacDeep)
+      .gameObject()
+      .add<ScoreCounter>();
+  scoreBar(s, p, {130, -16});
+  live(s, "TargetTitle", p, {0.0f, 0.5f}, {130, -64}, {200, 24}, "{t}", {{"t", "TargetModeName"}}, 18);
+  session.targetLabel = qv::Ref<DinaLabel>(&live(s, "TargetLabel", p, {0.0f, 0.5f}, {130, -94}, {200, 36}, "", {}, 24, theme::kMintDeep));
   button(s, "BtnMapa", p, {-270, -200}, {120, 36}, "button_map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
   boosterButton(s, p, BoosterIds::kSpoon, m3::boosterArt::kSpoon, {95, -148}, "BoosterCut");
   boosterButton(s, p, BoosterIds::kFinger, m3::boosterArt::kFinger, {165, -148}, "BoosterFinger");
@@ -422,6 +459,10 @@ Field field(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   auto& back = boardObj.add<qv::UiImage>("", glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
   back.frame = "rounded";
   auto& board = boardObj.add<m3::BoardView>();
+  // The praise over the board after a big cascade.
+  qv::GameObject& combo = element(s, "ComboFeedback", p, {0.5f, 0.5f}, {120, 20}, {420, 80});
+  auto& comboText = ui::label(s, "ComboText", combo, {0.5f, 0.5f}, {0, 0}, {420, 80}, "", 46, theme::kPink);
+  combo.add<ComboFeedback>().text = &comboText;
   return {&board};
 }
 
@@ -482,6 +523,7 @@ void buildConectatres(qv::Scene& s) {
   keeper.pages = qv::Ref<m3::Pages>(&pages);
   keeper.firstStartInventory = "spoon:3;finger:2;bombs:1;ladybird:1;gems:300";
   registerBoosterContent(e);
+  shared.parameters.feedbacks = {{"combo_1", "Combo"}, {"combo_2", "Combo"}, {"combo_3", "Combo"}, {"combo_4", "Combo"}};
 
   qv::GameObject& popupsObj = s.create("ServiceAssistant");
   auto& popups = popupsObj.add<ServiceAssistant>();

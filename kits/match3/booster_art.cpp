@@ -22,6 +22,13 @@ float capsule(float u, float v, float ax, float ay, float bx, float by, float r)
   float h = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
   return std::hypot(px - dx * h, py - dy * h) - r;
 }
+float star(float u, float v, float r, float inner) {
+  float a = std::atan2(u, v);
+  float sector = 2 * 3.14159265f / 5;
+  float t = std::fmod(a + 4 * 3.14159265f, sector) / sector;
+  float edge = std::abs(t - 0.5f) * 2;
+  return std::hypot(u, v) - (inner + (r - inner) * edge * edge);
+}
 float box(float u, float v, float cx, float cy, float hx, float hy, float r) {
   float qx = std::abs(u - cx) - hx + r, qy = std::abs(v - cy) - hy + r;
   return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
@@ -53,7 +60,9 @@ void shape(qv::Image& img, const Sdf& f, qv::Color body, float rim = 0.07f) {
 
 }  // namespace
 
-bool isArt(std::string_view name) { return name == kSpoon || name == kFinger || name == kLocked; }
+bool isArt(std::string_view name) {
+  return name == kSpoon || name == kFinger || name == kLocked || name == kStarFull || name == kStarEmpty;
+}
 
 qv::Image paint(std::string_view name) {
   qv::Image img(kSize, kSize);
@@ -84,6 +93,11 @@ qv::Image paint(std::string_view name) {
     shape(img, [](float u, float v) { return box(u, v, 0, -0.32f, 0.52f, 0.4f, 0.1f); }, {0.95f, 0.75f, 0.3f, 1.0f});
     shape(img, [](float u, float v) { return std::min(circle(u, v, 0, -0.24f, 0.1f), box(u, v, 0, -0.42f, 0.04f, 0.14f, 0.02f)); },
           {0.35f, 0.25f, 0.2f, 1.0f}, 0.0f);
+  } else if (name == kStarFull) {
+    shape(img, [](float u, float v) { return star(u, v + 0.04f, 0.95f, 0.5f); }, {1.0f, 0.80f, 0.25f, 1.0f}, 0.1f);
+    shape(img, [](float u, float v) { return circle(u, v, -0.18f, 0.3f, 0.12f); }, {1, 1, 1, 0.7f}, 0.0f);
+  } else if (name == kStarEmpty) {
+    shape(img, [](float u, float v) { return star(u, v + 0.04f, 0.95f, 0.5f); }, {0.86f, 0.80f, 0.88f, 1.0f}, 0.1f);
   } else {
     return qv::Image();
   }

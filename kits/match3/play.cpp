@@ -16,7 +16,7 @@ Play::Play(const LevelDesc& level, uint32_t seed, bool squareCombination)
 Play::Play(const Play& o)
     : ChipSource(), level_(o.level_), random_(o.random_), board_(std::make_unique<Board>(*o.board_)),
       state_(o.state_), movesLeft_(o.movesLeft_), timeLeft_(o.timeLeft_), dropsToCreate_(o.dropsToCreate_),
-      presentCells_(o.presentCells_), boosterEvents_(o.boosterEvents_) {
+      presentCells_(o.presentCells_), boosterEvents_(o.boosterEvents_), awardedStars_(o.awardedStars_) {
   // The copy's board points at the copy's level, random source and chip source.
   board_->setSource(this);
   board_->setRandom(random_);

@@ -4,6 +4,7 @@
 // met (a None target: when the limit runs out with the first star's score), lost when the limit runs out
 // first. Stars follow the score itself, so a level that ends early keeps what it earned.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -46,6 +47,10 @@ class Play : private ChipSource {
   std::array<int, kMaxColours> colourLeft() const;  // may go below 0 once a colour is done
   bool targetMet() const;
   int stars() const;  // 0..3 from the score
+  // The stars the HUD's score bar has awarded as it filled; it only rises. The result takes the larger of
+  // this and stars(), so a level that ends before the bar catches up keeps what its score earned.
+  int awardedStars() const { return awardedStars_; }
+  void awardStars(int n) { awardedStars_ = std::max(awardedStars_, n); }
 
   // A whole move: false (nothing spent) when the swap is not allowed or makes nothing.
   bool playMove(Coord a, Coord b);
@@ -74,6 +79,7 @@ class Play : private ChipSource {
   int dropsToCreate_ = 0;
   int presentCells_ = 0;
   int boosterEvents_ = 0;
+  int awardedStars_ = 0;
 };
 
 }  // namespace m3

@@ -30,9 +30,13 @@ qv::GameObject* below(qv::GameObject& root, std::string_view name) {
   return nullptr;
 }
 
+// Every text of the named object and below it: a button's caption and its shadow alike.
+void setAll(qv::GameObject& o, const std::string& text) {
+  if (auto* t = o.get<qv::UiText>()) t->text = text;
+  for (qv::Transform* c : o.transform().children()) setAll(c->gameObject(), text);
+}
 void setText(qv::GameObject& root, std::string_view name, const std::string& text) {
-  if (qv::GameObject* o = below(root, name))
-    if (auto* t = o->getInChildren<qv::UiText>(true)) t->text = text;
+  if (qv::GameObject* o = below(root, name)) setAll(*o, text);
 }
 
 }  // namespace
