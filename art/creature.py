@@ -245,7 +245,8 @@ eye_l = eye("OjoIzq", -1.0)
 
 def lid(name, at, side):
     b = q.Builder(2)
-    radii = (EYE[0] * 1.06, EYE[1] * 1.06, EYE[2] * 1.1)
+    # Deep enough to cover the iris, the pupil and the glints in front of the eye.
+    radii = (EYE[0] * 1.06, EYE[1] * 1.06, 0.1)
     q.sphere_grid(b, 0, lambda d: q.hadamard(d, radii), 18, 12, keep=lambda lon, lat: abs(lon) < 100.0)
     # A closed eye's lash line: a smile-shaped arc across the lid's lower half.
     path = []

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -108,6 +109,18 @@ MeshBuilder cushion() {
 
 std::array<qv::GameObject*, 5> buildRoomObjects(qv::Scene& s, qv::GameObject* parent) {
   const auto& n = RoomObjectNames::kObjects;
+  // Two little wall shelves at the back, one each side of the heroine: what stands on them shows at mid-height,
+  // above the buttons along the bottom of the screen and clear of the columns at the sides, at every window
+  // shape from 4:3 to 21:9.
+  auto shelfWood = toonMaterial("EstanteMadera", rgb(250, 238, 226));
+  using R = RoomObjectNames;
+  for (const auto& [name, x, y] : {std::tuple{R::kShelves[0], R::kLeftShelfX, R::kLeftShelfTop},
+                                   std::tuple{R::kShelves[1], R::kRightShelfX, R::kRightShelfTop}}) {
+    qv::GameObject& shelf = s.create(std::string(name), parent);
+    shelf.add<qv::MeshRenderer>(qv::primitives::box({0.5f, 0.035f, 0.2f}), shelfWood);
+    shelf.transform().setLocalPosition({x, y - 0.0175f, R::kShelfZ});
+  }
+  const float left = R::kLeftShelfTop, right = R::kRightShelfTop, z = R::kShelfZ;
   auto fur = toonMaterial("OsitoPelo", rgb(222, 170, 120));
   auto pads = toonMaterial("OsitoHocico", rgb(255, 236, 214));
   auto dark = unlitMaterial("OsitoOjos", rgb(60, 36, 40));
@@ -116,20 +129,22 @@ std::array<qv::GameObject*, 5> buildRoomObjects(qv::Scene& s, qv::GameObject* pa
   auto green = toonMaterial("MacetaHojas", rgb(110, 190, 110));
   auto petals = toonMaterial("MacetaPetalos", rgb(255, 255, 255));
   auto yolk = toonMaterial("MacetaCentro", rgb(255, 208, 80));
-  return {
-      &object(s, n[0], parent, teddy(), {fur, pads, dark, bow}, {0.8f, 0.0f, -1.15f}, 20.0f),
-      &object(s, n[1], parent, flowerPot(), {pot, green, petals, yolk}, {-1.05f, 0.0f, -1.25f}, -10.0f),
+  std::array<qv::GameObject*, 5> made = {
+      &object(s, n[0], parent, teddy(), {fur, pads, dark, bow}, {R::kLeftShelfX + 0.1f, left, z}, 20.0f),
+      &object(s, n[1], parent, flowerPot(), {pot, green, petals, yolk}, {R::kRightShelfX + 0.14f, right, z}, -10.0f),
       &object(s, n[2], parent, blocks(),
               {toonMaterial("CuboMenta", rgb(140, 214, 190)), toonMaterial("CuboLimon", rgb(255, 220, 110)),
                toonMaterial("CuboFresa", rgb(255, 150, 170))},
-              {0.45f, 0.0f, -0.95f}, 15.0f),
-      &object(s, n[3], parent, beachBall(0.09f),
+              {R::kLeftShelfX - 0.12f, left, z + 0.02f}, 15.0f),
+      &object(s, n[3], parent, beachBall(RoomObjectNames::kBallRadius),
               {toonMaterial("PelotaRosa", rgb(255, 140, 170)), toonMaterial("PelotaCielo", rgb(120, 190, 250)),
                toonMaterial("PelotaBlanca", rgb(255, 255, 255))},
-              {-0.55f, 0.0f, -0.7f}, 30.0f),
+              R::kBallAt, 30.0f),
       &object(s, n[4], parent, cushion(), {toonMaterial("CojinLila", rgb(196, 170, 240)), toonMaterial("CojinBoton", rgb(255, 240, 250))},
-              {1.35f, 0.0f, -1.15f}, 0.0f),
+              {0.85f, 0.0f, -1.2f}, 0.0f),
   };
+  for (int i : {0, 2}) made[i]->transform().setLocalScale(glm::vec3(R::kShelfToyScale));
+  return made;
 }
 
 }  // namespace game

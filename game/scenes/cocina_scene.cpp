@@ -27,6 +27,8 @@
 #include "game/care/objetoinfla.h"
 #include "game/ui/botonvibra.h"
 #include "game/room/face_update.h"
+#include "game/creature/bixoprincipal.h"
+#include "game/creature/creature_model.h"
 #include "game/scenes/care_props.h"
 #include "game/ui/ui_builders.h"
 
@@ -262,6 +264,9 @@ void buildCocina(qv::Scene& s) {
   noise.setMute(true);
   noise.setPlayOnAwake(true);
   tray(s);
+  // The creature watches from the counter's end at her left hand (+x, the screen's right), behind the tray.
+  bixoprincipal& pet = buildCareCreature(s, bixoprincipal::Obj::Kitchen, {0.95f, kTrayHeight - 0.02f, 0.72f}, 0.34f);
+  pet.transform().setEulerAngles({0.0f, 200.0f, 0.0f});  // facing the camera, a little toward her
   care::music(s, sounds.music(Music::Play));
 
   qv::GameObject& ctlObj = s.create(std::string(interfacecocina::Obj::Controller));

@@ -13,6 +13,7 @@
 #include "game/assets/mesh_builder.h"
 #include "engine/audio/audio_clip.h"
 #include "game/assets/palette.h"
+#include "game/assets/room_objects.h"
 #include "game/assets/sounds.h"
 #include "game/creature/bixoprincipal.h"
 #include "game/creature/creature_model.h"
@@ -24,14 +25,24 @@
 namespace game {
 namespace {
 
-constexpr glm::vec3 kCreatureAt{-0.5f, 0.0f, 0.18f};
-constexpr glm::vec3 kChestAt{-1.05f, 0.0f, -0.9f};  // in sight past the creature
+// The creature sits at the heroine's left (screen left), back far enough to stand whole above the advert banner,
+// between the corner buttons and her skirt at 4:3 and clear of the companions' spots at her right. The chest
+// stands on the wall shelf at her right, beside the flower pot.
+constexpr glm::vec3 kCreatureAt{0.71f, 0.0f, -0.9f};
+constexpr float kCreatureYaw = -20.0f;  // turned a little toward the middle of the room
+constexpr glm::vec3 kChestAt{RoomObjectNames::kRightShelfX - 0.1f, RoomObjectNames::kRightShelfTop,
+                             RoomObjectNames::kShelfZ + 0.02f};
+constexpr float kChestScale = 0.7f;
+// The bath button's middle from the screen's bottom-right corner: left of the right-hand column of buttons (142
+// wide from the edge), its value and level above it so that the group is no wider than its ring.
+constexpr glm::vec2 kBathAt{-215.0f, 62.0f};
 
 // A little toy chest: "Baul" (its collider) with the lid "Tapa" hinged at the back.
 qv::GameObject& chest(qv::Scene& s) {
   qv::GameObject& baul = s.create(std::string(bixoprincipal::Obj::Baul));
   baul.transform().setPosition(kChestAt);
-  baul.transform().setEulerAngles({0, 25, 0});
+  baul.transform().setEulerAngles({0, -15, 0});
+  baul.transform().setLocalScale(glm::vec3(kChestScale));
   baul.add<qv::BoxCollider>(glm::vec3(0.42f, 0.3f, 0.3f), glm::vec3(0, 0.15f, 0));
   auto wood = toonMaterial("BaulMadera", rgb(214, 150, 110));
   auto trim = toonMaterial("BaulBorde", rgb(250, 214, 120));
@@ -56,7 +67,7 @@ qv::GameObject& chest(qv::Scene& s) {
 
 void addRoomCreature(qv::Scene& s) {
   bixoprincipal& c = buildCareCreature(s, bixoprincipal::Obj::Room, kCreatureAt, 0.42f);
-  c.transform().setEulerAngles({0, 20, 0});
+  c.transform().setEulerAngles({0, kCreatureYaw, 0});
   c.BotonesCompartidos = false;  // mood, food and sleep on the room's buttons are the heroine's
   c.Tapa = qv::ObjectRef(&chest(s));
   qv::Ref<bixoprincipal> ref(&c);
@@ -66,21 +77,36 @@ void addRoomCreature(qv::Scene& s) {
   const UiTheme& theme = Palette::ui();
   qv::GameObject* banyo = &ui::statusButton(s, *canvas, std::string(bixoprincipal::Obj::BtnBanyo), "Bath", -370,
                                             theme::kSky, s.engine().service<Sounds>().chime());
-  // The bath button sits low in the middle, below the creature's corner of the room, clear of the heroine's
-  // column of needs and her face and talk buttons.
+  // The bath button sits low on the right, beside the column of room buttons, with its value and level stacked
+  // above it: the bottom middle is the heroine's, the bottom left her face and talk buttons and the creature.
   for (const char* name : {"BtnBanyo", "AroBanyo"})
     if (qv::GameObject* o = ui::findBelow(*canvas, name))
       if (auto* r = o->get<qv::UiRect>()) {
-        r->anchorMin = r->anchorMax = {0.5f, 0.0f};
-        r->anchoredPosition = {-150.0f, 56.0f};
+        r->anchorMin = r->anchorMax = {1.0f, 0.0f};
+        r->anchoredPosition = kBathAt;
       }
+  if (banyo) {
+    auto above = [banyo](const char* name, float y) {
+      if (qv::GameObject* o = ui::findBelow(*banyo, name))
+        if (auto* r = o->get<qv::UiRect>()) {
+          r->anchorMin = r->anchorMax = {0.5f, 1.0f};
+          r->anchoredPosition = {0.0f, y};
+        }
+    };
+    above("BarraBanyo", 17.0f);
+    above("Info", 47.0f);
+    if (qv::GameObject* info = ui::findBelow(*banyo, "Info"))
+      if (auto* t = info->get<qv::UiText>()) t->alignment = qv::TextAnchor::MiddleCenter;
+  }
   qv::UiImage& age = ui::rounded(s, "DiasVidaPanel", *canvas, {0, 1}, {262, -30}, {110, 40}, {1, 1, 1, 0.88f});
   age.raycastTarget = false;
   c.DiasVidaInfo = qv::Ref<qv::UiText>(&ui::label(s, "DiasVidaInfo", age.gameObject(), {0.5f, 0.5f}, {0, 0},
                                                   {116, 32}, "Day 0", 19, theme.text));
 
   // The care buttons, shown and hidden with a press on the bath button.
-  qv::GameObject& care = ui::rounded(s, "CuidadosVis", *canvas, {0.5f, 0}, {-90, 134}, {300, 66}, theme.panel).gameObject();
+  // Above the bath button, reaching left over the room.
+  qv::GameObject& care = ui::rounded(s, "CuidadosVis", *canvas, {1, 0}, {kBathAt.x - 85.0f, kBathAt.y + 150.0f}, {300, 66},
+                                     theme.panel).gameObject();
   using Handler = void (bixoprincipal::*)();
   struct Entry {
     const char* name;

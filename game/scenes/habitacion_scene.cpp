@@ -20,6 +20,8 @@
 #include "game/assets/palette.h"
 #include "game/assets/sounds.h"
 #include "game/care/interface_habitacion.h"
+#include "game/creature/bixoprincipal.h"
+#include "game/creature/creature_model.h"
 #include "game/scenes/care_props.h"
 #include "game/scenes/companions.h"
 #include "game/ui/ui_builders.h"
@@ -153,6 +155,9 @@ void buildHabitacion(qv::Scene& s) {
   qv::GameObject& corner = s.create("PosDragon2");
   corner.transform().setPosition({1.2f, 0.0f, 0.4f});
   qv::GameObject& dragon = addDragonCompanion(s, {0.95f, 0.0f, -0.45f}, 18.0f, &corner);
+  // The creature asleep on the quilt at the foot of the bed, turned to the camera.
+  bixoprincipal& pet = buildCareCreature(s, bixoprincipal::Obj::Bedroom, {0.2f, kBedTop + 0.3f, 0.22f}, 0.32f);
+  pet.transform().setEulerAngles({0.0f, 40.0f, 0.0f});
   care::music(s, care_sounds::lullaby(sounds));
 
   qv::GameObject& ctlObj = s.create(std::string(InterfaceHabitacion::Obj::Controller));

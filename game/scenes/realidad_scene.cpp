@@ -33,6 +33,8 @@
 #include "game/camera/screen_capture.h"
 #include "game/camera/share_screen_shot.h"
 #include "game/camera/transparente.h"
+#include "game/creature/bixoprincipal.h"
+#include "game/creature/creature_model.h"
 #include "game/state/menuini.h"
 #include "game/ui/theme.h"
 #include "game/ui/ui_builders.h"
@@ -172,7 +174,10 @@ void buildRealidad(qv::Scene& s) {
   cameraAndLight(s);
   qv::GameObject& planeObj = plane(s);
   transparente& plano = planeObj.add<transparente>();
-  // The creature's camera-view variant "criaturarealidad" stands here, in front of the plane, once it is built.
+  // The creature's camera-view variant in front of the picture, low on the right, clear of the buttons: as if it
+  // stood in the player's own room. It turns to the finger and keeps looking where it was last touched.
+  bixoprincipal& pet = buildCareCreature(s, bixoprincipal::Obj::Camera, {-0.82f, 0.35f, 1.5f}, 0.5f);
+  pet.transform().setEulerAngles({0.0f, 28.0f, 0.0f});  // facing the camera
 
   qv::GameObject& ctlObj = s.create(std::string(interfacerealidad::Obj::Controller));
   ctlObj.add<qv::AudioSource>();

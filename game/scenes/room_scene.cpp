@@ -18,6 +18,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -34,6 +35,7 @@
 #include "game/assets/heart_particles.h"
 #include "game/assets/heroine_model.h"
 #include "game/assets/palette.h"
+#include "game/assets/room_objects.h"
 #include "game/assets/sounds.h"
 #include "game/ui/animated_panel.h"
 #include "game/ui/botonvibra.h"
@@ -41,6 +43,7 @@
 #include "game/room/interface.h"
 #include "game/room/interface_estilo.h"
 #include "game/room/micro_control.h"
+#include "game/room/pelota.h"
 #include "game/ui/pointer_listener.h"
 #include "game/scenes/creature_room.h"
 #include "game/scenes/companions.h"
@@ -114,10 +117,29 @@ void room(qv::Scene& s) {
 // The companion figure, shown by the styling once placed; a tap on it tosses it up.
 void companion(qv::Scene& s) {
   qv::GameObject& t = buildTotoro(s, CompanionOptions{.rigidbody = true});
-  t.transform().setPosition({0.62f, 0.0f, 0.35f});
+  t.transform().setPosition({1.1f, 0.0f, -1.3f});  // in the back corner at her left, behind the creature
   t.get<qv::Rigidbody>()->setFreezeRotation(true);
   makeToy(t);
   t.setActive(false);
+}
+
+// The heroine's right foot "Pie" (a kinematic trigger on her shoe) and the room's ball, which it kicks away. The
+// ball knocks on what it lands on and comes back to its place if a kick sends it out of the room.
+void footAndBall(qv::Scene& s, qv::GameObject& her) {
+  if (qv::Transform* shoe = her.transform().find("Hips/LegR/KneeR/ShoeR")) {
+    qv::GameObject& foot = s.create(std::string(pelota::Obj::Foot), &shoe->gameObject());
+    foot.transform().setLocalPosition({0.0f, -0.21f, 0.03f});  // the shoe hangs from her knee
+    foot.add<qv::SphereCollider>(0.05f).setTrigger(true);
+    foot.add<qv::Rigidbody>(1.0f).setKinematic(true);
+  }
+  qv::GameObject* ball = s.findIncludingInactive(RoomObjectNames::kObjects[3]);
+  if (!ball) return;
+  ball->add<qv::SphereCollider>(RoomObjectNames::kBallRadius, glm::vec3(0.0f, RoomObjectNames::kBallRadius, 0.0f));
+  auto& body = ball->add<qv::Rigidbody>(1.0f);
+  body.setDrag(0.6f);
+  body.setAngularDrag(0.6f);
+  ball->add<pelota>();
+  makeToy(*ball);
 }
 
 // Plays from the start, silent: the styling unmutes it when the stored music setting is on.
@@ -267,6 +289,7 @@ void buildActionCheck(qv::Scene& s) {
   addStylingControls(s);
   paintShopPictures(s, ctlObj);
   addRoomCreature(s);
+  footAndBall(s, her);
 }
 
 }  // namespace game

@@ -113,13 +113,14 @@ RoomSet ordinaryRoom(qv::Scene& s) {
 }
 
 // The dragon and the kitten, hidden until placed, at her right hand (world -x: the camera looks back along -z),
-// across from the totoro the room already has at her left. The dragon now and then wanders to the back corner.
+// across from the creature and the totoro at her left. The dragon now and then wanders further back; both its
+// spots stand clear of the creature on the screen.
 void companions(qv::Scene& s) {
   qv::GameObject& corner = s.create("PosDragon2");
-  corner.transform().setPosition({-1.15f, 0.0f, -0.2f});
-  addDragonCompanion(s, {-0.6f, 0.0f, 0.3f}, 20.0f, &corner);
+  corner.transform().setPosition({-0.75f, 0.0f, -1.05f});
+  addDragonCompanion(s, {-0.42f, 0.0f, -0.55f}, -20.0f, &corner);
   qv::GameObject& cat = buildGatito(s);
-  cat.transform().setPosition({-1.0f, 0.0f, -0.45f});
+  cat.transform().setPosition({-0.95f, 0.0f, -0.75f});
   cat.transform().setLocalEulerAngles({0.0f, 25.0f, 0.0f});
   cat.setActive(false);
 }

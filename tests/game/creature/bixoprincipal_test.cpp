@@ -351,7 +351,8 @@ TEST_F(CreatureRoom, AFingerOnTheFloorTurnsTheCreatureAndLiftingItTurnsItBack) {
   world.enterRoom();
   bixoprincipal& c = creature();
   glm::quat rest = c.transform().localRotation();
-  glm::vec2 floor = world.screenOf({0.6f, 0.0f, 0.6f});
+  // A point of the floor in front of it and well to its +x side.
+  glm::vec2 floor = world.screenOf(c.transform().position() + glm::vec3(0.35f, 0.0f, 0.3f));
   world.w.platform.pointerDown(floor);
   world.step(3);
   EXPECT_GT(std::abs(glm::dot(c.transform().localRotation(), rest) - 1.0f), 1e-3f);

@@ -153,5 +153,33 @@ TEST(Ball, OnlyTheFootPushesItAwayFromTheFoot) {
   }
 }
 
+TEST(Ball, TheRoomsBallIsKickedByTheHeroinesFootAndComesBackWhenItLeavesTheRoom) {
+  GameWorld world;
+  world.load("ActionCheck");
+  world.run(0.5);
+  qv::GameObject& ball = world.obj("Pelota");
+  qv::GameObject& her = world.obj("nirelle");
+  ASSERT_NE(ball.get<pelota>(), nullptr);
+  glm::vec3 home = ball.transform().position();
+  EXPECT_LT(std::abs(ball.get<qv::Rigidbody>()->velocity().y), 0.05f) << "it rests on the floor";
+  // Her right foot a little to the ball's -x side: she steps into it. (The box round her legs, there for pokes,
+  // would shove the ball before her foot reaches it: the kick is the foot's.)
+  her.get<qv::BoxCollider>()->setEnabled(false);
+  glm::vec3 foot = world.obj("Pie").transform().position();
+  EXPECT_LT(foot.y, 0.1f) << "at her foot";
+  const glm::vec3 stands = her.transform().position();
+  her.transform().setPosition(her.transform().position() + glm::vec3(home.x - 0.22f - foot.x, 0.0f, home.z - foot.z));
+  world.step();
+  her.transform().setPosition(her.transform().position() + glm::vec3(0.15f, 0.0f, 0.0f));
+  world.run(0.1);
+  EXPECT_GT(ball.get<qv::Rigidbody>()->velocity().x, 1.0f) << "kicked away from her foot";
+  // Out of the room, it comes back to its place.
+  her.transform().setPosition(stands);
+  ball.transform().setPosition({8.0f, -3.0f, 0.0f});
+  world.run(1.0);
+  EXPECT_NEAR(ball.transform().position().x, home.x, 1e-3f);
+  EXPECT_NEAR(ball.transform().position().z, home.z, 1e-3f);
+}
+
 }  // namespace
 }  // namespace game::test

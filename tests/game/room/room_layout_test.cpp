@@ -1,5 +1,7 @@
-// The room at every window shape from 4:3 to 21:9: the status buttons' values and level bars stay on screen,
-// clear of the other room buttons and of the room's decorations as the camera shows them.
+// The room at every window shape from 4:3 to 21:9: the status buttons' values and level bars (the heroine's and
+// the creature's bath) stay on screen, clear of the other room buttons; no caption of the room's buttons sits on
+// one of the room's decorations as the camera shows them; the creature stands whole above the advert banner,
+// clear of the buttons and of the dragon at either of its spots.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -9,11 +11,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "engine/ui/ui_system.h"
 #include "game/assets/room_objects.h"
 #include "game/ui/controlboton.h"
 #include "game/room/interface.h"
 #include "game/ui/ui_builders.h"
+#include "game/scenes/room_scene.h"
 #include "tests/game/state/spine_world.h"
 
 namespace game::test {
@@ -45,12 +49,44 @@ qv::UiArea onScreen(qv::Engine& e, qv::GameObject& o) {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+// The box round the creature's visible vertices on the screen: the tight one, for "is any of it cut off".
+qv::UiArea verticesOnScreen(qv::Engine& e, qv::GameObject& o) {
+  const qv::Camera* cam = qv::Camera::main(e);
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  std::vector<qv::MeshRenderer*> parts;
+  renderers(o, parts);
+  for (qv::MeshRenderer* r : parts) {
+    if (!r->sharedMesh()) continue;
+    glm::mat4 m = r->transform().localToWorld();
+    for (const glm::vec3& v : r->sharedMesh()->positions()) {
+      glm::vec3 p = cam->worldToScreenPoint(glm::vec3(m * glm::vec4(v, 1.0f)));
+      lo = glm::min(lo, glm::vec2(p));
+      hi = glm::max(hi, glm::vec2(p));
+    }
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// Everything the room shows standing about: its five objects, the shelves and the chest.
+std::vector<std::string> decorations() {
+  std::vector<std::string> out(RoomObjectNames::kObjects.begin(), RoomObjectNames::kObjects.end());
+  out.insert(out.end(), RoomObjectNames::kShelves.begin(), RoomObjectNames::kShelves.end());
+  out.push_back("Baul");
+  return out;
+}
+
+void texts(qv::GameObject& o, std::vector<qv::GameObject*>& out) {
+  if (!o.activeInHierarchy()) return;
+  if (auto* t = o.get<qv::UiText>(); t && !t->text.empty()) out.push_back(&o);
+  for (qv::Transform* c : o.transform().children()) texts(c->gameObject(), out);
+}
+
 float overlap(const qv::UiArea& a, const qv::UiArea& b) {
   qv::UiArea both = a.intersect(b);
   return both.width * both.height;
 }
 
-const char* const kStatus[] = {"BtnEstado", "BtnComida", "BtnSuenyo"};
+const char* const kStatus[] = {"BtnEstado", "BtnComida", "BtnSuenyo", "BtnBanyo"};
 const char* const kButtons[] = {"Salir", "PulsaJuegos", "PulsaBotonTienda", "NombrePanel", "PuntosPanel",
                                 "PulsaBotonPoses", "PulsaBotonAnima", "PulsaBotonGestos", "PulsaBotonHabla",
                                 "PulsaBotonPelo", "PulsaBotonPeloCorto", "PulsaBotonOjos", "PulsaBotonPaisaje"};
@@ -87,12 +123,48 @@ TEST_P(RoomLayoutTest, StatusValuesAndLevelsAreOnScreenClearOfButtonsAndDecorati
     for (const char* status : kStatus) {
       if (name.rfind(status, 0) != 0) EXPECT_EQ(overlap(a, rect(status)), 0.0f) << name << " on " << status;
     }
-    for (std::string_view deco : RoomObjectNames::kObjects) {
-      qv::GameObject& d = world.obj(std::string(deco));
-      if (!d.activeInHierarchy()) continue;
-      EXPECT_EQ(overlap(a, onScreen(world.w.engine, d)), 0.0f) << name << " on the decoration " << deco;
-    }
   }
+  // No caption, value or level of the room's buttons on a decoration.
+  std::vector<qv::GameObject*> captions;
+  texts(world.obj(std::string(kCanvasBotones)), captions);
+  EXPECT_GT(captions.size(), 20u);
+  for (qv::GameObject* t : captions) mine.emplace_back(t->name() + " \"" + t->get<qv::UiText>()->text + "\"", rect(t->name()));
+  for (const std::string& deco : decorations()) {
+    qv::GameObject& d = world.obj(deco);
+    if (!d.activeInHierarchy()) continue;
+    qv::UiArea box = onScreen(world.w.engine, d);
+    for (const auto& [name, a] : mine) EXPECT_EQ(overlap(a, box), 0.0f) << name << " on the decoration " << deco;
+  }
+}
+
+TEST_P(RoomLayoutTest, TheCreatureStandsWholeAboveTheBannerClearOfTheButtonsAndTheDragon) {
+  const glm::ivec2 screen = GetParam();
+  SpineWorld world;
+  world.w.platform.setScreen(screen, 160.0f);
+  world.w.store->setInt("dragon", 3);  // placed
+  world.enterRoom();
+  world.step(2);
+  qv::GameObject& creature = world.obj("criatura");
+  qv::UiArea c = verticesOnScreen(world.w.engine, creature);
+  // An anchored advert banner is an eighth of the screen's height, at most 90 dp (at 160 dpi, pixels).
+  const float banner = std::min(screen.y / 8.0f, 90.0f);
+  EXPECT_GE(c.y, banner) << "its feet are under the banner";
+  EXPECT_GE(c.x, 0.0f);
+  EXPECT_LE(c.xMax(), static_cast<float>(screen.x));
+  EXPECT_LE(c.yMax(), static_cast<float>(screen.y));
+  for (const char* button : kButtons)
+    EXPECT_EQ(overlap(c, world.ui->screenRect(world.obj(button)).value_or(qv::UiArea{})), 0.0f) << "under " << button;
+  for (const char* status : kStatus) {
+    std::string suffix = std::string(status).substr(3);
+    for (const std::string& part : {std::string(status), "Aro" + suffix, "Barra" + suffix})
+      EXPECT_EQ(overlap(c, world.ui->screenRect(world.obj(part)).value_or(qv::UiArea{})), 0.0f) << "under " << part;
+  }
+  // The dragon where it waits and at the spot it wanders to.
+  qv::GameObject& dragon = world.obj("dragon");
+  ASSERT_TRUE(dragon.activeInHierarchy());
+  EXPECT_EQ(overlap(c, onScreen(world.w.engine, dragon)), 0.0f) << "the dragon at its first spot";
+  dragon.transform().setPosition(world.obj("PosDragon2").transform().position());
+  EXPECT_EQ(overlap(c, onScreen(world.w.engine, dragon)), 0.0f) << "the dragon at its second spot";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RoomLayoutTest,
