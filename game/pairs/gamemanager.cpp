@@ -239,6 +239,11 @@ void gamemanager::win() {
   for (const qv::ObjectRef& c : cards_)
     if (qv::GameObject* o = c.get()) o->send(ficha::Msg::Finaliza, {}, qv::Receiver::Optional);
   invoke(Msg::MuestraMonedas, kCoinsDelay);
+  showEndPanel();
+}
+
+void gamemanager::showEndPanel() {
+  if (qv::GameObject* panel = PanelFin.get()) panel->setActive(true);
 }
 
 void gamemanager::miss() {
@@ -323,11 +328,11 @@ void gamemanager::endScreen(qv::Gui& gui, float s) {
                                    : std::string("Left early: no coins");
   if (!coins.empty()) {
     qv::GuiStyle line = Marcador.label;
-    line.fontSize = static_cast<int>(30 * s);
+    line.fontSize = static_cast<int>(28 * s);
     line.normal.textColor = {0, 0, 0, 1};
-    gui.label({2 * s + 2 * s, H + 84 * s + 2 * s, W, 40 * s}, coins, line);
+    gui.label({2 * s + 2 * s, H + 80 * s + 2 * s, W, 40 * s}, coins, line);
     line.normal.textColor = pagado_ >= 0 ? glm::vec4(1.0f, 0.86f, 0.3f, 1.0f) : glm::vec4(0.92f, 0.92f, 0.95f, 1.0f);
-    gui.label({2 * s, H + 84 * s, W, 40 * s}, coins, line);
+    gui.label({2 * s, H + 80 * s, W, 40 * s}, coins, line);
   }
   Marcador.button.fontSize = static_cast<int>(35 * s);
   bool play = gui.button({W / 4, third + 90 * s, W / 2, 50 * s}, "Play");
@@ -345,6 +350,7 @@ void gamemanager::Salir() {
   for (const qv::ObjectRef& c : cards_)
     if (qv::GameObject* o = c.get()) o->send(ficha::Msg::Finaliza, {}, qv::Receiver::Optional);
   log("Saliendo...");
+  showEndPanel();
 }
 
 void gamemanager::Recarga() {

@@ -38,6 +38,7 @@ class gamemanager : public qv::Behaviour {
     static constexpr std::string_view Fondo = "Fondo";  // the table: a tap on it does nothing
     static constexpr std::string_view Music = "MusicaFondo";
     static constexpr std::string_view CardPrefix = "Ficha";  // "Ficha1" .. "Ficha20"
+    static constexpr std::string_view EndPanel = "CanvasFin";  // retained-UI parts of the end screen
   };
   struct Anim {
     static constexpr std::string_view Watching = "WAIT04";
@@ -76,6 +77,7 @@ class gamemanager : public qv::Behaviour {
   std::string MarcadorTxt;  // texture name of the score box
   qv::Ref<qv::Animator> anim;
   qv::ObjectRef Gato;
+  qv::ObjectRef PanelFin;  // shown with the end screen (the watch-a-video button)
   std::array<std::shared_ptr<qv::Material>, kPairs> CaraFicha;
 
   const qv::MessageTable& messages() const override;
@@ -107,6 +109,7 @@ class gamemanager : public qv::Behaviour {
   void miss();
   void clearMiss();
   void turn(const qv::ObjectRef& card);
+  void showEndPanel();
   void crossFade(std::string_view state);
   void play(const std::shared_ptr<qv::AudioClip>& clip) const;
   ficha* cardOf(qv::GameObject* o) const;

@@ -20,6 +20,8 @@
 #include "game/assets/companion_figures.h"
 #include "game/assets/sounds.h"
 #include "game/assets/textures.h"
+#include "game/ads/ad_manager.h"
+#include "game/ads/menu.h"
 #include "game/pairs/ficha.h"
 #include "game/pairs/gamemanager.h"
 #include "game/pairs/pairs_art.h"
@@ -136,7 +138,7 @@ void skin(qv::GuiSkin& skin) {
   skin.button.cornerRadius = 14;
 }
 
-void manager(qv::Scene& s, Textures& textures, Sounds& sounds, qv::GameObject& her, qv::GameObject& cat) {
+gamemanager& manager(qv::Scene& s, Textures& textures, Sounds& sounds, qv::GameObject& her, qv::GameObject& cat) {
   qv::GameObject& o = s.create(std::string(gamemanager::Obj::Controller));
   o.add<qv::AudioSource>();
   auto& gm = o.add<gamemanager>();
@@ -155,6 +157,7 @@ void manager(qv::Scene& s, Textures& textures, Sounds& sounds, qv::GameObject& h
     m->setMainTexture(textures.byName(name));
     gm.CaraFicha[static_cast<size_t>(k)] = m;
   }
+  return gm;
 }
 
 }  // namespace
@@ -195,7 +198,12 @@ void buildJuegoparejas(qv::Scene& s) {
   music.setLoop(true);
   music.setVolume(0.5f);
   music.setPlayOnAwake(true);
-  manager(s, textures, sounds, her, cat);
+  gamemanager& gm = manager(s, textures, sounds, her, cat);
+  // The end screen's watch-a-video button, in the corner clear of its "Play" and "Exit"; shown when the board ends.
+  qv::GameObject& fin = care::canvas(s, std::string(gamemanager::Obj::EndPanel), 5);
+  addVideoButton(s, fin, Menu::kMuestraVideo, {1, 0}, {-100, 36}, {170, 46}, "Video +150");
+  fin.setActive(false);
+  gm.PanelFin = qv::ObjectRef(&fin);
 }
 
 }  // namespace game

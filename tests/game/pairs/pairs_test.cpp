@@ -225,7 +225,8 @@ TEST_F(Pairs, AWonBoardPaysTenAPairAndWhatIsLeftOfThreeMinutesIntoTheStoredCoins
     world.clearBoard(1);
     int a = 1, b = world.partner(1);
     world.tap(a);
-    world.w.run(c.finishAt - world.w.engine.time().timeSinceLevelLoad, 0.05);
+    world.w.run(c.finishAt - 0.5 - world.w.engine.time().timeSinceLevelLoad, 0.25);  // the long wait in big steps
+    world.w.run(c.finishAt - world.w.engine.time().timeSinceLevelLoad);
     ASSERT_NEAR(world.w.engine.time().timeSinceLevelLoad, c.finishAt, 0.06);
     EXPECT_EQ(world.store().getInt("puntos"), 250) << "nothing is paid before the board is won";
     world.tap(b);
@@ -272,6 +273,7 @@ TEST_F(Pairs, AfterAWinTheCardsFlyOffTheWinningTapPressesNothingAndTheCoinsShowW
   EXPECT_EQ(paid, 40 + world.gm().PuntosPartida);
   for (int n = 1; n <= gamemanager::kCards; ++n) EXPECT_TRUE(world.f(n).Final) << n;
   EXPECT_TRUE(world.drew("Score " + std::to_string(world.gm().PuntosPartida)));
+  EXPECT_TRUE(world.obj("CanvasFin").activeSelf());
   std::string coins = "+" + std::to_string(paid - 40) + " coins";
   EXPECT_FALSE(world.drew(coins)) << "the coins come after the win's tune";
   auto& src = world.get<qv::AudioSource>(gamemanager::Obj::Controller);
@@ -290,6 +292,7 @@ TEST_F(Pairs, AfterAWinTheCardsFlyOffTheWinningTapPressesNothingAndTheCoinsShowW
 TEST_F(Pairs, LeavingEarlyPaysNothingEvenIfTheFlyingCardsAreTappedAndASecondBackGoesToTheRoom) {
   world.store().setInt("puntos", 500);
   world.enter(6);
+  EXPECT_FALSE(world.obj("CanvasFin").activeSelf()) << "no video button while playing";
   // The pair kept for after leaving lies in the top two rows, clear of the end screen's buttons.
   int a = world.cardWhere([&](int n) { return n <= 10 && world.partner(n) <= 10; });
   ASSERT_NE(a, 0);
@@ -303,6 +306,7 @@ TEST_F(Pairs, LeavingEarlyPaysNothingEvenIfTheFlyingCardsAreTappedAndASecondBack
   EXPECT_EQ(world.scene(), "juegoparejas");
   EXPECT_TRUE(world.drew("Score " + std::to_string(score)));
   EXPECT_TRUE(world.drew("Left early: no coins"));
+  EXPECT_TRUE(world.obj("CanvasFin").activeSelf()) << "the end screen's video button may show";
   world.tapWhereItIs(a);
   world.tapWhereItIs(b);
   EXPECT_EQ(world.gm().Aciertos, 9) << "a flying card is no longer paired";
