@@ -128,6 +128,13 @@ TEST(JumpBatches, TheFirstBatchIsAt0And6AndTheNextStartsAt12) {
     std::vector<float> h = jw.heights();
     ASSERT_GE(h.size(), 3u);
     EXPECT_FLOAT_EQ(h[2], 12.0f);
+    // That batch climbs 6 at a time up to its limit, 10 above her and Plataformas more, and the one after it
+    // will begin 2 above the limit, not 6 above its last platform.
+    float limit = jw.ctl().nextPlatformCheck + static_cast<float>(jw.ctl().Plataformas);
+    for (size_t i = 3; i < h.size(); ++i) EXPECT_FLOAT_EQ(h[i], h[i - 1] + 6.0f);
+    EXPECT_LE(h.back(), limit);
+    EXPECT_GT(h.back(), limit - 6.0f);
+    EXPECT_FLOAT_EQ(jw.ctl().platformsSpawnedUpTo, limit + 2.0f);
   }
 }
 
