@@ -76,9 +76,15 @@ void GameControl::BotonPlay() {
   shared().gameState = GameState::playing;
   cuentaAtras = kCountdown;
   if (qv::UiText* t = Cuenta.get()) {
-    t->gameObject().setActive(true);
+    if (qv::GameObject* shown = shownCount()) shown->setActive(true);
     t->text = std::to_string(static_cast<int>(std::ceil(kCountdown)));
   }
+}
+
+// The countdown's panel, else its text alone.
+qv::GameObject* GameControl::shownCount() const {
+  if (qv::GameObject* p = CuentaPanel.get()) return p;
+  return Cuenta ? &Cuenta->gameObject() : nullptr;
 }
 
 void GameControl::release() {
@@ -194,7 +200,8 @@ void GameControl::update() {
     release();
   } else if (ya > 0.0f) {
     ya -= dt;
-    if (ya <= 0.0f && cuenta) cuenta->gameObject().setActive(false);
+    if (ya <= 0.0f)
+      if (qv::GameObject* shown = shownCount()) shown->setActive(false);
   }
 
   float h = playerTrans->position().y;

@@ -54,6 +54,7 @@ class GameControl : public qv::Behaviour {
   qv::ObjectRef BtnPlay;         // the start card that holds the start button
   qv::ObjectRef Suelo;           // the cloud she stands on before play; removed once left below
   qv::Ref<qv::UiText> Cuenta;    // the countdown
+  qv::ObjectRef CuentaPanel;     // what it is shown on, hidden with it
   std::shared_ptr<qv::AudioClip> Secae;
   std::shared_ptr<qv::AudioClip> Ya;  // the countdown's end
   int Plataformas = 10;
@@ -85,6 +86,7 @@ class GameControl : public qv::Behaviour {
 
  private:
   void release();
+  qv::GameObject* shownCount() const;
   int made_ = 0;  // platforms made, for their names
   int clouds_ = 0;
   int decor_ = 0;

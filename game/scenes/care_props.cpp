@@ -86,8 +86,8 @@ qv::GameObject& veil(qv::Scene& s, const std::string& name, qv::GameObject& pare
   return o;
 }
 
-qv::GameObject& heroine(qv::Scene& s, const std::string& name) {
-  qv::GameObject& her = buildHeroine(s);
+qv::GameObject& heroine(qv::Scene& s, const std::string& name, const HeroineLook& look) {
+  qv::GameObject& her = buildHeroine(s, look);
   her.setName(name);
   her.add<qv::AudioSource>();
   auto& face = her.add<FaceUpdate>();

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/mesh.h"
+#include "game/assets/heroine_model.h"
 
 namespace qv {
 class AudioClip;
@@ -33,6 +34,6 @@ qv::GameObject& canvas(qv::Scene& s, const std::string& name, int sortOrder = 0)
 // A full-screen veil, hidden.
 qv::GameObject& veil(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec4 colour);
 // The heroine renamed `name`, with her sound source and face controller (eating, chewing, jumping).
-qv::GameObject& heroine(qv::Scene& s, const std::string& name);
+qv::GameObject& heroine(qv::Scene& s, const std::string& name, const HeroineLook& look = {});
 
 }  // namespace game::care

@@ -84,7 +84,8 @@ qv::GameObject& platformTemplate(qv::Scene& s) {
 
 qv::GameObject& starTemplate(qv::Scene& s) {
   qv::GameObject& star = s.create("PlantillaEstrella");
-  glow(s, "EstrellaForma", &star, jump_art::star(), kStar, {});
+  // Three across before the controller scales each copy down to 0.2 .. 0.5 of that.
+  glow(s, "EstrellaForma", &star, jump_art::star(), kStar, {}, glm::vec3(3.0f));
   star.setActive(false);
   return star;
 }
@@ -139,7 +140,12 @@ qv::GameObject& startClouds(qv::Scene& s) {
 // [SECTION] the heroine
 
 qv::GameObject& jumper(qv::Scene& s) {
-  qv::GameObject& her = care::heroine(s, "Jugador");
+  // In the hair and eye colours chosen in the room.
+  HeroineLook look;
+  const qv::Store& store = s.engine().store();
+  if (store.has(keys::kPelo)) look.hairColour = store.getInt(keys::kPelo);
+  if (store.has(keys::kOjos)) look.eyeColour = store.getInt(keys::kOjos);
+  qv::GameObject& her = care::heroine(s, "Jugador", look);
   her.setTag(std::string(GameControl::kPlayerTag));
   her.transform().setPosition({0.0f, kSueloTop, GameControl::kPlatformZ});
   her.transform().setEulerAngles({0.0f, 180.0f, 0.0f});  // facing the camera
@@ -181,7 +187,9 @@ Hud hud(qv::Scene& s, GameControl& ctl, GameGUI& gui) {
     if (ref) ref->BotonPlay();
   });
 
-  qv::GameObject& cuenta = ui::label(s, "Cuenta", c, {0.5f, 0.5f}, {0, 40}, {300, 140}, "3", 96, theme.accent).gameObject();
+  // The countdown over her head, in a pill that reads on any sky.
+  qv::GameObject& cuenta = ui::rounded(s, "CuentaFondo", c, {0.5f, 0.5f}, {0, 160}, {150, 100}, kPillUi).gameObject();
+  ui::label(s, "Cuenta", cuenta, {0.5f, 0.5f}, {0, 0}, {150, 100}, "3", 72, theme::kBerry);
   cuenta.setActive(false);
 
   // The end panel over a dark veil.
@@ -194,8 +202,8 @@ Hud hud(qv::Scene& s, GameControl& ctl, GameGUI& gui) {
   gui.ScorePan = qv::Ref<qv::UiText>(&ui::label(s, "ScorePan", fin, {0.5f, 1}, {-80, -115}, {150, 44}, "0", 36, theme.text));
   gui.BestScorePan = qv::Ref<qv::UiText>(&ui::label(s, "BestScorePan", fin, {0.5f, 1}, {80, -115}, {150, 44}, "0", 36, theme.text));
   gui.PagoPan = qv::Ref<qv::UiText>(&ui::label(s, "PagoPan", fin, {0.5f, 1}, {0, -158}, {380, 32}, "+0 coins", 22, theme.accentAlt));
-  qv::GameObject& record = ui::label(s, "NewRecordTxt", fin, {0.5f, 1}, {0, -10}, {200, 30}, "New record!", 20, theme.accentAlt).gameObject();
-  record.transform().setLocalEulerAngles({0, 0, 8});
+  qv::GameObject& record = ui::label(s, "NewRecordTxt", fin, {0.5f, 1}, {0, -192}, {240, 34}, "New record!", 26, theme::kBerry).gameObject();
+  record.transform().setLocalEulerAngles({0, 0, 4});
   gui.NewRecordTxt = qv::ObjectRef(&record);
   ui::button(s, std::string(GameGUI::Msg::Reinicia), fin, {0.5f, 0}, {-95, 80}, {170, 54}, "Play again", theme.accentAlt, 22, [g] {
     if (g) g->Reinicia();
@@ -244,7 +252,8 @@ void buildJumpgame(qv::Scene& s) {
   gui.Jugador = qv::ObjectRef(&jumper(s));
   Hud h = hud(s, ctl, gui);
   ctl.BtnPlay = qv::ObjectRef(h.inicio);
-  ctl.Cuenta = qv::Ref<qv::UiText>(h.cuenta->get<qv::UiText>());
+  ctl.CuentaPanel = qv::ObjectRef(h.cuenta);
+  ctl.Cuenta = qv::Ref<qv::UiText>(ui::findBelow(*h.cuenta, "Cuenta")->get<qv::UiText>());
 }
 
 }  // namespace game

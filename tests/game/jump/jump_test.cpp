@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <tuple>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/store/store.h"
@@ -210,6 +212,18 @@ TEST(JumpStart, LeavingWhileFrozenLeavesTheRoomRunning) {
   }
 }
 
+// The music is muted only when the stored setting exists and is 0.
+TEST(JumpStart, MusicFollowsTheStoredSetting) {
+  struct Case { std::optional<int> musica; bool muted; };
+  for (Case c : {Case{std::nullopt, false}, {1, false}, {0, true}}) {
+    JumpWorld jw;
+    if (c.musica) jw.store().setInt(keys::kMusica, *c.musica);
+    jw.load(scenes::kJumpgame);
+    jw.step();
+    EXPECT_EQ(jw.get<qv::AudioSource>("Musica").mute(), c.muted) << c.musica.value_or(-1);
+  }
+}
+
 // Steering: the accelerometer's x, or the arrow keys and A/D, push her sideways until the side, where she stays.
 TEST(JumpSteering, TiltAndKeysClampAtTheSides) {
   struct Case { float tilt; const char* key; float side; };
@@ -248,6 +262,9 @@ TEST(JumpBounce, ClearsTheWidestGapAndStaysInSight) {
   EXPECT_GT(high - low, jump::kWidestGap + 1.0f);
   EXPECT_LT(high - low, jump::kGameOverFall);
   EXPECT_EQ(jw.shared().gameState, GameState::playing);  // eight seconds on the start cloud, still in play
+  // The score is the greatest whole height reached, shown as it is.
+  EXPECT_EQ(jw.shared().score, static_cast<int>(std::floor(high)));
+  EXPECT_EQ(jw.text("Marcador"), std::to_string(jw.shared().score));
 }
 
 // One-way platforms: rising under a platform she passes through it (no bounce off its underside); falling
