@@ -168,7 +168,7 @@ def body_builder(shape):
     """Sub-meshes: 0 the skin, 1 the state overlay (skin and cream a hair larger), 2 cream (tummy, inner ears),
     3 the blush."""
     b = q.Builder(4)
-    q.sphere_grid(b, 0, lambda d: body_point(shape, d), 36, 22)
+    q.sphere_grid(b, 0, lambda d: body_point(shape, d), 32, 20)
     for side in (-1.0, 1.0):
         ear(b, shape, side)
     patch(b, 2, shape, (0.0, 0.25), (0.19, 0.125), 0.002)
@@ -218,7 +218,7 @@ def eye(name, side):
     at = (side * EYE_X, EYE_Y, eye_z)
     node = empty(name, modelo, at)
     white = q.Builder(1)
-    q.ellipsoid(white, 0, (0, 0, 0), EYE, 18, 12)
+    q.ellipsoid(white, 0, (0, 0, 0), EYE, 16, 10)
     part(name + "Blanco", white, [M["OjoBlanco"]], node, at, at, local=True)
     iris = q.Builder(2)
     front = lambda lon, lat: abs(lon) < 100.0
@@ -234,7 +234,7 @@ def eye(name, side):
     for suffix, pos, r in (("Brillo", (0.034, 0.042, 0.081), (0.032, 0.034, 0.012)),
                            ("Brillo2", (-0.03, -0.048, 0.078), (0.016, 0.016, 0.008))):
         g = q.Builder(1)
-        q.ellipsoid(g, 0, (0, 0, 0), r, 10, 6)
+        q.ellipsoid(g, 0, (0, 0, 0), r, 8, 5)
         part(name + suffix, g, [M["Brillo"]], node, q.add(at, pos), at, local=True)
     return at
 
