@@ -171,7 +171,9 @@ def body_builder(shape):
     q.sphere_grid(b, 0, lambda d: body_point(shape, d), 32, 20)
     for side in (-1.0, 1.0):
         ear(b, shape, side)
+    tummy = (b.count(), 0)
     patch(b, 2, shape, (0.0, 0.25), (0.19, 0.125), 0.002)
+    tummy = (tummy[0], b.count())
     for side in (-1.0, 1.0):
         patch(b, 3, shape, (side * 0.268, 0.425), (0.068, 0.04), 0.004, rings=3, sides=16)
     # The state overlay: skin and cream a hair larger, on the second material.
@@ -182,7 +184,27 @@ def body_builder(shape):
         b.vertex(q.add(centre, q.mul(q.sub(b.positions[i], centre), 1.012)), b.uvs[i])
     for f in faces:
         b.triangle(1, f[0] + n, f[1] + n, f[2] + n)
+    b.tummy = tummy
     return b
+
+
+def body(name, shape, parent):
+    """The body object, its tummy's normals turned up toward the light: the low front of a round body falls in
+    the toon shade, which would turn the cream grey."""
+    b = body_builder(shape)
+    o = part(name, b, [M["PielBixo"], M["EstadoBixo"], M["Barriga"], M["Rubor"]], parent, (0.0, 0.0, 0.0), (0.0, 0.0, 0.0))
+    me = o.data
+    me.use_auto_smooth = True
+    me.auto_smooth_angle = math.pi
+    lit = q.to_blender(q.normalize((0.0, 0.5, 0.86)))
+    normals = []
+    for v in me.vertices:
+        nv = (v.normal.x, v.normal.y, v.normal.z)
+        if b.tummy[0] <= v.index < b.tummy[1]:
+            nv = q.normalize(q.add(q.mul(nv, 0.3), q.mul(tuple(lit), 0.7)))
+        normals.append(nv)
+    me.normals_split_custom_set_from_vertices(normals)
+    return o
 
 
 # ---- the scene's nodes ----
@@ -206,7 +228,7 @@ def part(name, builder, materials, parent, at, parent_at, local=False):
 
 cuerpo = empty("Cuerpo")
 modelo = empty("Modelo", cuerpo)
-part("Malla", body_builder(0), [M["PielBixo"], M["EstadoBixo"], M["Barriga"], M["Rubor"]], modelo, (0.0, 0.0, 0.0), (0.0, 0.0, 0.0))
+body("Malla", 0, modelo)
 
 # Eyes: big, a little apart, low on the face as a baby's are.
 EYE_X, EYE_Y = 0.168, 0.54
@@ -314,6 +336,6 @@ for name, side in (("PieDer", 1.0), ("PieIzq", -1.0)):
 
 formas = empty("Formas")
 for shape in (1, 2):
-    part("Forma%d" % shape, body_builder(shape), [M["PielBixo"], M["EstadoBixo"], M["Barriga"], M["Rubor"]], formas, (0.0, 0.0, 0.0), (0.0, 0.0, 0.0))
+    body("Forma%d" % shape, shape, formas)
 
 q.export(OUT)

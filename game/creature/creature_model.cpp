@@ -98,19 +98,24 @@ qv::Image paintSkin(int kind) {
 // Overlays on the body's second material: clear when clean, mud when dirty, a green fever tint with spots
 // when sick.
 qv::Image paintOverlay(int kind) {
-  const int n = 64;
+  // The same pattern as drawn on a 64-pixel grid, painted at twice that with soft edges.
+  const int n = 128;
   qv::Image img(n, n, rgba(255, 255, 255, 0));
   if (kind == 0) return img;
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
-      uint32_t h = static_cast<uint32_t>(x * 73856093u ^ y * 19349663u);
-      h ^= h >> 13;
-      float blob = std::sin(x * 0.45f) * std::cos(y * 0.37f) + std::sin((x + y) * 0.21f);
-      if (kind == 1) {  // mud smudges and specks
-        if (blob > 0.9f || (h % 97) < 3) img.setPixel(x, y, rgba(120, 82, 48, 200));
+      float fx = x * 0.5f, fy = y * 0.5f;
+      float blob = std::sin(fx * 0.45f) * std::cos(fy * 0.37f) + std::sin((fx + fy) * 0.21f);
+      if (kind == 1) {  // mud smudges, and specks on a coarse grid
+        uint32_t h = static_cast<uint32_t>(x / 6) * 73856093u ^ static_cast<uint32_t>(y / 6) * 19349663u;
+        h ^= h >> 13;
+        float cx = (x % 6) - 2.5f, cy = (y % 6) - 2.5f;
+        float speck = (h % 23) < 2 ? cover(std::sqrt(cx * cx + cy * cy), 1.6f, 0.6f) : 0.0f;
+        float a = std::max(cover(-blob, -0.95f, 0.08f), speck);
+        if (a > 0.0f) img.setPixel(x, y, rgba(120, 82, 48, static_cast<int>(200 * a)));
       } else {  // sick: a greenish wash and darker blotches
-        int a = blob > 1.0f ? 190 : 120;
-        img.setPixel(x, y, rgba(150, 190, 90, a));
+        float a = 120.0f + 70.0f * cover(-blob, -1.0f, 0.1f);
+        img.setPixel(x, y, rgba(150, 190, 90, static_cast<int>(a)));
       }
     }
   return img;
