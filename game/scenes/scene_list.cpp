@@ -1,5 +1,4 @@
-// The scene list. Adding a scene is one row here (its builder in its own file); a stand-in row becomes a real
-// one when the scene is built.
+// The scene list. Adding a scene is one row here (its builder in its own file).
 #include "game/scenes/scene_list.h"
 
 #include "game/scenes/chatmain_scene.h"
@@ -9,24 +8,14 @@
 #include "game/scenes/intro_scene.h"
 #include "game/scenes/juegoparejas_scene.h"
 #include "game/scenes/jumpgame_scene.h"
-#include "game/scenes/musical_scene.h"
 #include "game/scenes/locomotion_scene.h"
-#include "game/scenes/placeholder_scene.h"
+#include "game/scenes/musical_scene.h"
 #include "game/scenes/realidad_scene.h"
 #include "game/scenes/room_scene.h"
 #include "game/scenes/scene_names.h"
 #include "game/ui/ui_builders.h"
 
 namespace game {
-namespace {
-
-// A stand-in whose back key loads `backTo`.
-SceneRow standIn(std::string_view name, std::string_view backTo) {
-  return {name, PlaceholderScene::builder(std::string(backTo)), true};
-}
-
-}  // namespace
-
 const std::vector<SceneRow>& sceneTable() {
   using namespace scenes;
   static const std::vector<SceneRow> table = {

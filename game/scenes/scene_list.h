@@ -1,5 +1,5 @@
 // The game's scene list: one ordered table of {name, builder}. "intro" is first and the room "ActionCheck"
-// second (scenes go back to the room by index); a scene not built yet has a stand-in row of its own.
+// second (scenes go back to the room by index).
 #pragma once
 #include <string_view>
 #include <vector>
@@ -11,7 +11,6 @@ namespace game {
 struct SceneRow {
   std::string_view name;
   qv::SceneBuilder builder;
-  bool standIn = false;  // a card that names the scene and leaves by the back key, until the scene is built
 };
 
 // The rows in list order.

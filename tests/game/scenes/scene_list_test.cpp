@@ -87,9 +87,6 @@ std::vector<WayOut> waysOut() {
       {kJumpgame, "Main Camera", kBack, kActionCheck},
       {kJumpgame, "Main Camera", GameGUI::Msg::Reinicia, kJumpgame},
   };
-  // Each stand-in leaves by its back key.
-  for (const SceneRow& row : sceneTable())
-    if (row.standIn) out.push_back({row.name, "Placeholder", kBack, kActionCheck});
   return out;
 }
 
