@@ -34,10 +34,9 @@ m3::Pages* pagesOf(qv::Engine& e) {
   LevelSession* s = e.service<Match3Shared>().session;
   return s ? s->pages.get() : nullptr;
 }
-void spend(qv::Engine& e, const char* id) {
-  auto& items = e.service<m3::Items>();
-  if (items.write) items.write(id, items.get(id) - 1);
-}
+// One item less, saved (a booster spent stays spent if the game is closed mid-level) and every counter
+// and label refreshed.
+void spend(qv::Engine& e, const char* id) { e.service<m3::Items>().add(id, -1); }
 std::string cellText(m3::Coord c) { return std::to_string(c.x) + "," + std::to_string(c.y); }
 
 }  // namespace
@@ -210,24 +209,25 @@ qv::Routine BoosterCut::Logic() {
   if (spoon) showAt(*spoon, at);
   if (anim) anim->Play();
   if (p) p->addUiAnimation(1);
-  struct Release {  // the count comes down however the routine ends
-    m3::Pages* p;
+  struct Release {  // the count comes down however the routine ends, if the pages are still there
+    qv::Ref<m3::Pages> p;
     ~Release() {
-      if (p) p->addUiAnimation(-1);
+      if (m3::Pages* pages = p.get()) pages->addUiAnimation(-1);
     }
-  } release{p};
+  } release{qv::Ref<m3::Pages>(p)};
   co_await qv::WaitSeconds{kWait};
   // The board may be settling a pre-level booster's release: the spoon lands when it is still.
   while (board() && !board()->mayAct()) co_await qv::NextFrame{};
   m3::BoardView* b = board();
   if (!b) co_return;
   spend(engine(), BoosterIds::kSpoon);
-  engine().service<m3::Items>().RefreshAll();
   b->boost([at](m3::Board& board) { return board.spoonAt(at); });
   if (m3::Play* play = b->play()) play->countBoosterEvent();
   while (anim && anim->isPlaying()) co_await qv::NextFrame{};
   if (spoon) spoon->setActive(false);
-  if (p) p->ShowPage("Field");
+  if (m3::Pages* now = release.p.get()) now->addUiAnimation(-1);
+  release.p = {};
+  if (m3::Pages* now = pages()) now->ShowPage("Field");
 }
 
 // --- the magic finger ---
@@ -253,9 +253,8 @@ qv::Routine BoosterFinger::Logic() {
   while (board() && !board()->mayAct()) co_await qv::NextFrame{};
   m3::BoardView* b = board();
   if (!b) co_return;
+  // Spending refreshes the counters at once (the finger used to leave them stale until the next refresh).
   spend(engine(), BoosterIds::kFinger);
-  // Counters show the spent item at once (the finger used to leave them stale until the next refresh).
-  engine().service<m3::Items>().RefreshAll();
   m3::ChipKind kind = BombFor(random().value());
   b->boost([at, kind](m3::Board& board) {
     // A cascade since the tap may have moved another chip here; then any plain chip will do.
@@ -276,7 +275,6 @@ void SUBooster::start() {
   play_ = b ? b->play() : nullptr;
   spend(engine(), itemId());
   engine().service<m3::BoosterBag>().remove(itemId());
-  engine().service<m3::Items>().RefreshAll();
   log(std::string("booster: pre-level ") + itemId());
   startRoutine(BoosterRountine());
 }
@@ -309,8 +307,12 @@ qv::Routine SUBooster::BoosterRountine() {
       co_return;
     }
     // The next portion comes once the moves or time left fall below count / total of the limit.
-    while (play_ && play_->remainingResource() * static_cast<float>(total) >= static_cast<float>(count))
+    for (;;) {
+      m3::BoardView* b = board();
+      if (!b || b->play() != play_ || !play_) co_return;  // the level went: update() removes this object
+      if (play_->remainingResource() * static_cast<float>(total) < static_cast<float>(count)) break;
       co_await qv::NextFrame{};
+    }
   }
 }
 

@@ -448,7 +448,7 @@ Field field(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   ui::label(s, "ScoreLabel", p, {0.0f, 0.5f}, {130, 28}, {200, 34}, "0", 28, theme::kLilacDeep)
       .gameObject()
       .add<ScoreCounter>();
-  scoreBar(s, p, {130, -16});
+  scoreBar(s, p, {130, -26});
   live(s, "TargetTitle", p, {0.0f, 0.5f}, {130, -64}, {200, 24}, "{t}", {{"t", "TargetModeName"}}, 18);
   session.targetLabel = qv::Ref<DinaLabel>(&live(s, "TargetLabel", p, {0.0f, 0.5f}, {130, -94}, {200, 36}, "", {}, 24, theme::kMintDeep));
   button(s, "BtnMapa", p, {-270, -200}, {120, 36}, "button_map", theme::kLilacDeep, [&session] { session.BtnMapa(); });
