@@ -157,6 +157,7 @@ void boosterButton(qv::Scene& s, qv::GameObject& p, const char* id, const char* 
                                  theme::kLilac, 16, {});
   element(s, "Icon", b, {0.5f, 0.5f}, {0, 0}, {44, 44}).add<qv::UiImage>(picture).raycastTarget = false;
   countBadge(s, b, id, {-4, 4});
+  b.add<ButtonSound>();
   auto& booster = b.add<BoosterButton>();
   booster.boosterItemId = id;
   booster.type = BoosterButton::Type::Page;
@@ -185,6 +186,7 @@ void boosterPage(qv::Scene& s, qv::GameObject& pages, m3::Pages& kit) {
   qv::GameObject& cancel = ui::button(s, "BtnCancelBooster", p, {0.0f, 0.5f}, {130, -170}, {150, 48}, " ",
                                       theme::kRosePale, 20, [&kit] { kit.ShowPage("Field"); });
   caption(cancel, "button_cancel");
+  cancel.add<AndroidBackButton>();  // the back key cancels too
 }
 
 // The kit's shop: packs of each booster for gems.
@@ -215,7 +217,8 @@ void storePage(qv::Scene& s, qv::GameObject& pages, m3::Pages& kit) {
     y -= 62;
   }
   ui::label(s, "Message", p, {0.5f, 0.5f}, {0, -158}, {560, 24}, "", 16, theme::kBerry);
-  ui::button(s, "Close", p, {0.5f, 0.5f}, {0, -190}, {150, 40}, " ", theme::kLilacDeep, 18, {});
+  ui::button(s, "Close", p, {0.5f, 0.5f}, {0, -190}, {150, 40}, " ", theme::kLilacDeep, 18, {})
+      .add<AndroidBackButton>();
   p.add<m3::ShopPage>().pages = &kit;
 }
 
@@ -236,6 +239,7 @@ void boosterBag(qv::Scene& s, qv::GameObject& p, m3::Pages& kit) {
     countBadge(s, b, id, {-4, 4});
     auto& lock = ui::label(s, "LockText", b, {0.5f, 0.0f}, {0, -12}, {120, 20}, "", 11, theme::kBerry);
     lock.gameObject().setActive(false);
+    b.add<ButtonSound>();
     auto& toggle = b.add<m3::PreLevelToggle>();
     toggle.boosterId = id;
     toggle.pages = &kit;

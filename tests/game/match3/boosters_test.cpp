@@ -143,6 +143,25 @@ TEST_P(Cancelling, SpendsNothingAndTurnsTouchBackOn) {
   EXPECT_TRUE(view->trySwap(hint->a, hint->b));
 }
 
+TEST_F(Boosters, TheBackKeyCancelsAnArmedBoosterAndClosesTheShop) {
+  arm(BoosterIds::kSpoon);
+  g.run(0.3);
+  tap({2, 2});
+  g.run(0.3);
+  g.pressBack();
+  EXPECT_EQ(pages->currentPage(), "Field");
+  EXPECT_EQ(g.scene(), "conectatres") << "the back key leaves the scene only from the map";
+  EXPECT_TRUE(view->touch());
+  g.run(2.0);
+  EXPECT_EQ(count("spoon"), 3);
+
+  setCount("finger", 0);
+  arm(BoosterIds::kFinger);
+  ASSERT_EQ(pages->currentPage(), "Store");
+  g.pressBack();
+  EXPECT_EQ(pages->currentPage(), "Field");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, Cancelling,
                          ::testing::Values(Cancel{"spoon_before_a_tap", "spoon", "BoosterCut", false},
                                            Cancel{"spoon_on_its_way", "spoon", "BoosterCut", true},
