@@ -60,6 +60,9 @@ public:
     // The writer: one thread calls these, one transaction at a time. Every write method may throw
     // DatabaseUnavailable, or another exception when the write itself is at fault.
     virtual void begin() = 0;
+    // Begins only if it need not wait for another process's lock: false, with nothing begun, when
+    // it would have to.
+    virtual bool begin_now() { return false; }
     virtual void commit() = 0;
     virtual void rollback() noexcept = 0;
     // Gives the message the next ID and a time later than every earlier message's.

@@ -66,6 +66,9 @@ struct ChatServer::Running {
         store.emplace(settings.db_path, settings.synchronous_full,
                       StoreOptions{std::max(settings.cache_messages, settings.history_limit),
                                    std::size_t(settings.queue_limit)});
+        // Posts are committed on the event loop that read them, between two rounds of events,
+        // while the database is free: no thread switch between a post and its reply.
+        store->commit_posts_on_caller(run_after_ready_events);
         handler.emplace(settings, *store, system_now);
         pool.emplace(settings.workers, std::size_t(settings.queue_limit));
     }

@@ -6,6 +6,7 @@
 
 #include "server/postgres_backend.h"
 #include "server/sqlite_backend.h"
+#include "server/thread_name.h"
 #include "server/write_queue.h"
 
 namespace qv {
@@ -26,7 +27,7 @@ std::unique_ptr<ChatBackend> open_backend(const std::string& database, bool sync
 }  // namespace
 
 ChatStore::ChatStore(const std::string& database, bool synchronous_full, StoreOptions options)
-    : options_(options), db_(open_backend(database, synchronous_full)) {
+    : options_(options), synchronous_full_(synchronous_full), db_(open_backend(database, synchronous_full)) {
     options_.cache_messages = std::max(1, options_.cache_messages);
     {
         auto loaded = db_->all_newest(options_.cache_messages);
@@ -42,7 +43,10 @@ ChatStore::ChatStore(const std::string& database, bool synchronous_full, StoreOp
     writes_ = std::make_unique<WriteQueue>(*db_, [this](bool committed) { after_transaction(committed); },
                                            options_.write_queue_limit);
     if (db_->shared()) db_->watch([this](bool players) { sync_from_database(players); });
-    house_ = std::thread([this] { housekeeping(); });
+    house_ = std::thread([this] {
+        name_this_thread("qv-housekeeping");
+        housekeeping();
+    });
 }
 
 ChatStore::~ChatStore() {
@@ -68,15 +72,25 @@ StoredMessage ChatStore::add_message(const NewMessage& m, MicroTime now) {
     return stored;
 }
 
+void ChatStore::commit_posts_on_caller(Defer defer) {
+    // A network commit, or one that waits for the disk, would hold the caller up.
+    if (db_->shared() || synchronous_full_) return;
+    defer_ = std::move(defer);
+    writes_->allow_callers(defer_ != nullptr);
+}
+
 void ChatStore::add_message_async(const NewMessage& m, MicroTime now, MessageDone done) {
     auto stored = std::make_shared<StoredMessage>();
-    writes_->submit(
-        [this, m, now, stored](ChatBackend& db) {
-            *stored = db.insert_message(m, now);
-            staged_.messages.push_back(*stored);
-            staged_.posted.push_back({m.idtel, now});
-        },
-        [stored, done = std::move(done)](std::exception_ptr error) { done(error, *stored); });
+    WriteQueue::Job job = [this, m, now, stored](ChatBackend& db) {
+        *stored = db.insert_message(m, now);
+        staged_.messages.push_back(*stored);
+        staged_.posted.push_back({m.idtel, now});
+    };
+    WriteQueue::Done finish = [stored, done = std::move(done)](std::exception_ptr error) { done(error, *stored); };
+    if (defer_)
+        writes_->submit_here(std::move(job), std::move(finish), defer_);
+    else
+        writes_->submit(std::move(job), std::move(finish));
 }
 
 void ChatStore::prune_soon(MicroTime before) {

@@ -53,6 +53,12 @@ public:
     // the error. Throws DatabaseUnavailable at once, as add_message, without calling `done`.
     using MessageDone = std::function<void(std::exception_ptr, const StoredMessage&)>;
     void add_message_async(const NewMessage& message, MicroTime now, MessageDone done);
+    // How a thread that posts (an event loop) commits the posts itself a moment later, instead of
+    // handing them to the writer thread: `defer` runs a function on the calling thread after the
+    // work ready now, or answers false. Used only for a database on this machine whose commits do
+    // not wait for the disk; set it before the first write.
+    using Defer = std::function<bool(std::function<void()>)>;
+    void commit_posts_on_caller(Defer defer);
     // Queues a prune and returns.
     void prune_soon(MicroTime before);
     void set_presence(const PlayerPresence& presence, MicroTime now, std::string_view address = {});
@@ -115,6 +121,7 @@ private:
     void reload_players();
 
     StoreOptions options_;
+    bool synchronous_full_;
     std::unique_ptr<ChatBackend> db_;
 
     mutable std::shared_mutex mutex_;
@@ -131,7 +138,8 @@ private:
     std::unordered_map<std::string, MicroTime> fetched_;  // address: last fetch not yet written
     std::unordered_map<std::string, MicroTime> last_fetch_;  // address: last fetch
 
-    Staged staged_;  // writer thread only
+    Staged staged_;  // whoever runs the transaction (one at a time)
+    Defer defer_;
     std::mutex sync_mutex_;
 
     std::mutex house_mutex_;

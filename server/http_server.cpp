@@ -9,6 +9,7 @@
 #include <utility>  // before Boost.Asio: its awaitable.hpp needs std::exchange
 
 #include "server/http_server.h"
+#include "server/thread_name.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -393,7 +394,16 @@ void Loop::close_all() {
     sweep.cancel(ignored);
 }
 
+thread_local Loop* current_loop = nullptr;
+
 }  // namespace http_detail
+
+bool run_after_ready_events(std::function<void()> fn) {
+    http_detail::Loop* loop = http_detail::current_loop;
+    if (loop == nullptr) return false;
+    asio::post(loop->io, std::move(fn));
+    return true;
+}
 
 void Responder::operator()(HttpReply reply) const {
     if (!connection_) return;
@@ -508,7 +518,13 @@ void HttpServer::start() {
         loop->schedule_sweep();
     }
     impl_->accept();
-    for (auto& loop : impl_->loops) impl_->threads.emplace_back([&io = loop->io] { io.run(); });
+    for (auto& loop : impl_->loops)
+        impl_->threads.emplace_back([l = loop.get(), n = impl_->threads.size()] {
+            name_this_thread(("qv-loop-" + std::to_string(n)).c_str());
+            http_detail::current_loop = l;
+            l->io.run();
+            http_detail::current_loop = nullptr;
+        });
 }
 
 void HttpServer::stop() {

@@ -54,6 +54,10 @@ private:
     std::uint64_t sequence_ = 0;
 };
 
+// On an event-loop thread: runs `fn` on this thread once the events ready now are handled. False
+// (and `fn` dropped) on any other thread.
+bool run_after_ready_events(std::function<void()> fn);
+
 class HttpServer {
 public:
     // Runs on an event-loop thread for each complete request; it must not block. It may answer at

@@ -1,6 +1,7 @@
 // SQL of the PostgreSQL store, through libpq. Every statement is a fixed literal with parameters
 // sent apart from it.
 #include "server/postgres_backend.h"
+#include "server/thread_name.h"
 
 #include <libpq-fe.h>
 #include <poll.h>
@@ -388,7 +389,10 @@ std::optional<CreatureRecord> PostgresBackend::creature(std::string_view cliente
 void PostgresBackend::watch(std::function<void(bool)> changed) {
     if (listener_.joinable()) return;
     changed_ = std::move(changed);
-    listener_ = std::thread([this] { listen_loop(); });
+    listener_ = std::thread([this] {
+        name_this_thread("qv-pg-listen");
+        listen_loop();
+    });
 }
 
 // One connection that only listens; on each notice (and after each reconnection, when notices

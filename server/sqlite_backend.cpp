@@ -206,6 +206,20 @@ void SqliteBackend::begin() {
     translate([&] { writer_->exec("BEGIN IMMEDIATE"); });
 }
 
+bool SqliteBackend::begin_now() {
+    writer_->set_busy_timeout(0);
+    try {
+        writer_->exec("BEGIN IMMEDIATE");
+    } catch (const SqliteError& e) {
+        writer_->set_busy_timeout(writer_busy_ms);
+        if ((e.code() & 0xff) == SQLITE_BUSY) return false;
+        if (e.unavailable()) throw DatabaseUnavailable(e.what());
+        throw;
+    }
+    writer_->set_busy_timeout(writer_busy_ms);
+    return true;
+}
+
 void SqliteBackend::commit() {
     translate([&] { writer_->exec("COMMIT"); });
     committed_time_ = staged_time_;

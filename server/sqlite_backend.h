@@ -20,6 +20,7 @@ public:
     ~SqliteBackend() override;
 
     void begin() override;
+    bool begin_now() override;
     void commit() override;
     void rollback() noexcept override;
     StoredMessage insert_message(const NewMessage& message, MicroTime now) override;

@@ -60,6 +60,8 @@ void SqliteConnection::exec(const char* sql) {
     }
 }
 
+void SqliteConnection::set_busy_timeout(int busy_ms) { sqlite3_busy_timeout(db_, busy_ms); }
+
 std::int64_t SqliteConnection::last_insert_id() const { return sqlite3_last_insert_rowid(db_); }
 
 int SqliteConnection::checkpoint(bool wait) {

@@ -42,6 +42,8 @@ public:
     SqliteStatement& statement(const char* sql);
 
     std::int64_t last_insert_id() const;
+    // How long a statement waits for another connection's lock before it fails as busy.
+    void set_busy_timeout(int busy_ms);
     // Copies the write-ahead log into the database: `wait` false copies what it can without
     // waiting for anyone; true holds off writers until all of it is copied and the log can start
     // over. Returns the frames in the log, or -1 when SQLite was busy.

@@ -1,5 +1,6 @@
 // A passive checkpoint now and then, which blocks nobody; a full one when the log has grown too long.
 #include "server/wal_checkpointer.h"
+#include "server/thread_name.h"
 
 #include "server/sqlite_connection.h"
 
@@ -14,7 +15,10 @@ constexpr int restart_frames = 8192;
 WalCheckpointer::WalCheckpointer(const std::string& path, bool synchronous_full, std::chrono::milliseconds interval)
     : db_(std::make_unique<SqliteConnection>(path, SqliteConnection::Role::Checkpointer, synchronous_full)),
       interval_(interval),
-      thread_([this] { loop(); }) {}
+      thread_([this] {
+          name_this_thread("qv-checkpoint");
+          loop();
+      }) {}
 
 WalCheckpointer::~WalCheckpointer() {
     {

@@ -1,10 +1,14 @@
 // The pool's threads take jobs in arrival order.
 #include "server/work_pool.h"
+#include "server/thread_name.h"
 
 namespace qv {
 
 WorkPool::WorkPool(int threads, std::size_t queue_limit) : queue_limit_(queue_limit) {
-    for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { loop(); });
+    for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] {
+            name_this_thread("qv-worker");
+            loop();
+        });
 }
 
 WorkPool::~WorkPool() { stop(); }

@@ -2,6 +2,11 @@
 // one transaction, so a burst of posts costs one commit and nobody waits behind a luckier thread.
 // When the database cannot take writes (locked, full, unreachable) the writes fail at once for a
 // short while instead of queueing up behind it.
+//
+// With a database on this machine a caller that can spare a transaction's time (an event loop,
+// between two rounds of events) may commit what waits itself instead of waking the writer thread:
+// whoever finds the queue idle commits everything queued, its own writes and the others', and the
+// writer thread only takes over while the database is busy, so nobody ever waits for its lock.
 #pragma once
 
 #include <chrono>
@@ -27,6 +32,8 @@ public:
     // `limit`: writes that may wait at once; more fail as unavailable.
     WriteQueue(ChatBackend& db, AfterTransaction after, std::size_t limit = 4096,
                std::chrono::milliseconds pause_after_unavailable = std::chrono::milliseconds(1000));
+    // Lets callers commit themselves (see submit_here); only for a backend whose begin_now() is real.
+    void allow_callers(bool allowed);
     ~WriteQueue();  // finishes every job already queued
     WriteQueue(const WriteQueue&) = delete;
     WriteQueue& operator=(const WriteQueue&) = delete;
@@ -43,6 +50,13 @@ public:
     // `done` must not wait for another write.
     using Done = std::function<void(std::exception_ptr)>;
     void submit(Job job, Done done);
+    // Runs `later` on the calling thread after the work ready now; false when this thread cannot.
+    using Defer = std::function<bool(std::function<void()>)>;
+    // As submit, for a caller that can commit itself a moment later: unless the writer thread
+    // should take it (callers not allowed, the database busy of late, `defer` refusing), the job
+    // waits on this thread for a commit_here() that `defer` schedules, one for all the jobs this
+    // thread submits before it runs; `done` is then called on this thread. Throws as submit.
+    void submit_here(Job job, Done done, const Defer& defer);
 
 private:
     struct Item {
@@ -50,9 +64,23 @@ private:
         Done done;
     };
 
+    // The jobs a thread submitted for its own commit.
+    struct Local {
+        const WriteQueue* owner = nullptr;  // its commit_here() is scheduled
+        std::vector<Item> items;
+    };
+    static thread_local Local local_;
+
     void loop();
-    void process(std::vector<Item>& batch);
-    std::exception_ptr transaction(Item* first, Item* last);
+    // Commits this thread's jobs, unless the writer thread is at work (it may be waiting for the
+    // lock) or the database is busy: then the writer thread takes them. Waits only for another
+    // caller's transaction, which never waits for the lock.
+    void commit_here();
+    void take(std::vector<Item>& batch);  // with mutex_ held
+    std::vector<std::exception_ptr> process(std::vector<Item>& batch, bool begun);
+    static void finish(std::vector<Item>& batch, const std::vector<std::exception_ptr>& outcome);
+    enum class Begin { wait, now, done };  // begin() waiting for the lock, begin_now(), begun already
+    std::exception_ptr transaction(Item* first, Item* last, Begin how);
     bool paused() const;
 
     ChatBackend& db_;
@@ -65,6 +93,11 @@ private:
     std::chrono::steady_clock::time_point unavailable_until_{};
     bool stopping_ = false;
     bool sleeping_ = false;  // the writer waits for work
+    bool busy_ = false;      // a transaction runs (on the writer thread or a caller's)
+    std::size_t held_here_ = 0;  // jobs waiting in callers' own batches
+    std::mutex callers_mutex_;   // one caller's transaction at a time
+    bool callers_allowed_ = false;
+    std::chrono::steady_clock::time_point writer_only_until_{};  // the database was busy of late
     std::thread thread_;
 };
 
