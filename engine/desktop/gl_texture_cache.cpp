@@ -80,8 +80,20 @@ void GlTextureCache::upload(const Texture& t, Entry& e) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows are stored bottom first, which is where GL starts too.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width(), px.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.pixels().data());
+  // The smaller levels are made here rather than by glGenerateMipmap: a software rasteriser draws those with
+  // a shader it compiles first, a good part of the first frame's time, while halving a picture costs little.
+  GLint last = 0;
+  if (t.mipmaps() && t.filter() != TextureFilter::Point) {
+    Image level = px.halved();
+    for (Image smaller; !level.empty(); level = std::move(smaller)) {
+      glTexImage2D(GL_TEXTURE_2D, ++last, GL_RGBA8, level.width(), level.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   level.pixels().data());
+      if (level.width() == 1 && level.height() == 1) break;
+      smaller = level.halved();
+    }
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, last);  // levels left from a larger picture are unused
   applySampling(t);
-  if (t.mipmaps() && t.filter() != TextureFilter::Point) glGenerateMipmap(GL_TEXTURE_2D);
   e.revision = t.revision();
   ++uploads_;
 }

@@ -48,6 +48,23 @@ void Image::makeOpaque() {
   for (Rgba8& p : pixels_) p.a = 255;
 }
 
+Image Image::halved() const {
+  if (empty()) return {};
+  const int w = std::max(1, width_ / 2), h = std::max(1, height_ / 2);
+  const int dx = width_ > 1 ? 1 : 0, dy = height_ > 1 ? 1 : 0;  // a side of 1 has no neighbour to mix in
+  Image out(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Rgba8* row0 = &pixels_[static_cast<size_t>(2 * y) * width_ + 2 * x];
+      const Rgba8* row1 = row0 + static_cast<size_t>(dy) * width_;
+      // Along a side of 1 the same pixel is taken twice, so four samples always make the mean.
+      const Rgba8 q[4] = {row0[0], row0[dx], row1[0], row1[dx]};
+      Rgba8& p = out.pixels_[static_cast<size_t>(y) * w + x];
+      for (int c = 0; c < 4; ++c) p[c] = static_cast<uint8_t>((q[0][c] + q[1][c] + q[2][c] + q[3][c] + 2) / 4);
+    }
+  return out;
+}
+
 bool Image::uniform() const {
   return std::all_of(pixels_.begin(), pixels_.end(), [&](Rgba8 p) { return p == pixels_.front(); });
 }

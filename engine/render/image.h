@@ -43,6 +43,10 @@ class Image {
   void blit(const Image& src, int x, int y);
   // Drops alpha (every pixel opaque): a 24-bit picture.
   void makeOpaque();
+  // The next smaller level of a mipmap chain: half the size each way (never below 1), each pixel the rounded
+  // mean of the 2x2 block it covers (2x1 or 1x2 once a side is 1; an odd last row or column is dropped, as
+  // a GPU's box filter does). An empty image gives an empty one.
+  Image halved() const;
   // True when every pixel equals the first (a blank or uniform screenshot).
   bool uniform() const;
 

@@ -98,6 +98,41 @@ TEST(Image, CropsAndCopiesClipToTheEdges) {
   EXPECT_FALSE(img.uniform());
 }
 
+TEST(Image, HalvingMakesTheNextMipmapLevel) {
+  // Sizes: each side halves (rounded down, never below 1); an empty picture stays empty.
+  struct Size {
+    int w, h, halfW, halfH;
+  };
+  for (Size c : {Size{8, 4, 4, 2}, Size{5, 3, 2, 1}, Size{1, 6, 1, 3}, Size{7, 1, 3, 1}, Size{1, 1, 1, 1}}) {
+    Image half = Image(c.w, c.h).halved();
+    EXPECT_EQ(half.width(), c.halfW) << c.w << "x" << c.h;
+    EXPECT_EQ(half.height(), c.halfH) << c.w << "x" << c.h;
+  }
+  EXPECT_TRUE(Image().halved().empty());
+
+  // Each pixel is the rounded mean of its own 2x2 block, every channel alike (alpha too), in place.
+  Image img(4, 2);
+  const Rgba8 block[4] = {{0, 10, 255, 0}, {1, 20, 255, 255}, {2, 30, 0, 255}, {2, 40, 0, 255}};
+  for (int i = 0; i < 4; ++i) img.setPixel(i % 2, i / 2, block[i]);  // the left block
+  for (int y = 0; y < 2; ++y)
+    for (int x = 2; x < 4; ++x) img.setPixel(x, y, {200, 200, 200, 200});  // the right block, uniform
+  Image half = img.halved();
+  EXPECT_EQ(half.pixel(0, 0), (Rgba8{1, 25, 128, 191}));  // 5/4 -> 1, 100/4, 510/4 -> 128, 765/4 -> 191
+  EXPECT_EQ(half.pixel(1, 0), (Rgba8{200, 200, 200, 200}));
+
+  // A strip one pixel high averages pairs; the odd last column is dropped rather than read past the row.
+  Image strip(3, 1);
+  strip.setPixel(0, 0, {0, 0, 0, 255});
+  strip.setPixel(1, 0, {255, 101, 0, 255});
+  strip.setPixel(2, 0, {9, 9, 9, 9});
+  EXPECT_EQ(strip.halved().pixel(0, 0), (Rgba8{128, 51, 0, 255}));
+
+  // Halving down to one pixel keeps the picture's mean colour.
+  Image level = gradient(8, 8);
+  while (level.width() > 1 || level.height() > 1) level = level.halved();
+  EXPECT_EQ(level.pixel(0, 0), (Rgba8{70, 105, 7, 104}));
+}
+
 TEST(Texture, ChangesBumpTheRevision) {
   auto t = Texture::create("skin", 4, 2, colors::black);
   uint64_t r = t->revision();
