@@ -80,10 +80,20 @@ class MaterialWorld : public btDiscreteDynamicsWorld {
   }
 };
 
+// Bullet's pools of contact manifolds and collision algorithms hold 4096 of each from the start, about 4 MB
+// for a world with a few dozen bodies; past its pool Bullet takes each one from the heap, so a world with many
+// contacts still works, only a little slower.
+btDefaultCollisionConstructionInfo poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(const glm::vec3& gravity, const std::array<uint32_t, 32>& layerMasks)
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<PairFilter>(layerMasks)),

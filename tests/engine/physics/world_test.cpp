@@ -59,6 +59,23 @@ TEST(PhysicsDeterminism, TwoRunsFromTheSameStateGiveBitIdenticalPoses) {
   EXPECT_NE(std::memcmp(a.positions.data(), early.positions.data(), a.positions.size() * sizeof(glm::vec3)), 0);
 }
 
+TEST_F(PhysicsWorldTest, MoreRestingContactsThanTheWorldKeepsReadyStillEachHoldTheirBody) {
+  // 400 balls apart on one floor: a contact each, more than the world's ready-made pool holds, so most are
+  // made as they come. Every ball must land on the floor and stay there, none sinking through it.
+  constexpr int kSide = 20;
+  load([](Scene& s) {
+    makeFloor(s);
+    for (int i = 0; i < kSide * kSide; ++i)
+      makeBall(s, {-9.5f + static_cast<float>(i % kSide), 0.8f, -9.5f + static_cast<float>(i / kSide)}, 0.25f,
+               "ball" + std::to_string(i));
+  });
+  seconds(1.0);
+  for (int i = 0; i < kSide * kSide; ++i) {
+    const std::string name = "ball" + std::to_string(i);
+    EXPECT_NEAR(w.engine.scene()->find(name)->transform().position().y, 0.25f, 0.02f) << name;
+  }
+}
+
 TEST_F(PhysicsWorldTest, AKeptBodySurvivesALoadAndLandsInTheNextScene) {
   GameObject* kept = nullptr;
   w.engine.registerScene("first", [&](Scene& s) {
