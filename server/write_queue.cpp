@@ -5,6 +5,7 @@
 
 #include "server/chat_backend.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace qv {
@@ -14,6 +15,10 @@ namespace {
 constexpr std::size_t max_batch = 256;
 // Once another process held the database's lock, the writer thread takes every write this long.
 constexpr auto writer_only_after_busy = std::chrono::milliseconds(5);
+// A caller's commit that took longer than this (the disk is slow to take the log's pages) leaves
+// the writes to the writer thread for a while, so the caller's other work does not wait again.
+constexpr auto slow_commit = std::chrono::milliseconds(10);
+constexpr auto writer_only_after_slow = std::chrono::seconds(1);
 
 bool is_unavailable(const std::exception_ptr& error) {
     try {
@@ -117,7 +122,9 @@ void WriteQueue::commit_here() {
             held_here_ -= batch.size();
             if (paused()) {
                 refuse = true;
-            } else if (busy_ || std::chrono::steady_clock::now() < writer_only_until_) {
+            } else if (busy_ || !pending_.empty() || std::chrono::steady_clock::now() < writer_only_until_) {
+                // The writer thread is at work or has some waiting (which may take long, as a
+                // prune): these join its next batch.
                 pending_.insert(pending_.end(), std::make_move_iterator(batch.begin()),
                                 std::make_move_iterator(batch.end()));
                 batch.clear();
@@ -153,11 +160,15 @@ void WriteQueue::commit_here() {
                 wake_.notify_one();
                 return;
             }
+            const auto started = std::chrono::steady_clock::now();
             if (outcome.empty()) outcome = process(batch, true);
+            const auto finished = std::chrono::steady_clock::now();
             bool wake = false;
             {
                 std::lock_guard lock(mutex_);
                 busy_ = false;
+                if (finished - started > slow_commit)
+                    writer_only_until_ = std::max(writer_only_until_, finished + writer_only_after_slow);
                 wake = !pending_.empty();
             }
             if (wake) wake_.notify_one();

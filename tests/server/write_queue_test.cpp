@@ -164,6 +164,31 @@ TEST_F(WriteQueueTest, TheWriterThreadCommitsWhenCallersMayNotOrCannotDefer) {
     EXPECT_EQ(db.message_count(), 2);
 }
 
+TEST_F(WriteQueueTest, WhileTheWriterThreadIsAtWorkACallersWritesJoinItsNextBatch) {
+    std::promise<void> release;
+    std::promise<void> started;
+    Outcome slow, own;
+    queue.submit(
+        [&, go = release.get_future().share()](ChatBackend& db) {
+            started.set_value();
+            go.wait();
+            db.insert_message(message("slow"), system_now());
+        },
+        slow.done());
+    started.get_future().wait();
+    queue.submit_here(insert("own"), own.done(), loop.defer());
+    loop.run();  // must not begin a second transaction on the writer's connection
+    EXPECT_FALSE(own.answered());
+    release.set_value();
+    EXPECT_EQ(slow.wait(), nullptr);
+    EXPECT_EQ(own.wait(), nullptr);
+    EXPECT_NE(own.thread, std::this_thread::get_id());
+    const auto all = db.all_after(0, 10);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].msg, "slow");
+    EXPECT_EQ(all[1].msg, "own");
+}
+
 // A commit that waits for the disk (or the network) would hold an event loop up: those stores
 // keep every post on the writer thread.
 TEST(ChatStoreCommits, PostsAreCommittedByTheCallerOnlyWhenCommitsDoNotWaitForTheDisk) {
