@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "server/sqlite_connection.h"
@@ -202,8 +203,24 @@ SqliteBackend::~SqliteBackend() {
     ::close(owner_fd_);
 }
 
+// Our own full checkpoint holds the lock while it copies the log and syncs the file, which may
+// take longer than a writer waits for another process: the writer thread waits it out (posts
+// queue meanwhile; the event loops do not wait) rather than refusing posts for a second.
 void SqliteBackend::begin() {
-    translate([&] { writer_->exec("BEGIN IMMEDIATE"); });
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        const unsigned checkpoints = checkpointer_->full_checkpoints();
+        try {
+            writer_->exec("BEGIN IMMEDIATE");
+            return;
+        } catch (const SqliteError& e) {
+            const bool ours = (e.code() & 0xff) == SQLITE_BUSY &&
+                              (checkpoints % 2 == 1 || checkpointer_->full_checkpoints() != checkpoints);
+            if (ours && std::chrono::steady_clock::now() < give_up) continue;
+            if (e.unavailable()) throw DatabaseUnavailable(e.what());
+            throw;
+        }
+    }
 }
 
 bool SqliteBackend::begin_now() {

@@ -33,7 +33,11 @@ void WalCheckpointer::loop() {
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, interval_, [this] { return stopping_; })) {
         lock.unlock();
-        if (db_->checkpoint(false) > restart_frames) db_->checkpoint(true);
+        if (db_->checkpoint(false) > restart_frames) {
+            ++full_checkpoints_;
+            db_->checkpoint(true);
+            ++full_checkpoints_;
+        }
         lock.lock();
     }
 }

@@ -2,6 +2,7 @@
 // checkpoint needs does not stall the writer (and the posts waiting on it).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -20,6 +21,10 @@ public:
     WalCheckpointer(const WalCheckpointer&) = delete;
     WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
+    // Changes when a full checkpoint (which holds writers off) begins and when it ends: odd while
+    // one runs. A writer that found the database locked compares it with the value from before.
+    unsigned full_checkpoints() const { return full_checkpoints_.load(); }
+
 private:
     void loop();
 
@@ -28,6 +33,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
+    std::atomic<unsigned> full_checkpoints_{0};
     std::thread thread_;
 };
 
