@@ -151,12 +151,13 @@ void ScoreStar::update() {
 
 void ComboFeedback::awake() {
   if (!text) text = gameObject().getInChildren<qv::UiText>(true);
-  if (text) text->gameObject().setActive(false);
+  if (!panel && text) panel = &text->gameObject();
+  if (panel) panel->setActive(false);
 }
 
 void ComboFeedback::onEnable() {
   showing_ = 0;
-  if (text) text->gameObject().setActive(false);
+  if (panel) panel->setActive(false);
   startRoutine(Watch());
 }
 
@@ -166,7 +167,7 @@ void ComboFeedback::update() {
   float k = std::clamp(1.0f - showing_ / showSeconds, 0.0f, 1.0f);
   float scale = k < 0.2f ? 0.6f + 2.0f * k : 1.0f;  // pops in
   gameObject().transform().setLocalScale(glm::vec3(scale, scale, 1));
-  if (showing_ <= 0 && text) text->gameObject().setActive(false);
+  if (showing_ <= 0 && panel) panel->setActive(false);
 }
 
 qv::Routine ComboFeedback::IdleBoard(float seconds) {
@@ -193,7 +194,7 @@ qv::Routine ComboFeedback::Watch() {
     if (playOf(engine()) == play && nowMatches - matches >= 3 && !feedbacks.empty() && text) {
       const ComboFeedbackEntry& f = feedbacks[static_cast<size_t>(pick_.range(0, static_cast<int>(feedbacks.size())))];
       text->text = Match3Texts::get(engine(), f.text);
-      text->gameObject().setActive(true);
+      if (panel) panel->setActive(true);
       showing_ = showSeconds;
       log("combo: " + std::to_string(nowMatches - matches) + " matches, " + f.text);
       if (LevelSession* s = sharedOf(engine()).session) s->soundShot(f.audioClipName);

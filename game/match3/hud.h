@@ -98,7 +98,8 @@ class ScoreStar : public qv::Behaviour {
 // feedbacks, its text (a localisation key) on the text element, its sound, for `showSeconds`.
 class ComboFeedback : public qv::Behaviour {
  public:
-  qv::UiText* text = nullptr;  // the text element among its children
+  qv::UiText* text = nullptr;        // the text element among its children
+  qv::GameObject* panel = nullptr;   // what shows and hides with it (its backdrop); the text's object when not set
   float showSeconds = 1.2f;
 
   void awake() override;

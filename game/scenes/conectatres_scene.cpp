@@ -464,9 +464,13 @@ Field field(qv::Scene& s, qv::GameObject& pages, LevelSession& session) {
   back.frame = "rounded";
   auto& board = boardObj.add<m3::BoardView>();
   // The praise over the board after a big cascade.
-  qv::GameObject& combo = element(s, "ComboFeedback", p, {0.5f, 0.5f}, {120, 20}, {420, 80});
-  auto& comboText = ui::label(s, "ComboText", combo, {0.5f, 0.5f}, {0, 0}, {420, 80}, "", 46, theme::kPink);
-  combo.add<ComboFeedback>().text = &comboText;
+  qv::GameObject& combo = element(s, "ComboFeedback", p, {0.5f, 0.5f}, {120, 20}, {360, 84});
+  qv::GameObject& pill = ui::rounded(s, "ComboPill", combo, {0.5f, 0.5f}, {0, 0}, {360, 84}, theme::kCard).gameObject();
+  pill.get<qv::UiImage>()->raycastTarget = false;
+  auto& comboText = ui::label(s, "ComboText", pill, {0.5f, 0.5f}, {0, 0}, {360, 84}, "", 46, theme::kBerry);
+  auto& feedback = combo.add<ComboFeedback>();
+  feedback.text = &comboText;
+  feedback.panel = &pill;
   return {&board};
 }
 

@@ -110,7 +110,7 @@ TEST_F(Hud, StarsShowTheRunningScoreOnTheBoardAndTheBestScoreOnThePopup) {
 
 TEST_F(Hud, ASwapIsPraisedOnceItsCascadeHasMadeThreeMatches) {
   auto& combo = g.get<ComboFeedback>("ComboFeedback");
-  qv::GameObject& text = g.obj("ComboText");
+  qv::GameObject& text = g.obj("ComboPill");
   m3::Stats& stats = play().board().stats();
   struct Swap {
     int matches;
