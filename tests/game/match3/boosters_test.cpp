@@ -253,6 +253,18 @@ TEST_F(Boosters, ABoosterWithNoneLeftOpensTheShopWhereGemsBuyAPack) {
   EXPECT_TRUE(view->touch());
 }
 
+TEST_F(Boosters, AMessageButtonSendsItsMessageAndArmsNothing) {
+  auto& button = g.get<BoosterButton>("BoosterButton spoon");
+  button.type = BoosterButton::Type::Message;
+  button.value = "NoOneAnswersThis";  // a missing receiver is no error, even in strict mode
+  g.get<qv::UiButton>("BoosterButton spoon").click();
+  g.step(2);
+  EXPECT_EQ(pages->currentPage(), "Field");
+  EXPECT_FALSE(armed("BoosterCut"));
+  EXPECT_TRUE(view->touch());
+  EXPECT_EQ(count("spoon"), 3);
+}
+
 TEST_F(Boosters, AButtonDoesNothingWhileTheBoardIsBusy) {
   auto hint = view->hint();
   ASSERT_TRUE(hint);

@@ -3,6 +3,7 @@
 // target description in words; and the orientation mask and the stored slider on a small scene.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
@@ -169,6 +170,23 @@ TEST_F(Hud, TheTargetDescriptionSaysTheGoalAndTheLimitInThePlayersLanguage) {
   g.w.engine.service<m3::Items>().RefreshAll();
   EXPECT_EQ(g.get<qv::UiText>("PopupTarget").text, "Limpia " + std::to_string(shared.levels.at(13).jellySlots()) +
                                                        " casillas de gelatina. Tienes 01:00.");
+}
+
+TEST_F(Hud, TheMuteIconShowsTheSoundSwitch) {
+  qv::GameObject& o = g.w.engine.scene()->create("MuteIcon");
+  o.add<qv::UiRect>();
+  auto& image = o.add<qv::UiImage>("");
+  auto& icon = o.add<MuteIcon>();
+  icon.on = "sound on";
+  icon.off = "sound off";
+  icon.UpdateIcon();
+  EXPECT_EQ(image.texture, "sound on");
+  icon.Toggle();
+  EXPECT_EQ(image.texture, "sound off");
+  EXPECT_TRUE(g.obj("LevelSession").get<qv::AudioSource>()->mute());
+  icon.Toggle();
+  EXPECT_EQ(image.texture, "sound on");
+  EXPECT_FALSE(g.obj("LevelSession").get<qv::AudioSource>()->mute());
 }
 
 TEST(Widgets, TheOrientationMaskFollowsTheScreenAndTheSliderTheStore) {
