@@ -1,13 +1,14 @@
 // Frame rate, cold start and memory of a scene in the desktop window. Prints one line of figures:
 //
 //   desktop-bench [--scene NAME] [--seconds S] [--width W] [--height H] [--setup "CMD; CMD"] [--max-fps N]
-//                 [--profile on|off] [--settled-layer auto|on|off]
+//                 [--profile on|off] [--settled-layer auto|on|off] [--render-scale 1|dynamic|0.5..1]
 //
 // The scene is the showcase (bench/desktop/showcase_scene.h) or any scene of the game's list. `--setup` runs
 // automation commands after the load (say "click PulsaBotonTienda; wait 1" to measure the room with its
 // shop open). Vsync is off so the figure is what the machine can draw, unless `--max-fps` caps it (then
 // cpu_cores tells how much of the machine the capped game keeps busy). `--profile on` prints the frame
-// profiler's table after the line; `--settled-layer off` draws everything every frame (to compare). Run it
+// profiler's table after the line; `--settled-layer off` draws everything every frame (to compare); `--render-scale dynamic` draws the
+// 3D smaller when frames run late, a number fixes its scale (render_scale is the average it was drawn at). Run it
 // under Xvfb with LP_NUM_THREADS=2 (run_bench.sh does).
 #include <algorithm>
 #include <chrono>
@@ -78,6 +79,7 @@ struct Args {
   std::string maxFps = "0";
   bool profile = false;
   std::string settledLayer = "auto";
+  std::string renderScale = "1";
 };
 
 Args parse(int argc, char** argv) {
@@ -92,6 +94,7 @@ Args parse(int argc, char** argv) {
     else if (k == "--max-fps") a.maxFps = v;
     else if (k == "--profile") a.profile = v == "on";
     else if (k == "--settled-layer") a.settledLayer = v;
+    else if (k == "--render-scale") a.renderScale = v;
   }
   return a;
 }
@@ -122,6 +125,7 @@ int main(int argc, char** argv) {
     engine.settings().set("vsync", "off");
     engine.settings().set("maxFps", args.maxFps);
     engine.settings().set("settledLayer", args.settledLayer);
+    engine.settings().set("renderScale", args.renderScale);
     qv::installStandardSystems(engine, std::move(session->backends));
     session->attach(engine);
     const double atRenderer = processAge(), rssRenderer = residentMegabytes();

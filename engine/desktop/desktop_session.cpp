@@ -66,6 +66,14 @@ void installRenderer(Engine& engine, SdlPlatform& platform, std::shared_ptr<cons
   // a room's pixels for the price of a copy; a GPU gains little for the memory.
   std::string layer = engine.settings().get("settledLayer", "auto");
   gl->setSettledLayer(layer == "auto" ? software : layer == "on");
+  // The 3D at the window's size by default. "dynamic" draws it smaller when frames run late (toward
+  // renderTargetMs, 12.5 by default: a margin over 60 frames a second) and scales it up; a number from 0.5 to
+  // 1 fixes the scale. On llvmpipe it does not pay: a character's thousands of small triangles cost per
+  // triangle more than per pixel, and the upscale over the whole window costs what the smaller 3D saves.
+  std::string scale = engine.settings().get("renderScale", "1");
+  if (scale == "dynamic") gl->resolution().follow(std::atof(engine.settings().get("renderTargetMs", "12.5").c_str()));
+  else gl->resolution().fix(std::atof(scale.c_str()) > 0 ? std::atof(scale.c_str()) : 1.0);
+  gl->setSleptClock([&platform] { return platform.pacer().slept(); });
   // UI images and GUI textures are drawn from the texture library the game hands the render system.
   gl->setTextureLookup([render](std::string_view name) { return render->textureByName(name); });
   gl->setTopLayer([&panel](glm::ivec2 size) { panel.draw(size); });

@@ -14,7 +14,10 @@ void FramePacer::frameShown() {
     next_ = now + interval_;
     return;
   }
-  if (now < next_) sleep_(next_ - now);
+  if (now < next_) {
+    sleep_(next_ - now);
+    slept_ += next_ - now;
+  }
   next_ += interval_;
 }
 

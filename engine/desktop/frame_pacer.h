@@ -19,12 +19,15 @@ class FramePacer {
   double maxFps() const { return interval_ > 0 ? 1.0 / interval_ : 0.0; }
   // Called right after a frame is shown: sleeps until the next frame's slot.
   void frameShown();
+  // The seconds it has slept in all.
+  double slept() const { return slept_; }
 
  private:
   Clock clock_;
   Sleep sleep_;
   double interval_ = 0.0;
   double next_ = -1.0;
+  double slept_ = 0.0;
 };
 
 }  // namespace qv

@@ -37,6 +37,10 @@ uint64_t FrameProfiler::beginFrame(double pixels, double renderScale) {
   return frames_.back().id;
 }
 
+void FrameProfiler::setRenderScale(double renderScale) {
+  if (inFrame_) frames_.back().renderScale = renderScale;
+}
+
 int FrameProfiler::beginPass(std::string_view name) {
   if (!inFrame_) beginFrame(1.0);
   if (inPass_) endPass(0, 0);

@@ -47,6 +47,8 @@ class FrameProfiler {
 
   // A frame of `pixels` window pixels, its 3D pass drawn at `renderScale` of the window's resolution.
   uint64_t beginFrame(double pixels, double renderScale = 1.0);
+  // The open frame's 3D turned out drawn at this scale.
+  void setRenderScale(double renderScale);
   // Starts a pass (ending the open one) and answers its index in this frame.
   int beginPass(std::string_view name);
   // Ends the open pass with the draw calls and triangles it sent.

@@ -19,6 +19,8 @@ class GlFrameTarget {
   bool ensure(glm::ivec2 size, int samples);
   void release();
   GLuint framebuffer() const { return framebuffer_; }
+  // The colour texture of a single-sampled target (0 for a multisampled one).
+  GLuint colorTexture() const { return samples_ == 0 ? color_ : 0; }
   glm::ivec2 size() const { return size_; }
 
  private:

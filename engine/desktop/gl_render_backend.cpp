@@ -35,6 +35,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::shared_ptr<const F
   if (!b->scene_) return nullptr;
   b->canvas_ = CanvasRenderer::create(b->textures_->white(), error);
   if (!b->canvas_) return nullptr;
+  b->upscaler_ = GlUpscaler::create(error);
+  if (!b->upscaler_) return nullptr;
   // The glyph atlas is coverage only; swizzled so that sampling it gives white with that coverage as alpha.
   glGenTextures(1, &b->atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, b->atlasTexture_);
@@ -133,16 +135,20 @@ void GlRenderBackend::dropLayer() {
   offscreen_ = false;
 }
 
-bool GlRenderBackend::layerFits(const Camera& camera, GLuint fb) const {
-  return layerWanted_ && fb == 0 && msaa_ == 0 && !camera.targetTexture() && !cameraDrew_ &&
-         camera.rect() == ViewportRect{} &&
+bool GlRenderBackend::frameFits(const Camera& camera, GLuint fb) const {
+  // The first camera to draw on the screen, over all of it, clearing it.
+  return fb == 0 && msaa_ == 0 && !camera.targetTexture() && !cameraDrew_ && camera.rect() == ViewportRect{} &&
          (camera.clearFlags() == CameraClear::SolidColor || camera.clearFlags() == CameraClear::Skybox);
+}
+
+bool GlRenderBackend::layerFits(const Camera& camera, GLuint fb) const {
+  return layerWanted_ && frameFits(camera, fb);
 }
 
 bool GlRenderBackend::copyLayer(const RenderSystem& system, const Camera& camera,
                                 const std::vector<Renderer*>& settled) {
-  if (layerTarget_.size() != screen_) layerKey_ = 0;
-  if (!layerTarget_.ensure(screen_, 0) || !sceneTarget_.ensure(screen_, 0)) {
+  if (layerTarget_.size() != frameSize_) layerKey_ = 0;
+  if (!layerTarget_.ensure(frameSize_, 0) || !sceneTarget_.ensure(frameSize_, 0)) {
     say("renderer: no layer for settled things on this driver; everything is drawn every frame");
     setSettledLayer(false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -171,7 +177,7 @@ bool GlRenderBackend::copyLayer(const RenderSystem& system, const Camera& camera
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, layerTarget_.framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneTarget_.framebuffer());
-  glBlitFramebuffer(0, 0, screen_.x, screen_.y, 0, 0, screen_.x, screen_.y,
+  glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y,
                     GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_.framebuffer());
   return true;
@@ -209,6 +215,16 @@ void GlRenderBackend::beginFrame(const RenderSystem& system) {
     profilingRequest_ = -1;
   }
   if (profiler_) queries_->beginFrame(profiler_->beginFrame(static_cast<double>(screen_.x) * screen_.y), *profiler_);
+  // How long the last frame kept the machine busy (the cap's sleep left out) sets this one's 3D scale.
+  double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  double slept = slept_ ? slept_() : 0.0;
+  if (frameStart_ >= 0.0) resolution_.frame((now - frameStart_ - (slept - sleptAtStart_)) * 1000.0);
+  frameStart_ = now;
+  sleptAtStart_ = slept;
+  double scale = msaa_ > 0 ? 1.0 : resolution_.scale();
+  inner_ = {DynamicResolution::scaled(screen_.x, scale), DynamicResolution::scaled(screen_.y, scale)};
+  frameSize_ = screen_;
+  drawnScale_ = 1.0;
   offscreen_ = false;  // until a camera draws over the layer
   clearOnly_ = false;
   ++frameCount_;
@@ -248,7 +264,21 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
   }
   glBindFramebuffer(GL_FRAMEBUFFER, fb);
   beginPass(camera.gameObject().name());
-  scene_->beginPass(system, camera, {camera.pixelRect().width, camera.pixelRect().height});
+  PixelRect px = camera.pixelRect();
+  // The camera that fills the screen draws at this frame's scale, offscreen; endFrame scales it up.
+  bool scaled = inner_ != screen_ && frameFits(camera, fb) && !camera.onRendered();
+  bool intoFrame = false;  // a later camera drawing into the offscreen frame of the first
+  if (scaled) {
+    px = {0, 0, inner_.x, inner_.y};
+    frameSize_ = inner_;
+  } else if (offscreen_ && fb == sceneTarget_.framebuffer()) {
+    // That frame is upside down and perhaps smaller: the camera's rectangle in it.
+    glm::dvec2 k = glm::dvec2(sceneTarget_.size()) / glm::dvec2(screen_);
+    auto at = [](double v) { return static_cast<int>(std::lround(v)); };
+    px = {at(px.x * k.x), at((screen_.y - px.y - px.height) * k.y), at(px.width * k.x), at(px.height * k.y)};
+    intoFrame = true;
+  }
+  scene_->beginPass(system, camera, {px.width, px.height}, intoFrame);
   std::vector<Renderer*> list = system.visibleRenderers(camera);
   auto firstBlended = std::find_if(list.begin(), list.end(), [](const Renderer* r) {
     return RenderSystem::renderQueue(*r) >= Material::kQueueFirstTransparent;
@@ -261,7 +291,6 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
     return glm::distance(eye, a->worldBounds().center) < glm::distance(eye, b->worldBounds().center);
   });
   // What has settled comes from the layer; the rest is drawn over it.
-  PixelRect px = camera.pixelRect();
   glViewport(px.x, px.y, px.width, px.height);
   if (list.empty() && layerFits(camera, fb) && !camera.onRendered() &&
       camera.clearFlags() == CameraClear::SolidColor) {
@@ -293,6 +322,29 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
     }
     if (layered) fb = sceneTarget_.framebuffer();
     else moving.assign(list.begin(), firstBlended);
+  }
+  if (scaled && !layered) {
+    if (sceneTarget_.ensure(frameSize_, 0)) {
+      scene_->beginPass(system, camera, {px.width, px.height}, true);
+      offscreen_ = true;
+      stillKey_ = 0;
+      fb = sceneTarget_.framebuffer();
+      glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    } else {
+      say("renderer: no offscreen frame for a smaller 3D on this driver; it is drawn at full size");
+      resolution_.fix(1.0);
+      scaled = false;
+      px = camera.pixelRect();
+      frameSize_ = screen_;
+      glViewport(px.x, px.y, px.width, px.height);
+      scene_->beginPass(system, camera, {px.width, px.height});
+    }
+  }
+  if (scaled) {
+    size = inner_;
+    drawnScale_ = resolution_.scale();
+  } else if (intoFrame) {
+    size = sceneTarget_.size();
   }
   if (!layered) {
     glScissor(px.x, px.y, px.width, px.height);
@@ -350,8 +402,11 @@ void GlRenderBackend::drawSkyBehind(const RenderSystem& system) {
 }
 
 void GlRenderBackend::endFrame(const RenderSystem& system) {
+  // The 3D was drawn smaller than the window: it is scaled up into it, then the UI drawn over at full size.
+  const bool upscale = offscreen_ && msaa_ == 0 && sceneTarget_.size() != screen_;
   glBindFramebuffer(GL_FRAMEBUFFER, screenTarget());
-  glViewport(0, 0, screen_.x, screen_.y);
+  glm::ivec2 viewport = upscale ? sceneTarget_.size() : screen_;
+  glViewport(0, 0, viewport.x, viewport.y);
   auto* ui = system.engine().system<UiSystem>();
   lastUi_ = ui ? ui->drawList() : UiDrawList{};
   beginPass("UI");
@@ -393,7 +448,14 @@ void GlRenderBackend::endFrame(const RenderSystem& system) {
       background();
     }
     drawWorldCanvases(system);  // depth-tested against the scene, so before the resolve
-    if (offscreen_ && msaa_ == 0) {
+    if (upscale) {
+      beginPass("upscale");
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, screen_.x, screen_.y);
+      upscaler_->draw(sceneTarget_.colorTexture(), sceneTarget_.size(), screen_);
+      beginPass("UI");
+      canvas_->drawOverlay(overlay_.list(), screen_);
+    } else if (offscreen_ && msaa_ == 0) {
       // Over the offscreen frame, before the one copy into the window: the UI is sent while the rasteriser
       // still draws the scene, instead of after waiting for it.
       beginPass("UI");
@@ -418,7 +480,10 @@ void GlRenderBackend::endFrame(const RenderSystem& system) {
   readFramebuffer_ = 0;
   readSize_ = screen_;
   endPass();
-  if (profiler_) profiler_->endFrame();
+  if (profiler_) {
+    profiler_->setRenderScale(drawnScale_);
+    profiler_->endFrame();
+  }
   last_.scene = scene_->stats();
   last_.canvasDraws = canvas_->drawCalls();
   last_.textureUploads = textures_->uploads() - last_.textureUploads;

@@ -10,12 +10,14 @@
 
 #include "engine/desktop/canvas_list.h"
 #include "engine/desktop/canvas_renderer.h"
+#include "engine/desktop/dynamic_resolution.h"
 #include "engine/desktop/font_measurer.h"
 #include "engine/desktop/gl_frame_target.h"
 #include "engine/desktop/frame_profiler.h"
 #include "engine/desktop/gl_mesh_cache.h"
 #include "engine/desktop/gl_scene_renderer.h"
 #include "engine/desktop/gl_texture_cache.h"
+#include "engine/desktop/gl_upscaler.h"
 #include "engine/desktop/glyph_atlas.h"
 #include "engine/desktop/gui_drawer.h"
 #include "engine/desktop/settled_layer.h"
@@ -74,6 +76,16 @@ class GlRenderBackend : public RenderBackend {
   size_t layerBuilds() const { return layerBuilds_; }
   // Frames of UI only that were copied whole from the last one drawn (same picture).
   size_t stillFrames() const { return stillFrames_; }
+  // The 3D of the camera that fills the window is drawn at this scale of the window's size, offscreen, and
+  // scaled up into it; the UI stays at the window's resolution. Fixed, or following the frame times toward a
+  // target (see DynamicResolution). Without multisampling, and not for a camera that reads its picture back
+  // as it is drawn (onRendered).
+  DynamicResolution& resolution() { return resolution_; }
+  // The seconds the frame cap has slept in all: the time between two frames less what it slept in between is
+  // what the dynamic resolution follows. Without it the whole time between frames counts.
+  void setSleptClock(std::function<double()> slept) { slept_ = std::move(slept); }
+  // The scale the last frame's 3D was drawn at (1 for a frame without 3D).
+  double lastRenderScale() const { return drawnScale_; }
   // Writes "<capture>.probes" next to every capture (the windowed smoke test's pixel probes).
   void setWriteProbes(bool on) { writeProbes_ = on; }
   const GlFrameStats& lastFrame() const { return last_; }
@@ -107,6 +119,7 @@ class GlRenderBackend : public RenderBackend {
   void checkErrors(const char* where);
   void beginPass(std::string_view name);
   void endPass();
+  bool frameFits(const Camera& camera, GLuint fb) const;
   bool layerFits(const Camera& camera, GLuint fb) const;
   bool copyLayer(const RenderSystem& system, const Camera& camera, const std::vector<Renderer*>& settled);
   void dropLayer();
@@ -158,6 +171,13 @@ class GlRenderBackend : public RenderBackend {
   std::unique_ptr<FrameProfiler> profiler_;
   int profilingRequest_ = -1;  // below 0: none pending
   std::unique_ptr<GlPassQueries> queries_;
+  DynamicResolution resolution_;
+  std::unique_ptr<GlUpscaler> upscaler_;
+  std::function<double()> slept_;
+  double frameStart_ = -1.0, sleptAtStart_ = 0.0;
+  glm::ivec2 inner_{1};      // the size this frame's 3D is drawn at when it is scaled
+  glm::ivec2 frameSize_{1};  // the size of the offscreen frame (and layer) the first camera draws into
+  double drawnScale_ = 1.0;
   size_t passDraws_ = 0, passTriangles_ = 0;  // the counters when the open pass began
 };
 

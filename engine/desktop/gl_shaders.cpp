@@ -212,6 +212,34 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(vColour, 1.0); }
 )";
 
+// The 3D drawn at a smaller size, scaled up to the window (sharp bilinear): each window pixel takes the nearest
+// texel, blended with its neighbour only within a window pixel of their border. Edges stay crisp instead of
+// the blur of plain bilinear, and without the staircase of nearest, for one texture read a pixel. The picture
+// was drawn upside down, so the window's top row reads its first row.
+const char* const kUpscaleVertex = R"(
+uniform vec2 uSource;  // the picture's size in texels
+out vec2 vTexel;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vTexel = vec2(p.x, 1.0 - p.y) * uSource;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUpscaleFragment = R"(
+in vec2 vTexel;
+uniform sampler2D uFrame;
+uniform vec2 uInvSource;
+uniform float uSharp;  // window pixels a texel
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec2 t = vTexel - 0.5;
+  vec2 i = floor(t);
+  vec2 f = clamp((t - i - 0.5) * uSharp + 0.5, 0.0, 1.0);
+  fragColor = vec4(texture(uFrame, (i + f + 0.5) * uInvSource).rgb, 1.0);
+}
+)";
+
 const char* const kCanvasVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;

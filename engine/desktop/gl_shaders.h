@@ -10,6 +10,9 @@ extern const char* const kSceneFragment;
 // The sky gradient a camera clears to.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// The 3D frame drawn at a smaller size, scaled up to the window.
+extern const char* const kUpscaleVertex;
+extern const char* const kUpscaleFragment;
 // 2D draw lists (retained UI, immediate-mode GUI, world canvases).
 extern const char* const kCanvasVertex;
 extern const char* const kCanvasFragment;

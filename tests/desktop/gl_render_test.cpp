@@ -464,6 +464,53 @@ TEST_F(GlRender, SettledThingsFromTheLayerGiveTheSamePicture) {
   gl().setSettledLayer(true);
 }
 
+// The 3D drawn smaller and scaled up: the right way up and round, the same picture as at full size but for
+// its edges, and the UI over it still at the window's own resolution. Following frame times, frames slower
+// than the target draw smaller.
+TEST_F(GlRender, ASmallerThreeDIsScaledUpUnderAFullSizeUi) {
+  load("scaled", [](Scene& s) {
+    quadAt(s, "Red", {-0.6f, 0.4f, 3}, unlit({1, 0, 0, 1}));
+    GameObject& canvas = s.create("Canvas");
+    canvas.add<Canvas>().scaleMode = CanvasScaleMode::ConstantPixelSize;
+    GameObject& panel = s.create("Panel", &canvas);
+    panel.add<UiRect>().place({0, 0}, {200, 20}, {60, 40});
+    panel.get<UiRect>()->pivot = {0, 0};
+    panel.add<UiImage>("", glm::vec4(0, 0, 1, 1));
+  });
+  Image full = screen();
+  gl().resolution().fix(0.5);
+  frames(2);
+  Image half = screen();
+  EXPECT_DOUBLE_EQ(gl().lastRenderScale(), 0.5);
+  auto at = [](const Image& img) {
+    int x = 0, y = 0, n = 0;
+    for (int j = 0; j < kH; ++j)
+      for (int i = 0; i < kW; ++i)
+        if (near(img.pixel(i, j), {255, 0, 0, 255})) x += i, y += j, ++n;
+    return glm::ivec3(n ? x / n : -1, n ? y / n : -1, n);
+  };
+  glm::ivec3 a = at(full), b = at(half);
+  ASSERT_GT(a.z, 500) << "the quad is on screen";
+  EXPECT_NEAR(b.x, a.x, 2) << "not mirrored or moved";
+  EXPECT_NEAR(b.y, a.y, 2) << "not upside down";
+  EXPECT_NEAR(b.z, a.z, a.z / 10);
+  size_t differ = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) differ += !near(full.pixel(x, y), half.pixel(x, y), 2);
+  EXPECT_LT(differ, static_cast<size_t>(kW * kH / 50)) << "only edges differ";
+  EXPECT_TRUE(near(half.pixel(200, 30), {0, 0, 255, 255}) && near(half.pixel(259, 59), {0, 0, 255, 255}));
+  EXPECT_TRUE(near(half.pixel(199, 30), {0, 0, 0, 255}) && near(half.pixel(260, 30), {0, 0, 0, 255}))
+      << "the UI's edges fall on the window's pixels";
+  // Frames slower than a target no frame meets: drawn smaller within a few windows, and still right.
+  gl().resolution().follow(0.001);
+  frames(static_cast<int>(DynamicResolution::kWindow) + 1);
+  EXPECT_LT(gl().lastRenderScale(), 1.0);
+  EXPECT_NEAR(at(screen()).x, a.x, 2);
+  gl().resolution().fix(1.0);
+  frames(1);
+  EXPECT_DOUBLE_EQ(gl().lastRenderScale(), 1.0);
+}
+
 TEST_F(GlRender, CapturesAndReadBacksOfAnyRectangle) {
   load("capture", [](Scene& s) { quadAt(s, "Red", {0, 0, 3}, unlit({1, 0, 0, 1}), {10, 10, 1}); });
   std::filesystem::path file = dir_->path() / "shot.png";
