@@ -141,6 +141,24 @@ bool GlRenderBackend::frameFits(const Camera& camera, GLuint fb) const {
          (camera.clearFlags() == CameraClear::SolidColor || camera.clearFlags() == CameraClear::Skybox);
 }
 
+bool GlRenderBackend::underOpaqueUi(const Camera& camera, const Renderer& r) const {
+  // The renderer's box on screen (y down), with room for an outline; anything reaching behind the eye counts
+  // as everywhere.
+  Bounds b = r.worldBounds();
+  glm::mat4 vp = camera.viewProjection();
+  ScreenBox s{glm::vec2(1e9f), glm::vec2(-1e9f)};
+  for (int i = 0; i < 8; ++i) {
+    glm::vec3 corner = b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+    glm::vec4 c = vp * glm::vec4(corner, 1.0f);
+    if (c.w <= 1e-4f) return false;
+    glm::vec2 p((c.x / c.w * 0.5f + 0.5f) * screen_.x, (0.5f - c.y / c.w * 0.5f) * screen_.y);
+    s.lo = glm::min(s.lo, p);
+    s.hi = glm::max(s.hi, p);
+  }
+  s = {s.lo - 8.0f, s.hi + 8.0f};
+  return std::any_of(opaqueUi_.begin(), opaqueUi_.end(), [&s](const ScreenBox& o) { return o.holds(s); });
+}
+
 bool GlRenderBackend::layerFits(const Camera& camera, GLuint fb) const {
   return layerWanted_ && frameFits(camera, fb);
 }
@@ -250,6 +268,12 @@ void GlRenderBackend::beginFrame(const RenderSystem& system) {
   readFramebuffer_ = 0;
   readSize_ = screen_;
   cameraDrew_ = false;
+  // The UI is drawn over the 3D: what its opaque panels cover wholly need not be drawn (the room under the shop).
+  auto* ui = system.engine().system<UiSystem>();
+  lastUi_ = ui ? ui->drawList() : UiDrawList{};
+  opaqueUi_ = UiDrawer::opaqueAreas(lastUi_, glm::vec2(screen_));
+  if (opaqueUi_.size() > 4) opaqueUi_.resize(4);
+  hiddenByUi_ = 0;
   size_t before = textures_->uploads();
   last_.textureUploads = before;
 }
@@ -280,6 +304,11 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
   }
   scene_->beginPass(system, camera, {px.width, px.height}, intoFrame);
   std::vector<Renderer*> list = system.visibleRenderers(camera);
+  if (frameFits(camera, fb) && !camera.onRendered() && !opaqueUi_.empty()) {
+    size_t before = list.size();
+    std::erase_if(list, [&](const Renderer* r) { return underOpaqueUi(camera, *r); });
+    hiddenByUi_ += before - list.size();
+  }
   auto firstBlended = std::find_if(list.begin(), list.end(), [](const Renderer* r) {
     return RenderSystem::renderQueue(*r) >= Material::kQueueFirstTransparent;
   });
@@ -407,8 +436,6 @@ void GlRenderBackend::endFrame(const RenderSystem& system) {
   glBindFramebuffer(GL_FRAMEBUFFER, screenTarget());
   glm::ivec2 viewport = upscale ? sceneTarget_.size() : screen_;
   glViewport(0, 0, viewport.x, viewport.y);
-  auto* ui = system.engine().system<UiSystem>();
-  lastUi_ = ui ? ui->drawList() : UiDrawList{};
   beginPass("UI");
   buildOverlay(system);
   bool worldCanvases = std::any_of(lastUi_.batches.begin(), lastUi_.batches.end(),

@@ -74,6 +74,8 @@ class GlRenderBackend : public RenderBackend {
   bool settledLayer() const { return layerWanted_; }
   // How often the layer was drawn (the rest of the frames copied it).
   size_t layerBuilds() const { return layerBuilds_; }
+  // Renderers left out of the last frame because an opaque UI panel covered all of them.
+  size_t hiddenByUi() const { return hiddenByUi_; }
   // Frames of UI only that were copied whole from the last one drawn (same picture).
   size_t stillFrames() const { return stillFrames_; }
   // The 3D of the camera that fills the window is drawn at this scale of the window's size, offscreen, and
@@ -121,6 +123,7 @@ class GlRenderBackend : public RenderBackend {
   void endPass();
   bool frameFits(const Camera& camera, GLuint fb) const;
   bool layerFits(const Camera& camera, GLuint fb) const;
+  bool underOpaqueUi(const Camera& camera, const Renderer& r) const;
   bool copyLayer(const RenderSystem& system, const Camera& camera, const std::vector<Renderer*>& settled);
   void dropLayer();
   void say(const std::string& line) const;
@@ -146,7 +149,9 @@ class GlRenderBackend : public RenderBackend {
   glm::ivec2 readSize_{1};
   bool cameraDrew_ = false;
   bool writeProbes_ = false;
-  UiDrawList lastUi_;
+  UiDrawList lastUi_;                // this frame's, taken when it begins
+  std::vector<ScreenBox> opaqueUi_;  // where its opaque panels hide the 3D
+  size_t hiddenByUi_ = 0;
   GuiDrawList lastGui_;
   int msaa_ = 0;
   GlFrameTarget msaaTarget_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/render/texture.h"
 
@@ -16,20 +17,98 @@ ImU32 toImColour(const glm::vec4& c) {
 
 float UiDrawer::cornerRadius(glm::vec2 size) { return std::min(std::min(size.x, size.y) * 0.22f, 32.0f); }
 
+namespace {
+
+using Box = ScreenBox;
+
+bool plainFill(const UiDrawItem& it) {
+  return it.kind == UiDrawKind::Image && it.texture.empty() && it.fill != UiFill::Radial && it.frame != "dropdown-arrow";
+}
+
+// Layout rectangles (y up) to screen boxes (y down) on a screen `height` pixels high.
+Box toBox(const UiArea& r, float height) {
+  glm::vec2 a(r.x, height - r.yMax()), z(r.xMax(), height - r.y);
+  return {glm::min(a, z), glm::max(a, z)};
+}
+
+// Where a plain opaque panel surely covers what is under it: all of it but its rounded corners (inset to where
+// the arc crosses 45 degrees), inside its mask. Empty for anything else.
+Box solidOf(const UiDrawItem& it, const Box& mask, float height) {
+  if (!plainFill(it) || it.colour.a < 0.999f || it.fill != UiFill::Whole) return {};
+  Box r = toBox(it.rect, height);
+  float inset = (it.frame == "rounded" || it.frame == "sliced") ? UiDrawer::cornerRadius(r.hi - r.lo) * 0.3f + 1.0f : 0.0f;
+  return Box{r.lo + inset, r.hi - inset}.meet(mask);
+}
+
+}  // namespace
+
+std::vector<ScreenBox> UiDrawer::opaqueAreas(const UiDrawList& ui, glm::vec2 size) {
+  std::vector<ScreenBox> out;
+  for (const UiDrawBatch& b : ui.batches) {
+    if (b.world) continue;
+    for (const UiDrawItem& it : b.items) {
+      Box solid = solidOf(it, toBox(it.clip, size.y).meet({glm::vec2(0.0f), size}), size.y);
+      if (!solid.empty()) out.push_back(solid);
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const Box& a, const Box& b) { return a.area() > b.area(); });
+  return out;
+}
+
 void UiDrawer::draw(const UiDrawList& ui, ImDrawList& list, glm::vec2 size, double seconds) const {
   Space space{size.y};
+  struct Entry {
+    const UiDrawItem* it;
+    Box mask, reach, solid;  // its mask; where it can put pixels; where it surely covers what is under it
+  };
+  std::vector<Entry> entries;
+  auto box = [&size](const UiArea& r) { return toBox(r, size.y); };
   for (const UiDrawBatch& b : ui.batches) {
     if (b.world) continue;
     for (const UiDrawItem& it : b.items) {
       // The item's mask in screen pixels (y down), kept inside the screen.
-      glm::vec2 a = space.toScreen({it.clip.x, it.clip.yMax()}), z = space.toScreen({it.clip.xMax(), it.clip.y});
-      a = glm::clamp(a, glm::vec2(0.0f), size);
-      z = glm::clamp(z, glm::vec2(0.0f), size);
-      if (z.x <= a.x || z.y <= a.y) continue;
-      list.PushClipRect({a.x, a.y}, {z.x, z.y}, true);
-      item(it, list, space, seconds);
-      list.PopClipRect();
+      Box mask = box(it.clip).meet({glm::vec2(0.0f), size});
+      if (mask.empty()) continue;
+      // Its own rectangle, with room for a shadow, or its lines of text.
+      Box reach = box(it.rect);
+      for (const UiTextLine& l : it.lines) {
+        glm::vec2 top = space.toScreen(l.topLeft);
+        reach.lo = glm::min(reach.lo, top);
+        reach.hi = glm::max(reach.hi, top + glm::vec2(l.width, it.fontSize * 1.5f));
+      }
+      float margin = 4.0f + it.fontSize * 0.3f;
+      reach = Box{reach.lo - margin, reach.hi + margin}.meet(mask);
+      entries.push_back({&it, mask, reach, solidOf(it, mask, size.y)});
     }
+  }
+  // Opaque panels hide what was drawn before them (the room under the shop's card): an item wholly under a
+  // later one is not drawn, and a translucent plain fill (a veil) is drawn around the largest one over it
+  // instead of under it. Every pixel ends up as it would have.
+  std::vector<Box> cover(entries.size());  // the largest solid panel after each item
+  for (size_t i = entries.size(); i-- > 0;) {
+    if (i + 1 < entries.size()) cover[i] = cover[i + 1].area() >= entries[i + 1].solid.area() ? cover[i + 1] : entries[i + 1].solid;
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    bool hidden = false;
+    for (size_t j = i + 1; j < entries.size() && !hidden; ++j) hidden = !entries[j].solid.empty() && entries[j].solid.holds(e.reach);
+    if (hidden) continue;
+    const UiDrawItem& it = *e.it;
+    Box hole = cover[i].meet(box(it.rect).meet(e.mask));
+    bool veil = plainFill(it) && it.frame.empty() && it.fill == UiFill::Whole && !hole.empty() && hole.area() > 4096.0f;
+    if (veil) {
+      // Four bands round the hole: above, below, and either side of it.
+      Box r = box(it.rect).meet(e.mask);
+      ImU32 col = toImColour(it.colour);
+      Box bands[4] = {{r.lo, {r.hi.x, hole.lo.y}}, {{r.lo.x, hole.hi.y}, r.hi},
+                      {{r.lo.x, hole.lo.y}, {hole.lo.x, hole.hi.y}}, {{hole.hi.x, hole.lo.y}, {r.hi.x, hole.hi.y}}};
+      for (const Box& band : bands)
+        if (!band.empty()) list.AddRectFilled({band.lo.x, band.lo.y}, {band.hi.x, band.hi.y}, col);
+      continue;
+    }
+    list.PushClipRect({e.mask.lo.x, e.mask.lo.y}, {e.mask.hi.x, e.mask.hi.y}, true);
+    item(it, list, space, seconds);
+    list.PopClipRect();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include <imgui.h>
 #include <glm/glm.hpp>
@@ -23,6 +24,15 @@ struct DrawTexture {
 };
 using DrawTextureLookup = std::function<DrawTexture(std::string_view name)>;
 
+// A rectangle in screen pixels, y down.
+struct ScreenBox {
+  glm::vec2 lo{0.0f}, hi{0.0f};
+  bool empty() const { return hi.x <= lo.x || hi.y <= lo.y; }
+  bool holds(const ScreenBox& b) const { return b.lo.x >= lo.x && b.lo.y >= lo.y && b.hi.x <= hi.x && b.hi.y <= hi.y; }
+  ScreenBox meet(const ScreenBox& b) const { return {glm::max(lo, b.lo), glm::min(hi, b.hi)}; }
+  float area() const { return empty() ? 0.0f : (hi.x - lo.x) * (hi.y - lo.y); }
+};
+
 class UiDrawer {
  public:
   UiDrawer(const TextPainter& text, DrawTextureLookup textures) : text_(text), textures_(std::move(textures)) {}
@@ -33,6 +43,10 @@ class UiDrawer {
   // One world canvas batch, unclipped, in its own units with y flipped (x, -y): draw the list through the
   // canvas's world matrix times a y flip.
   void drawWorld(const UiDrawBatch& batch, ImDrawList& list) const;
+
+  // Where the overlay's plain opaque panels surely cover what is under them (their rounded corners left out),
+  // largest first: the 3D there is hidden by the UI.
+  static std::vector<ScreenBox> opaqueAreas(const UiDrawList& ui, glm::vec2 size);
 
   // The corner radius a "rounded" frame gets for a rectangle of this size.
   static float cornerRadius(glm::vec2 size);

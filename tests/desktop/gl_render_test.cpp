@@ -338,6 +338,34 @@ TEST_F(GlRender, UiOverTheSceneAndTextInk) {
   EXPECT_GT(white, 40) << "the text's glyphs";
 }
 
+// 3D wholly under an opaque UI panel is not drawn; what reaches out of it is, and the picture is the same.
+TEST_F(GlRender, ThreeDUnderAnOpaquePanelIsLeftOut) {
+  UiImage* card = nullptr;
+  load("covered", [&card](Scene& s) {
+    quadAt(s, "Under", {0, 0, 3}, unlit({1, 0, 0, 1}), {0.5f, 0.5f, 1});
+    quadAt(s, "Out", {1.8f, 0, 3}, unlit({0, 1, 0, 1}), {0.5f, 0.5f, 1});
+    GameObject& canvas = s.create("Canvas");
+    canvas.add<Canvas>().scaleMode = CanvasScaleMode::ConstantPixelSize;
+    GameObject& p = s.create("Card", &canvas);
+    p.add<UiRect>().place({0, 0}, {60, 40}, {200, 160});
+    p.get<UiRect>()->pivot = {0, 0};
+    card = &p.add<UiImage>("", glm::vec4(1, 1, 1, 1));
+    card->frame = "rounded";
+  });
+  Image covered = screen();
+  EXPECT_EQ(gl().hiddenByUi(), 1u) << "the red quad under the card";
+  EXPECT_TRUE(near(covered.pixel(kW / 2, kH / 2), {255, 255, 255, 255}));
+  size_t green = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) green += near(covered.pixel(x, y), {0, 255, 0, 255});
+  EXPECT_GT(green, 100u) << "the quad that reaches out of the card";
+  card->colour = {1, 1, 1, 0.98f};  // see-through: the quad under it shows again
+  frames(1);
+  Image through = screen();
+  EXPECT_EQ(gl().hiddenByUi(), 0u);
+  EXPECT_FALSE(near(through.pixel(kW / 2, kH / 2), {255, 255, 255, 255}, 2)) << "a tint of red under the card";
+}
+
 // A menu (a camera that only clears, and UI) that has not changed is copied whole from the last frame: the
 // same picture as drawing it, and any change to the UI shows in the very next frame.
 TEST_F(GlRender, AStillMenuIsCopiedAndAChangeShowsAtOnce) {

@@ -72,6 +72,76 @@ std::pair<glm::vec2, glm::vec2> extent(const ImDrawList& l) {
   return {lo, hi};
 }
 
+// The screen area the list fills in one colour (anti-aliased fringes, fading to clear, count for none).
+float areaIn(const ImDrawList& l, glm::vec4 colour) {
+  ImU32 c = toImColour(colour);
+  float area = 0.0f;
+  for (int i = 0; i + 2 < l.IdxBuffer.Size; i += 3) {
+    const ImDrawVert &a = l.VtxBuffer[l.IdxBuffer[i]], &b = l.VtxBuffer[l.IdxBuffer[i + 1]],
+                     &e = l.VtxBuffer[l.IdxBuffer[i + 2]];
+    if (a.col != c || b.col != c || e.col != c) continue;
+    area += std::abs((b.pos.x - a.pos.x) * (e.pos.y - a.pos.y) - (e.pos.x - a.pos.x) * (b.pos.y - a.pos.y)) * 0.5f;
+  }
+  return area;
+}
+
+// What an opaque panel drawn later hides is left out, and a veil under it goes round it: the picture is the
+// same, with fewer pixels blended.
+TEST(UiDrawer, WhatALaterOpaquePanelHidesIsNotDrawn) {
+  const glm::vec4 red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+  UiDrawItem panel = image({0, 0, 200, 200}, blue);
+  UiDrawItem rounded = panel;
+  rounded.frame = "rounded";
+  UiDrawItem clear = image({0, 0, 200, 200}, {0, 0, 1, 0.5f});
+  struct Case {
+    const char* what;
+    std::vector<UiDrawItem> items;
+    float redArea;
+  } cases[] = {
+      {"under the panel", {image({20, 20, 40, 40}, red), panel}, 0.0f},
+      {"reaching out of it", {image({180, 180, 40, 40}, red), panel}, 1600.0f},
+      {"under a translucent one", {image({20, 20, 40, 40}, red), clear}, 1600.0f},
+      {"drawn after the panel", {panel, image({20, 20, 40, 40}, red)}, 1600.0f},
+      {"in a rounded corner", {image({1, 1, 6, 6}, red), rounded}, 36.0f},
+      {"in the middle of a rounded one", {image({80, 80, 40, 40}, red), rounded}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    Drawing d;
+    EXPECT_NEAR(areaIn(d.draw(oneBatch(c.items)), red), c.redArea, 1.0f) << c.what;
+  }
+  // Text under the panel goes too; text beside it stays.
+  Drawing d;
+  UiDrawItem under, beside;
+  for (UiDrawItem* t : {&under, &beside}) {
+    t->kind = UiDrawKind::Text;
+    t->clip = UiArea::everything();
+    t->fontSize = 20;
+    t->colour = red;
+  }
+  under.rect = {40, 80, 100, 30};
+  under.lines = {{"hidden", {40, 110}, 60}};
+  beside.rect = {240, 80, 100, 30};
+  beside.lines = {{"shown", {240, 110}, 60}};
+  ImDrawList& l = d.draw(oneBatch({under, beside, panel}));
+  for (const ImDrawVert& v : l.VtxBuffer)
+    if (v.col == toImColour(red)) EXPECT_GT(v.pos.x, 200.0f) << "a glyph of the hidden text";
+  EXPECT_GT(areaIn(l, red), 0.0f);
+}
+
+TEST(UiDrawer, AVeilUnderAnOpaquePanelIsDrawnAroundIt) {
+  const glm::vec4 veil{0.1f, 0.0f, 0.1f, 0.5f}, card{1, 1, 1, 1};
+  Drawing d;
+  ImDrawList& alone = d.draw(oneBatch({image({0, 0, 400, 300}, veil)}));
+  EXPECT_NEAR(areaIn(alone, veil), 400.0f * 300.0f, 1.0f);
+  Drawing e;
+  ImDrawList& l = e.draw(oneBatch({image({0, 0, 400, 300}, veil), image({100, 50, 200, 150}, card)}));
+  EXPECT_NEAR(areaIn(l, veil), 400.0f * 300.0f - 200.0f * 150.0f, 1.0f) << "all but the card's rectangle";
+  EXPECT_NEAR(areaIn(l, card), 200.0f * 150.0f, 1.0f);
+  auto [lo, hi] = extent(l);
+  EXPECT_NEAR(lo.x, 0, 0.6f);
+  EXPECT_NEAR(hi.y, 300, 0.6f);
+}
+
 TEST(UiDrawer, PlacesRectanglesWithYFlippedToTheTopLeft) {
   Drawing d;
   ImDrawList& l = d.draw(oneBatch({image({10, 20, 100, 50})}));
