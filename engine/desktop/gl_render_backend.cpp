@@ -35,8 +35,6 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::shared_ptr<const F
   if (!b->scene_) return nullptr;
   b->canvas_ = CanvasRenderer::create(b->textures_->white(), error);
   if (!b->canvas_) return nullptr;
-  b->upscaler_ = GlUpscaler::create(error);
-  if (!b->upscaler_) return nullptr;
   // The glyph atlas is coverage only; swizzled so that sampling it gives white with that coverage as alpha.
   glGenTextures(1, &b->atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, b->atlasTexture_);
@@ -166,7 +164,8 @@ bool GlRenderBackend::layerFits(const Camera& camera, GLuint fb) const {
 bool GlRenderBackend::copyLayer(const RenderSystem& system, const Camera& camera,
                                 const std::vector<Renderer*>& settled) {
   if (layerTarget_.size() != frameSize_) layerKey_ = 0;
-  if (!layerTarget_.ensure(frameSize_, 0) || !sceneTarget_.ensure(frameSize_, 0)) {
+  const bool intoWindow = frameSize_ == screen_;
+  if (!layerTarget_.ensure(frameSize_, 0) || (!intoWindow && !sceneTarget_.ensure(frameSize_, 0))) {
     say("renderer: no layer for settled things on this driver; everything is drawn every frame");
     setSettledLayer(false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -188,12 +187,21 @@ bool GlRenderBackend::copyLayer(const RenderSystem& system, const Camera& camera
     layerKey_ = settled_.key();
     ++layerBuilds_;
   }
-  // The same size, kind and orientation: a copy of memory. Copying into the window instead would flip it, which
-  // a driver does by drawing a quad per buffer.
-  offscreen_ = true;
-  stillKey_ = 0;  // the frame target holds this frame now
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, layerTarget_.framebuffer());
+  if (intoWindow) {
+    // Straight into the window, colour, depth and stencil: it keeps its rows the other way round from the
+    // layer, which was drawn upside down, so the turned-over copy is row for row, a copy of memory. What moves
+    // is then drawn into the window the right way up: no frame of its own, no copy at the end.
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, frameSize_.y, frameSize_.x, 0,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+  }
+  // A smaller frame (see DynamicResolution): the same size, kind and orientation, a copy of memory.
+  offscreen_ = true;
+  stillKey_ = 0;  // the frame target holds this frame now
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneTarget_.framebuffer());
   glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y,
                     GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
@@ -347,10 +355,11 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
       // The layer and the frame over it are drawn upside down (see resolve).
       scene_->beginPass(system, camera, {px.width, px.height}, true);
       layered = copyLayer(system, camera, still);
-      if (!layered) scene_->beginPass(system, camera, {px.width, px.height});
+      // In the window, what moves is drawn the right way up; in a frame of its own, upside down like the layer.
+      if (!layered || !offscreen_) scene_->beginPass(system, camera, {px.width, px.height});
     }
-    if (layered) fb = sceneTarget_.framebuffer();
-    else moving.assign(list.begin(), firstBlended);
+    if (!layered) moving.assign(list.begin(), firstBlended);
+    else if (offscreen_) fb = sceneTarget_.framebuffer();
   }
   if (scaled && !layered) {
     if (sceneTarget_.ensure(frameSize_, 0)) {
@@ -479,7 +488,22 @@ void GlRenderBackend::endFrame(const RenderSystem& system) {
       beginPass("upscale");
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, screen_.x, screen_.y);
-      upscaler_->draw(sceneTarget_.colorTexture(), sceneTarget_.size(), screen_);
+      if (!upscaler_) {  // built when first needed: a cold start compiles no shader it does not use
+        std::string error;
+        upscaler_ = GlUpscaler::create(error);
+        if (!upscaler_) {
+          say("renderer: no upscale shader (" + error + "); the 3D is drawn at full size");
+          resolution_.fix(1.0);
+        }
+      }
+      if (upscaler_) {
+        upscaler_->draw(sceneTarget_.colorTexture(), sceneTarget_.size(), screen_);
+      } else {  // this frame only: a plain stretch
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.framebuffer());
+        glBlitFramebuffer(0, 0, sceneTarget_.size().x, sceneTarget_.size().y, 0, screen_.y, screen_.x, 0,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      }
       beginPass("UI");
       canvas_->drawOverlay(overlay_.list(), screen_);
     } else if (offscreen_ && msaa_ == 0) {

@@ -455,6 +455,7 @@ TEST_F(GlRender, SettledThingsFromTheLayerGiveTheSamePicture) {
     sun.add<Light>(LightType::Directional);
   });
   // The mover moves every frame, so it never settles; the same positions with and without the layer.
+  size_t draws = 0;
   auto run = [&](bool layer) {
     gl().setSettledLayer(layer);
     Image last;
@@ -462,11 +463,15 @@ TEST_F(GlRender, SettledThingsFromTheLayerGiveTheSamePicture) {
       mover->transform().setLocalPosition({-0.6f + 0.001f * static_cast<float>(i % 2), 0.25f, 2.5f});
       last = screen();
     }
+    draws = gl().lastFrame().scene.drawCalls;
     return last;
   };
   size_t builds = gl().layerBuilds();
-  Image plain = run(false), layered = run(true);
+  Image plain = run(false);
+  size_t drawsPlain = draws;
+  Image layered = run(true);
   EXPECT_GT(gl().layerBuilds(), builds) << "the layer was used";
+  EXPECT_LT(draws, drawsPlain) << "settled things come from the layer, not drawn again over it";
   size_t differ = 0;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) differ += !near(plain.pixel(x, y), layered.pixel(x, y), 2);
