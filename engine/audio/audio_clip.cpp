@@ -19,9 +19,16 @@ AudioClip::AudioClip(std::string name, std::vector<float> interleaved, int chann
     : name_(std::move(name)),
       channels_(clampChannels(channels)),
       sampleRate_(clampRate(sampleRate)),
-      frames_(static_cast<int64_t>(interleaved.size()) / channels_),
-      data_(std::move(interleaved)) {
+      frames_(static_cast<int64_t>(interleaved.size()) / channels_) {
   data_.resize(static_cast<size_t>(frames_ * channels_));  // a partial last frame is dropped
+  std::transform(interleaved.begin(), interleaved.begin() + static_cast<std::ptrdiff_t>(data_.size()), data_.begin(),
+                 toSample);
+}
+
+int16_t AudioClip::toSample(float v) {
+  if (!(v == v)) return 0;
+  long s = std::lround(std::clamp(v, -1.0f, 1.0f) * 32768.0f);
+  return static_cast<int16_t>(std::clamp(s, -32768L, 32767L));
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromPcm(std::string name, std::vector<float> interleaved, int channels,
@@ -51,7 +58,9 @@ std::shared_ptr<AudioClip> AudioClip::tone(std::string name, double frequency, d
 
 std::vector<float> AudioClip::copySamples() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return data_;
+  std::vector<float> out(data_.size());
+  std::transform(data_.begin(), data_.end(), out.begin(), [](int16_t s) { return static_cast<float>(s) * kToFloat; });
+  return out;
 }
 
 void AudioClip::write(int64_t frameOffset, std::span<const float> interleaved) {
@@ -59,7 +68,8 @@ void AudioClip::write(int64_t frameOffset, std::span<const float> interleaved) {
   std::lock_guard<std::mutex> lock(mutex_);
   size_t start = static_cast<size_t>(frameOffset * channels_);
   size_t n = std::min(interleaved.size(), data_.size() - start);
-  std::copy_n(interleaved.begin(), n, data_.begin() + static_cast<std::ptrdiff_t>(start));
+  std::transform(interleaved.begin(), interleaved.begin() + static_cast<std::ptrdiff_t>(n),
+                 data_.begin() + static_cast<std::ptrdiff_t>(start), toSample);
 }
 
 }  // namespace qv

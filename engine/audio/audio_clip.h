@@ -1,4 +1,6 @@
-// A clip of float PCM shared by sources, the mixer's thread and the microphone that may be filling it.
+// A clip of PCM shared by sources, the mixer's thread and the microphone that may be filling it. Made and read
+// as floats from -1 to 1, kept as 16-bit samples (a sample s stands for s / 32768, as in a WAV file): half the
+// memory of floats, and finer than anything the game plays or records.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -31,13 +33,18 @@ class AudioClip {
   int64_t samples() const { return frames_; }
   double length() const { return static_cast<double>(frames_) / sampleRate_; }
 
-  // Runs `f(std::span<const float>)` over the interleaved samples with writers kept out meanwhile.
+  static constexpr float kToFloat = 1.0f / 32768.0f;
+  // A float sample as kept: clamped to -1..1, a NaN as silence.
+  static int16_t toSample(float v);
+
+  // Runs `f(std::span<const int16_t>)` over the interleaved samples with writers kept out meanwhile (times
+  // kToFloat for the float values).
   template <class F>
   void read(F&& f) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    f(std::span<const float>(data_));
+    f(std::span<const int16_t>(data_));
   }
-  // A copy of the interleaved samples.
+  // A copy of the interleaved samples as floats.
   std::vector<float> copySamples() const;
   // Overwrites frames from `frameOffset` on with interleaved data; what would fall past the end is dropped.
   void write(int64_t frameOffset, std::span<const float> interleaved);
@@ -48,7 +55,7 @@ class AudioClip {
   const int sampleRate_;
   const int64_t frames_;
   mutable std::mutex mutex_;  // the mixer's thread reads while the microphone writes
-  std::vector<float> data_;
+  std::vector<int16_t> data_;
 };
 
 }  // namespace qv

@@ -77,8 +77,10 @@ void AudioMixer::mixVoice(const MixVoice& v, Cursor& c, float* out, size_t frame
   const int cc = clip.channels();
   const int oc = active_.channels;
   const double step = static_cast<double>(v.pitch) * clip.sampleRate() / active_.sampleRate;
-  clip.read([&](std::span<const float> data) {
-    auto at = [&](int64_t frame, int ch) { return data[static_cast<size_t>(frame * cc + ch)]; };
+  clip.read([&](std::span<const int16_t> data) {
+    auto at = [&](int64_t frame, int ch) {
+      return static_cast<float>(data[static_cast<size_t>(frame * cc + ch)]) * AudioClip::kToFloat;
+    };
     for (size_t f = 0; f < frames; ++f) {
       if (c.position >= n) {
         if (!v.loop) {

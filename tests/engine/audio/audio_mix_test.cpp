@@ -192,7 +192,7 @@ TEST(AudioMix, ChannelLayouts) {
     s.play();
     a.w.step();
     std::vector<float> out = a.output->render(100);
-    EXPECT_FLOAT_EQ(out[50], 0.4f);
+    EXPECT_NEAR(out[50], 0.4f, AudioClip::kToFloat) << "stereo down to mono: the mean, to a 16-bit step";
   }
 }
 
