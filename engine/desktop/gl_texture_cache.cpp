@@ -96,6 +96,7 @@ void GlTextureCache::upload(const Texture& t, Entry& e) {
   applySampling(t);
   e.revision = t.revision();
   ++uploads_;
+  t.releasePixels();  // the GPU has them now; a painted picture is painted again if the CPU looks
 }
 
 const GlTextureCache::Target& GlTextureCache::target(const std::shared_ptr<RenderTexture>& texture) {

@@ -29,6 +29,17 @@ void Texture::paintNow() const {
   Image pixels = paint();
   if (pixels.empty() || pixels.width() > kMaxSide || pixels.height() > kMaxSide) pixels = Image(1, 1, {255, 255, 255, 255});
   pixels_ = std::move(pixels);
+  recipe_ = std::move(paint);
+  recipeRevision_ = revision_;
+  releasedSize_ = {0, 0};
+}
+
+bool Texture::releasePixels() const {
+  if (paint_ || !recipe_ || revision_ != recipeRevision_) return false;
+  releasedSize_ = {pixels_.width(), pixels_.height()};
+  pixels_ = Image();
+  paint_ = recipe_;
+  return true;
 }
 
 void Texture::setFilter(TextureFilter f) {
@@ -64,6 +75,7 @@ void Texture::fill(Color c) {
 bool Texture::setPixels(Image pixels) {
   if (pixels.empty() || pixels.width() > kMaxSide || pixels.height() > kMaxSide) return false;
   paint_ = nullptr;
+  recipe_ = nullptr;
   pixels_ = std::move(pixels);
   ++revision_;
   return true;
@@ -78,6 +90,7 @@ void Texture::copyFrom(const Image& src, int x, int y) {
 bool Texture::resize(int width, int height, Color fill) {
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
   paint_ = nullptr;
+  recipe_ = nullptr;
   pixels_ = Image(width, height, toRgba8(fill));
   ++revision_;
   return true;

@@ -40,12 +40,17 @@ class Texture {
 
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
-  int width() const { return image().width(); }
-  int height() const { return image().height(); }
+  int width() const { return paint_ && releasedSize_.x ? releasedSize_.x : image().width(); }
+  int height() const { return paint_ && releasedSize_.y ? releasedSize_.y : image().height(); }
   float aspect() const { return static_cast<float>(width()) / static_cast<float>(height()); }
   const Image& pixels() const { return image(); }
-  // Whether the pixels exist yet (false only for a painted texture nobody has looked at).
+  // Whether the pixels exist yet (false for a painted texture nobody has looked at, or whose pixels were
+  // released).
   bool painted() const { return !paint_; }
+  // Frees the pixels of a painted texture while they are still the picture its paint function made (no edit,
+  // no setting changed since): a GPU keeps its own copy, and the next look at them paints them again, the
+  // same. Its size and revision stay. False (and nothing freed) for any other texture.
+  bool releasePixels() const;
   uint64_t revision() const { return revision_; }
 
   TextureFilter filter() const { return filter_; }
@@ -76,6 +81,7 @@ class Texture {
  protected:
   Image& mutablePixels() {
     image();
+    recipe_ = nullptr;  // edited where no revision shows it: the paint function no longer gives these pixels
     return pixels_;
   }
 
@@ -90,6 +96,9 @@ class Texture {
   std::string name_;
   mutable Image pixels_;
   mutable std::function<Image()> paint_;
+  mutable std::function<Image()> recipe_;  // the paint function behind the current pixels, to release them
+  mutable uint64_t recipeRevision_ = 0;
+  mutable glm::ivec2 releasedSize_{0};
   TextureFilter filter_ = TextureFilter::Bilinear;
   TextureWrap wrap_ = TextureWrap::Repeat;
   bool mipmaps_ = true;

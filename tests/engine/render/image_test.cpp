@@ -202,6 +202,55 @@ TEST(Texture, APaintedTextureIsPaintedOnFirstLookOnly) {
   EXPECT_EQ(empty.width(), 1) << "a painter that gives nothing leaves one white pixel";
 }
 
+TEST(Texture, ReleasedPixelsArePaintedAgainOnlyWhileThePaintingStillHolds) {
+  auto picture = [] {
+    Image img(3, 2, {0, 0, 0, 255});
+    img.setPixel(2, 1, {0, 0, 255, 255});
+    return img;
+  };
+  int paints = 0;
+  Texture t("painted", [&] { return ++paints, picture(); });
+  EXPECT_FALSE(t.releasePixels()) << "nothing painted yet, nothing to free";
+  EXPECT_EQ(t.pixels(), picture());
+  const uint64_t r = t.revision();
+  ASSERT_TRUE(t.releasePixels());
+  EXPECT_FALSE(t.painted());
+  EXPECT_EQ(t.width(), 3);
+  EXPECT_EQ(t.height(), 2);
+  EXPECT_FLOAT_EQ(t.aspect(), 1.5f);
+  EXPECT_EQ(paints, 1) << "the size is known without painting again";
+  EXPECT_EQ(t.revision(), r) << "a GPU copy of the same picture stays valid";
+  EXPECT_EQ(t.pixels(), picture());
+  EXPECT_EQ(paints, 2);
+  ASSERT_TRUE(t.releasePixels());
+  t.setPixel(0, 0, colors::white);  // an edit after a release lands on the picture painted again
+  Image edited = picture();
+  edited.setPixel(0, 0, {255, 255, 255, 255});
+  EXPECT_EQ(t.pixels(), edited);
+  EXPECT_GT(t.revision(), r);
+
+  // Pixels that are no longer the painted picture are kept, whatever changed them.
+  using Change = std::function<void(Texture&)>;
+  const std::vector<std::pair<const char*, Change>> changes = {
+      {"a pixel set", [](Texture& x) { x.setPixel(0, 0, colors::white); }},
+      {"a fill", [](Texture& x) { x.fill(colors::white); }},
+      {"a copy into it", [](Texture& x) { x.copyFrom(Image(1, 1, {255, 255, 255, 255})); }},
+      {"a new picture", [](Texture& x) { x.setPixels(Image(3, 2, {255, 255, 255, 255})); }},
+      {"a resize", [](Texture& x) { x.resize(3, 2, colors::white); }},
+  };
+  for (const auto& [what, change] : changes) {
+    Texture c("changed", picture);
+    c.pixels();
+    change(c);
+    const Image now = c.pixels();
+    EXPECT_FALSE(c.releasePixels()) << what;
+    EXPECT_EQ(c.pixels(), now) << what;
+  }
+  Texture plain("plain", picture());
+  EXPECT_FALSE(plain.releasePixels()) << "a texture made from pixels has no painting to repeat";
+  EXPECT_EQ(plain.pixels(), picture());
+}
+
 TEST(Texture, SamplingFollowsWrapAndFilter) {
   auto t = Texture::create("two", 2, 1);
   t->setPixel(0, 0, {1, 0, 0, 1});
