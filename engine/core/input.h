@@ -27,6 +27,9 @@ class Input {
   bool keyReleased(std::string_view name) const { return has(releasedKeys_, name); }
 
   glm::vec3 acceleration() const { return acceleration_; }  // in g; lying flat is (0, 0, -1)
+  // A game controller's left stick: x to the right, y up (away from the player), each -1..1; 0 at rest or
+  // without a controller.
+  glm::vec2 stick() const { return stick_; }
   glm::ivec2 screenSize() const { return screen_; }
   float dpi() const { return dpi_; }
 
@@ -63,6 +66,7 @@ class Input {
     if (heldKeys_.erase(name)) releasedKeys_.insert(name);
   }
   void setAcceleration(glm::vec3 a) { acceleration_ = a; }
+  void setStick(glm::vec2 s) { stick_ = s; }
   void setScreen(glm::ivec2 size, float dpi) {
     screen_ = size;
     dpi_ = dpi;
@@ -80,6 +84,7 @@ class Input {
   float wheel_ = 0.0f;
   std::set<std::string, std::less<>> pressedKeys_, heldKeys_, releasedKeys_;
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
+  glm::vec2 stick_{0.0f};
   glm::ivec2 screen_{1280, 720};
   float dpi_ = 96.0f;
   std::string typed_;

@@ -111,21 +111,28 @@ void SdlInput::applyController(const SDL_Event& e, Input& input) {
       if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_GameControllerOpen(e.cdevice.which);
       return;
     case SDL_CONTROLLERDEVICEREMOVED:
-      if (e.cdevice.which == stickOwner_) {  // a stick pulled out mid-tilt leaves the tilt level
+      if (e.cdevice.which == stickOwner_) {  // a stick pulled out mid-tilt leaves the tilt level and the stick still
         glm::vec3 a = input.acceleration();
         input.setAcceleration({0.0f, a.y, a.z});
+        input.setStick(glm::vec2(0.0f));
         stickOwner_ = -1;
       }
       if (SDL_GameController* c = SDL_WasInit(SDL_INIT_GAMECONTROLLER) ? SDL_GameControllerFromInstanceID(e.cdevice.which) : nullptr)
         SDL_GameControllerClose(c);
       return;
     case SDL_CONTROLLERAXISMOTION: {
-      if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) return;
-      float x = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
-      if (std::abs(x) < kDeadZone) x = 0.0f;
-      glm::vec3 a = input.acceleration();
-      input.setAcceleration({x, a.y, a.z});
+      if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+      float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+      if (std::abs(v) < kDeadZone) v = 0.0f;
+      glm::vec2 s = input.stick();
       stickOwner_ = e.caxis.which;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {  // SDL's y grows downward
+        input.setStick({s.x, -v});
+        return;
+      }
+      input.setStick({v, s.y});
+      glm::vec3 a = input.acceleration();
+      input.setAcceleration({v, a.y, a.z});
       return;
     }
     default: {
@@ -133,7 +140,11 @@ void SdlInput::applyController(const SDL_Event& e, Input& input) {
       switch (e.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: name = "left"; break;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: name = "right"; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: name = "up"; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: name = "down"; break;
         case SDL_CONTROLLER_BUTTON_A: name = "space"; break;
+        case SDL_CONTROLLER_BUTTON_B: name = "pad b"; break;
+        case SDL_CONTROLLER_BUTTON_X: name = "pad x"; break;
         default: return;
       }
       if (e.type == SDL_CONTROLLERBUTTONDOWN)

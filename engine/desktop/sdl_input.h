@@ -1,7 +1,8 @@
 // Turns SDL events into the engine's Input: the mouse (or the first finger) as the primary pointer with y up
 // from the bottom-left, named keys, typed text, and the window events that pause and resume the app.
 // A game controller stands in for a phone's tilt: its left stick's x is the accelerometer's x (-1..1, a small
-// dead zone in the middle), its d-pad's left and right are the "left" and "right" keys and its A button "space".
+// dead zone in the middle), and the whole stick is Input::stick(); its d-pad is the arrow keys ("left", "right",
+// "up", "down"), its A button "space", and B and X the keys "pad b" and "pad x".
 // It needs no window, so tests feed it hand-made SDL events.
 #pragma once
 #include <cstdint>
@@ -56,7 +57,7 @@ class SdlInput {
   bool runInBackground_ = false;
   bool reportedAway_ = false;
   bool fullscreenRequest_ = false;
-  SDL_JoystickID stickOwner_ = -1;  // the controller whose stick last moved the tilt
+  SDL_JoystickID stickOwner_ = -1;  // the controller whose stick last moved the tilt or the stick
 };
 
 }  // namespace qv

@@ -19,16 +19,17 @@ namespace game {
 
 namespace {
 
-// Keys that walk her, as (key, x, y) on the stick's square: x right, y away from the camera.
+// Keys that walk her, as (key, x, y) on the stick's square: x right, y away from the camera. A game controller's
+// d-pad arrives as the arrows, its stick as Input::stick().
 struct KeyAxis {
   std::string_view key;
   float x, y;
 };
 constexpr KeyAxis kWalkKeys[] = {
     {"w", 0, 1}, {"up", 0, 1},      {"s", 0, -1},   {"down", 0, -1},    {"a", -1, 0},       {"left", -1, 0},
-    {"d", 1, 0}, {"right", 1, 0},   {"pad up", 0, 1}, {"pad down", 0, -1}, {"pad left", -1, 0}, {"pad right", 1, 0},
+    {"d", 1, 0}, {"right", 1, 0},
 };
-constexpr std::string_view kJumpKeys[] = {"space", "pad a"};
+constexpr std::string_view kJumpKeys[] = {"space"};  // a controller's A too
 constexpr std::string_view kAttackKeys[] = {"j", "return", "pad x", "pad b"};
 
 }  // namespace
@@ -50,6 +51,7 @@ glm::vec3 MueveHeroina::direccion() const {
   const qv::Input& in = engine().input();
   for (const KeyAxis& k : kWalkKeys)
     if (in.keyHeld(k.key)) stick += glm::vec2(k.x, k.y);
+  stick += in.stick();
   if (Joystick* p = Palanca.get()) stick += p->valor();
   float len = glm::length(stick);
   if (len < 0.05f) return glm::vec3(0.0f);

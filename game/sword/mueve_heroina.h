@@ -1,5 +1,5 @@
 // The heroine's character controller in the sword game: walks where the on-screen stick or the keys point
-// (WASD or the arrows; a controller's stick arrives as the same keys), turns to face where she goes, jumps
+// (WASD or the arrows, or a game controller's stick and d-pad), turns to face where she goes, jumps
 // from the ground, and stands still until the game starts.
 //
 // She is a dynamic body with her turning frozen: the controller sets her velocity along the ground and leaves

@@ -192,6 +192,38 @@ TEST(SdlInput, ControllerStickIsTheTiltAndItsPadIsKeys) {
   EXPECT_TRUE(f.input.keyReleased("left"));
 }
 
+// The whole left stick is Input::stick() (y up, each axis with the dead zone) beside the tilt; unplugging stills
+// it; the rest of the d-pad and the B and X buttons are keys too.
+TEST(SdlInput, ControllerStickWalksAndItsButtonsAreKeys) {
+  Feed f;
+  f.frame();
+  struct Case { Uint8 axis; Sint16 value; glm::vec2 stick; };
+  for (Case c : {Case{SDL_CONTROLLER_AXIS_LEFTY, -32768, {0.0f, 1.0f}}, {SDL_CONTROLLER_AXIS_LEFTX, 16384, {0.5f, 1.0f}},
+                 {SDL_CONTROLLER_AXIS_LEFTY, 3000, {0.5f, 0.0f}}, {SDL_CONTROLLER_AXIS_RIGHTY, 20000, {0.5f, 0.0f}},
+                 {SDL_CONTROLLER_AXIS_LEFTY, 32767, {0.5f, -1.0f}}}) {
+    f(stick(c.axis, c.value));
+    EXPECT_NEAR(f.input.stick().x, c.stick.x, 1e-3) << "axis " << int(c.axis) << " at " << c.value;
+    EXPECT_NEAR(f.input.stick().y, c.stick.y, 1e-3) << "axis " << int(c.axis) << " at " << c.value;
+  }
+  EXPECT_NEAR(f.input.acceleration().x, 0.5f, 1e-3);  // the tilt takes the x alone
+  SDL_Event gone{};
+  gone.type = SDL_CONTROLLERDEVICEREMOVED;
+  gone.cdevice.which = 3;
+  f(gone);
+  EXPECT_EQ(f.input.stick(), glm::vec2(0.0f));
+
+  const std::pair<Uint8, const char*> buttons[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, "up"},
+                                                   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "down"},
+                                                   {SDL_CONTROLLER_BUTTON_B, "pad b"},
+                                                   {SDL_CONTROLLER_BUTTON_X, "pad x"}};
+  for (auto [button, name] : buttons) {
+    f(pad(SDL_CONTROLLERBUTTONDOWN, button));
+    EXPECT_TRUE(f.input.keyPressed(name)) << name;
+    f(pad(SDL_CONTROLLERBUTTONUP, button));
+    EXPECT_FALSE(f.input.keyHeld(name)) << name;
+  }
+}
+
 TEST(SdlInput, TypedTextAndFullscreenKey) {
   Feed f;
   f.frame();

@@ -82,6 +82,36 @@ TEST_F(SwordGame, NothingMovesOrComesBeforeThePlayButton) {
   EXPECT_GT(world.obj(chanentrena::Obj::Heroine).transform().position().z, at.z + 0.5f);
 }
 
+// The keys and a controller's stick walk her along the camera's axes: away from it, towards it, to the
+// screen's left and right; the stick's tilt sets the pace.
+TEST_F(SwordGame, KeysAndTheControllerStickWalkHerAlongTheView) {
+  play();
+  auto& mover = world.get<MueveHeroina>(chanentrena::Obj::Heroine);
+  // (ahead, right) weights of the wanted direction
+  struct Case {
+    const char* key;
+    glm::vec2 stick;
+    glm::vec2 want;
+  } cases[] = {
+      {"w", {}, {1, 0}}, {"up", {}, {1, 0}}, {"s", {}, {-1, 0}}, {"a", {}, {0, -1}}, {"left", {}, {0, -1}},
+      {"d", {}, {0, 1}}, {nullptr, {0, 1}, {1, 0}}, {nullptr, {0.5f, 0}, {0, 0.5f}}, {nullptr, {-1, 0}, {0, -1}},
+  };
+  for (const Case& c : cases) {
+    if (c.key) world.w.platform.keyDown(c.key);
+    world.w.engine.input().setStick(c.stick);
+    world.step();
+    glm::vec3 f = world.obj("Main Camera").transform().forward();
+    glm::vec3 ahead = glm::normalize(glm::vec3(f.x, 0, f.z));
+    glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), ahead));  // the engine's right of forward
+    glm::vec3 want = ahead * c.want.x + right * c.want.y;
+    glm::vec3 got = mover.direccion();
+    EXPECT_NEAR(glm::distance(got, want), 0.0f, 1e-3) << (c.key ? c.key : "stick") << " " << c.stick.x << "," << c.stick.y;
+    if (c.key) world.w.platform.keyUp(c.key);
+    world.w.engine.input().setStick(glm::vec2(0.0f));
+    world.step();
+  }
+}
+
 // The countdown runs from the play button and is worked out in the frame step; at 0 the score is paid once.
 TEST_F(SwordGame, TheEndPaysTheCappedScoreOnceAndSwitchesTheControlsOff) {
   her().Duracion = 3;
