@@ -79,6 +79,10 @@ float chanentrena::scaleForDpi(float dpi) {
   return std::floor(s);
 }
 
+float chanentrena::hudScale(float dpiScale, float screenHeight) {
+  return std::max(dpiScale, screenHeight / 480.0f);
+}
+
 int chanentrena::payout(int score, bool hadCoins, int coins) {
   int paid = std::min(score, kTopeMonedas);
   return hadCoins ? paid + coins : paid;
@@ -190,13 +194,13 @@ void chanentrena::onGui() {
   if (qv::GameObject* l = loading.get(); l && l->activeInHierarchy()) return;
   qv::Gui* gui = engine().system<qv::Gui>();
   if (!gui) return;
-  const float s = scrfactor;
+  glm::ivec2 screen = gui->screenSize();
+  const float W = static_cast<float>(screen.x), H = static_cast<float>(screen.y);
+  const float s = hudScale(scrfactor, H);
   auto whole = [](float v) { return static_cast<int>(v); };
   gui->setSkin(Marcador);
   Marcador.box.fontSize = whole(20 * s);
   Marcador.label.fontSize = whole(30 * s);
-  glm::ivec2 screen = gui->screenSize();
-  const float W = static_cast<float>(screen.x), H = static_cast<float>(screen.y);
   const float bw = static_cast<float>(whole(200 * s)), bh = static_cast<float>(whole(25 * s));
   auto px = [&](float v) { return static_cast<float>(whole(v)); };
 

@@ -85,6 +85,9 @@ class chanentrena : public qv::Behaviour {
 
   // Scale of the HUD for a screen dpi: the whole part of dpi / 144, at least 1.
   static float scaleForDpi(float dpi);
+  // The scale the HUD is drawn at: the dpi's, or more on a screen taller than 480 pixels, where the dpi's
+  // would leave it tiny (a desktop window of 96 dpi at 1080 rows).
+  static float hudScale(float dpiScale, float screenHeight);
   // What a finished game leaves in "puntos": the score capped at 500, plus the coins there were (if any).
   static int payout(int score, bool hadCoins, int coins);
 

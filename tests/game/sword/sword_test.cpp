@@ -60,6 +60,10 @@ TEST(SwordRules, PayoutCapsTheScoreAndAddsItToTheCoinsThereWere) {
 TEST(SwordRules, HudScaleIsTheWholePartOfDpiOver144AndAtLeastOne) {
   const std::pair<float, float> cases[] = {{0, 1}, {100, 1}, {143, 1}, {144, 1}, {287, 1}, {288, 2}, {300, 2}, {432, 3}};
   for (auto [dpi, s] : cases) EXPECT_EQ(chanentrena::scaleForDpi(dpi), s) << "dpi " << dpi;
+  // A tall window at a low dpi still gets a HUD that fills its share; a high dpi keeps its own.
+  EXPECT_EQ(chanentrena::hudScale(1.0f, 480.0f), 1.0f);
+  EXPECT_EQ(chanentrena::hudScale(1.0f, 1080.0f), 2.25f);
+  EXPECT_EQ(chanentrena::hudScale(3.0f, 1080.0f), 3.0f);
 }
 
 TEST_F(SwordGame, NothingMovesOrComesBeforeThePlayButton) {
