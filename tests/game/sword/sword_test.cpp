@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/animation/animator.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_button.h"
@@ -232,16 +233,23 @@ TEST_F(SwordGame, ASwingOfTheSwordInHerHandHitsTheZombieInFrontOfHer) {
   auto& zombie = *z.get<MueveZombie>();
   world.run(0.5);
   EXPECT_EQ(zombie.currentHealth, 100);
+  EXPECT_FALSE(world.obj("EspadaPlayer").get<qv::Collider>()->enabled());
   her().Ataca1();
+  EXPECT_TRUE(world.obj("EspadaPlayer").get<qv::Collider>()->enabled());
   world.run(0.2);
   EXPECT_EQ(zombie.currentHealth, 80);
   EXPECT_EQ(her().Puntos, 1);
   EXPECT_GT(glm::distance(z.transform().position(), inFront), 0.1f);  // pushed away
-  z.transform().setPosition(inFront);
-  world.run(0.5);  // the swing is over: resting against it does nothing more
+  // Back against the sword, held still: resting there does nothing, and the next swing hits it again.
+  auto& body = *z.get<qv::Rigidbody>();
+  for (int i = 0; i < 30; ++i) {
+    z.transform().setPosition(inFront);
+    body.setVelocity(glm::vec3(0.0f));
+    world.step();
+  }
   EXPECT_EQ(zombie.currentHealth, 80);
-  z.transform().setPosition(inFront);
-  world.step();
+  // Between swings the sword touches nothing: walking past a coffin or a zombie with it makes no clonk, no hit.
+  EXPECT_FALSE(world.obj("EspadaPlayer").get<qv::Collider>()->enabled());
   her().Ataca1();
   world.run(0.2);
   EXPECT_EQ(zombie.currentHealth, 60);
