@@ -122,7 +122,8 @@ void tree(qv::Scene& s, int i, glm::vec3 at) {
   t.add<qv::CapsuleCollider>(0.2f, 2.2f, qv::CapsuleCollider::Axis::Y, glm::vec3(0, 1.1f, 0));
 }
 
-// A jack-o'-lantern with a glowing grin: the warm lights of the yard.
+// A jack-o'-lantern with a glowing grin. Its glow is unlit colour, not a light: every light is paid for by every
+// pixel on a software rasteriser, and the sword's two flicker anyway.
 void pumpkin(qv::Scene& s, int i, glm::vec3 at) {
   qv::GameObject& p = s.create("Calabaza" + std::to_string(i));
   p.transform().setPosition(at);
@@ -133,12 +134,6 @@ void pumpkin(qv::Scene& s, int i, glm::vec3 at) {
   glow(s, n + "OjoL", &p, prim::cone(0.06f, 0.02f, 3), {1.0f, 0.92f, 0.4f, 1}, {-0.1f, 0.32f, 0.3f});
   glow(s, n + "OjoR", &p, prim::cone(0.06f, 0.02f, 3), {1.0f, 0.92f, 0.4f, 1}, {0.1f, 0.32f, 0.3f});
   glow(s, n + "Boca", &p, prim::box({0.22f, 0.05f, 0.02f}), {1.0f, 0.92f, 0.4f, 1}, {0, 0.18f, 0.3f});
-  qv::GameObject& l = s.create(n + "Luz", &p);
-  l.transform().setLocalPosition({0, 0.5f, 0.4f});
-  auto& light = l.add<qv::Light>(qv::LightType::Point);
-  light.setColor({1.0f, 0.7f, 0.35f, 1});
-  light.setIntensity(1.4f);
-  light.setRange(3.0f);
 }
 
 void graveyard(qv::Scene& s) {

@@ -69,10 +69,12 @@ TEST(SwordRules, HudScaleIsTheWholePartOfDpiOver144AndAtLeastOne) {
 
 TEST_F(SwordGame, NothingMovesOrComesBeforeThePlayButton) {
   glm::vec3 at = world.obj(chanentrena::Obj::Heroine).transform().position();
+  glm::quat turn = world.obj(chanentrena::Obj::Pickup).transform().rotation();
   world.w.platform.keyDown("w");
   world.run(12.0);
   world.w.platform.keyUp("w");
   EXPECT_EQ(world.obj(chanentrena::Obj::Heroine).transform().position(), at);
+  EXPECT_EQ(world.obj(chanentrena::Obj::Pickup).transform().rotation(), turn);
   EXPECT_EQ(zombies(), 0);
   EXPECT_TRUE(world.obj("Inicio").activeSelf());
   EXPECT_FALSE(her().EsFinal());
@@ -85,6 +87,7 @@ TEST_F(SwordGame, NothingMovesOrComesBeforeThePlayButton) {
   world.run(0.5);
   world.w.platform.keyUp("w");
   EXPECT_GT(world.obj(chanentrena::Obj::Heroine).transform().position().z, at.z + 0.5f);
+  EXPECT_NE(world.obj(chanentrena::Obj::Pickup).transform().rotation(), turn);
 }
 
 // The keys and a controller's stick walk her along the camera's axes: away from it, towards it, to the
