@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/animation/animator.h"
+#include "engine/gui/gui.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/ui/canvas.h"
@@ -136,6 +137,40 @@ TEST_F(SwordGame, TheEndPaysTheCappedScoreOnceAndSwitchesTheControlsOff) {
   world.run(2.0);
   EXPECT_EQ(world.w.store->getInt(keys::kPuntos), 540);
   EXPECT_EQ(her().Puntos, 540);
+}
+
+// The HUD: the seconds left and the score while it runs, the screen's red flash for a moment after a hit, and at
+// the end the new coin total alone in large figures.
+TEST_F(SwordGame, TheHudShowsTheClockTheFlashAndAtTheEndTheCoins) {
+  auto& gui = *world.w.engine.system<qv::Gui>();
+  const float s = chanentrena::hudScale(chanentrena::scaleForDpi(world.w.engine.input().dpi()),
+                                        static_cast<float>(gui.screenSize().y));
+  auto flashes = [&] {
+    for (const auto& c : gui.drawList().commands)
+      if (c.kind == qv::GuiDrawKind::Fill && c.rect.width == static_cast<float>(gui.screenSize().x) && c.colour.r > 0.9f &&
+          c.colour.g < 0.5f && c.colour.a > 0.0f)
+        return true;
+    return false;
+  };
+  her().Duracion = 20;
+  play();
+  world.run(1.1);
+  const qv::GuiDrawCommand* clock = gui.drawList().findText("19");
+  ASSERT_NE(clock, nullptr);
+  EXPECT_EQ(clock->fontSize, static_cast<float>(static_cast<int>(30 * s)));
+  EXPECT_FALSE(flashes());
+  weaponTouch();
+  world.step();
+  EXPECT_TRUE(flashes());
+  world.run(0.5);
+  EXPECT_FALSE(flashes());
+  her().Puntos = 25;
+  world.run(19.5);
+  ASSERT_TRUE(her().EsFinal());
+  const qv::GuiDrawCommand* total = gui.drawList().findText("65");  // 40 coins before, 25 won
+  ASSERT_NE(total, nullptr);
+  EXPECT_EQ(total->fontSize, static_cast<float>(static_cast<int>(100 * s)));
+  EXPECT_EQ(gui.drawList().findText("0"), nullptr);  // no clock, no pain bar
 }
 
 TEST_F(SwordGame, WithNoCoinsStoredThePayoutWritesTheCappedScore) {
