@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/gui/gui.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -66,6 +67,18 @@ TEST(SwordRules, HudScaleIsTheWholePartOfDpiOver144AndAtLeastOne) {
   EXPECT_EQ(chanentrena::hudScale(1.0f, 480.0f), 1.0f);
   EXPECT_EQ(chanentrena::hudScale(1.0f, 1080.0f), 2.25f);
   EXPECT_EQ(chanentrena::hudScale(3.0f, 1080.0f), 3.0f);
+}
+
+// The music plays only when the stored setting is exactly 1.
+TEST(SwordMusic, PlaysOnlyWhenTheStoredSettingIsOn) {
+  const std::pair<int, bool> cases[] = {{-1, true}, {0, true}, {1, false}, {2, true}};  // -1: no key
+  for (auto [setting, muted] : cases) {
+    GameWorld world;
+    if (setting >= 0) world.w.store->setInt(keys::kMusica, setting);
+    world.load(scenes::kLocomotion);
+    world.step(2);
+    EXPECT_EQ(world.get<qv::AudioSource>(chanentrena::Obj::Music).mute(), muted) << "Musica " << setting;
+  }
 }
 
 TEST_F(SwordGame, NothingMovesOrComesBeforeThePlayButton) {
