@@ -268,10 +268,11 @@ TEST_F(SwordGame, TheSwordHurtsOnlyRightAfterAnAttackAndTheFifthHitKills) {
   z.send(MueveZombie::Msg::TakeDamage, 20);  // a dead zombie scores no more
   EXPECT_EQ(her().Puntos, 35);
   float y = z.transform().position().y;
+  std::weak_ptr<qv::GameObject> gone = z.weak();
   world.run(1.0);
   EXPECT_GT(z.transform().position().y, y + 1.5f);  // it floats off
   world.run(3.5);
-  EXPECT_TRUE(z.isDestroyed() || world.w.engine.scene()->findIncludingInactive("Zombie") != &z);
+  EXPECT_TRUE(gone.expired() || gone.lock()->isDestroyed());  // and is gone four seconds after its death
 }
 
 // Through the physics: the sword in her hand touches a zombie in front of her only when she swings.
