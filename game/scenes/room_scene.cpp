@@ -289,6 +289,10 @@ void buildActionCheck(qv::Scene& s) {
   addStylingControls(s);
   paintShopPictures(s, ctlObj);
   addRoomCreature(s);
+  // The games panel opens over the room's buttons, the creature's bath button among them, which is added to the
+  // same canvas after it: moved to the canvas's end, it is drawn (and hit) last.
+  buttons.games->transform().setParent(nullptr, false);
+  buttons.games->transform().setParent(&buttons.canvas->transform(), false);
   footAndBall(s, her);
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_system.h"
@@ -165,6 +166,54 @@ TEST_P(RoomLayoutTest, TheCreatureStandsWholeAboveTheBannerClearOfTheButtonsAndT
   EXPECT_EQ(overlap(c, onScreen(world.w.engine, dragon)), 0.0f) << "the dragon at its first spot";
   dragon.transform().setPosition(world.obj("PosDragon2").transform().position());
   EXPECT_EQ(overlap(c, onScreen(world.w.engine, dragon)), 0.0f) << "the dragon at its second spot";
+}
+
+bool isBelow(const qv::GameObject* o, const qv::GameObject& root) {
+  for (const qv::Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
+    if (&t->gameObject() == &root) return true;
+  return false;
+}
+
+// A panel the player opens covers what lies under it: nothing of the room drawn after the panel's own card
+// (buttons, values, levels added to the same canvas later) shows through it.
+TEST_P(RoomLayoutTest, AnOpenPanelIsDrawnOverEverythingItCovers) {
+  const glm::ivec2 screen = GetParam();
+  struct Case {
+    const char* press;  // the room button that opens it
+    const char* panel;
+  } cases[] = {{"PulsaJuegos", "JuegosVis"},
+               {"PulsaBotonTienda", "TiendaVis"},
+               {"PulsaBotonPelo", "PanelColores"},
+               {"PulsaBotonPeloCorto", "panelPelos"},
+               {"BtnBanyo", "CuidadosVis"}};
+  for (const Case& c : cases) {
+    SpineWorld world;
+    world.w.platform.setScreen(screen, 160.0f);
+    world.enterRoom();
+    world.step(2);
+    qv::GameObject* panel = &world.obj(c.panel);
+    ASSERT_TRUE(world.ui->click(c.press)) << c.press;
+    world.run(1.0);
+    ASSERT_TRUE(panel->activeInHierarchy()) << c.panel << " opened by " << c.press;
+    qv::UiArea area = world.ui->screenRect(*panel).value_or(qv::UiArea{});
+    ASSERT_GT(area.width * area.height, 0.0f) << c.panel;
+    qv::UiDrawList list = world.ui->drawList();
+    bool after = false;
+    for (const qv::UiDrawBatch& batch : list.batches) {
+      if (batch.world) continue;
+      for (const qv::UiDrawItem& item : batch.items) {
+        if (item.source == panel) {
+          after = true;
+          continue;
+        }
+        if (!after || item.colour.a <= 0.0f || isBelow(item.source, *panel)) continue;
+        EXPECT_EQ(overlap(item.rect.intersect(item.clip), area), 0.0f)
+            << (item.source ? item.source->name() : std::string("?")) << (item.text.empty() ? "" : " \"" + item.text + "\"")
+            << " shows through " << c.panel;
+      }
+    }
+    EXPECT_TRUE(after) << c.panel << " was drawn";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RoomLayoutTest,
