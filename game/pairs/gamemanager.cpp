@@ -29,6 +29,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/store/store.h"
+#include "engine/ui/ui_system.h"
 #include "game/pairs/ficha.h"
 #include "game/pairs/pairs_keys.h"
 #include "game/scenes/scene_names.h"
@@ -282,16 +283,21 @@ void gamemanager::MuestraMonedas() {
 void gamemanager::onGui() {
   qv::Gui* gui = engine().system<qv::Gui>();
   if (!gui) return;
-  // Measured on every pass rather than once at start: the window may change shape while the game runs.
+  // Measured on every pass rather than once at start: the window may change shape, and an advert banner come
+  // and go, while the game runs. The HUD and the end screen keep out of the banner's band.
   glm::ivec2 screen = gui->screenSize();
-  scrfactor = scaleFor(screen.x, screen.y);
+  qv::UiInsets banner;
+  if (const auto* ui = engine().system<qv::UiSystem>()) banner = ui->insets();
+  float top = banner.top;
+  float usable = std::max(1.0f, static_cast<float>(screen.y) - banner.top - banner.bottom);
+  scrfactor = scaleFor(screen.x, static_cast<int>(usable));
   float s = scrfactor;
   gui->setSkin(Marcador);
   Marcador.label.fontSize = static_cast<int>(35 * s);
   if (terminado()) {
-    endScreen(*gui, s);
+    endScreen(*gui, s, top, usable);
   } else {
-    hud(*gui, s);
+    hud(*gui, s, top);
   }
 }
 
@@ -303,17 +309,19 @@ void gamemanager::shadowed(qv::Gui& gui, const qv::GuiRect& r, const std::string
   gui.label(r, text, style);
 }
 
-void gamemanager::hud(qv::Gui& gui, float s) {
+void gamemanager::hud(qv::Gui& gui, float s, float top) {
   Marcador.label.alignment = qv::TextAnchor::MiddleCenter;
-  shadowed(gui, {8 * s, 0, 150 * s, 60 * s}, "Level " + std::to_string(Level), 2 * s, 2 * s);
-  if (!MarcadorTxt.empty()) gui.drawTexture({150 * s, 2 * s, 150 * s, 60 * s}, MarcadorTxt);
-  shadowed(gui, {148 * s, 0, 150 * s, 60 * s}, std::to_string(Tiradas) + " - " + std::to_string(PuntosPartida), 2 * s, 2 * s);
-  shadowed(gui, {298 * s, 0, 100 * s, 60 * s}, std::to_string(time().wholeSecondsSinceLevelLoad()), 2 * s, 2 * s);
+  shadowed(gui, {8 * s, top, 150 * s, 60 * s}, "Level " + std::to_string(Level), 2 * s, 2 * s);
+  if (!MarcadorTxt.empty()) gui.drawTexture({150 * s, top + 2 * s, 150 * s, 60 * s}, MarcadorTxt);
+  shadowed(gui, {148 * s, top, 150 * s, 60 * s}, std::to_string(Tiradas) + " - " + std::to_string(PuntosPartida), 2 * s,
+           2 * s);
+  shadowed(gui, {298 * s, top, 100 * s, 60 * s}, std::to_string(time().wholeSecondsSinceLevelLoad()), 2 * s, 2 * s);
 }
 
-void gamemanager::endScreen(qv::Gui& gui, float s) {
+// Laid out in the band the advert banner leaves: `top` is where it starts, `usable` its height.
+void gamemanager::endScreen(qv::Gui& gui, float s, float top, float usable) {
   glm::ivec2 screen = gui.screenSize();
-  float W = static_cast<float>(screen.x), H = static_cast<float>(screen.y / 4), third = static_cast<float>(screen.y / 3);
+  float W = static_cast<float>(screen.x), H = top + std::floor(usable / 4), third = top + std::floor(usable / 3);
   Marcador.label.fontSize = static_cast<int>(80 * s);
   Marcador.label.alignment = qv::TextAnchor::UpperCenter;  // the shadow's taller box must not move its text
   qv::GuiStyle shadow = Marcador.label;

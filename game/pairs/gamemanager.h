@@ -94,7 +94,8 @@ class gamemanager : public qv::Behaviour {
   bool terminado() const { return Aciertos >= kPairs || Saliendo; }
   // The coins this board paid; -1 while none were paid.
   int pagado() const { return pagado_; }
-  // The GUI scale: the width's, limited by the height so that the end screen fits a landscape window.
+  // The GUI scale: the width's, limited by the height so that the end screen fits a landscape window (the
+  // height the GUI may use: the window's less an advert banner's band).
   static float scaleFor(int width, int height);
 
  private:
@@ -114,8 +115,8 @@ class gamemanager : public qv::Behaviour {
   void play(const std::shared_ptr<qv::AudioClip>& clip) const;
   ficha* cardOf(qv::GameObject* o) const;
 
-  void hud(qv::Gui& gui, float s);
-  void endScreen(qv::Gui& gui, float s);
+  void hud(qv::Gui& gui, float s, float top);
+  void endScreen(qv::Gui& gui, float s, float top, float usable);
   void shadowed(qv::Gui& gui, const qv::GuiRect& r, const std::string& text, float shadowX, float shadowY);
   qv::Routine reload();
 

@@ -129,10 +129,11 @@ void skin(qv::GuiSkin& skin) {
   skin.label.padding = {};
   skin.label.wordWrap = false;
   skin.button.normal.background.clear();
-  skin.button.normal.backgroundColor = theme::kPink;
+  // A deep rose: white reads on it at the large text's 3:1, hovered too (the lighter pink stayed under 2.7:1).
+  skin.button.normal.backgroundColor = theme::kBerry;
   skin.button.normal.textColor = {1, 1, 1, 1};
-  skin.button.hover = qv::GuiStyleState{{1, 1, 1, 1}, "", shade(theme::kPink, 1.08f)};
-  skin.button.active = qv::GuiStyleState{{1, 1, 1, 1}, "", shade(theme::kPink, 0.85f)};
+  skin.button.hover = qv::GuiStyleState{{1, 1, 1, 1}, "", shade(theme::kBerry, 1.06f)};
+  skin.button.active = qv::GuiStyleState{{1, 1, 1, 1}, "", shade(theme::kBerry, 0.85f)};
   skin.button.alignment = qv::TextAnchor::MiddleCenter;
   skin.button.bold = true;
   skin.button.cornerRadius = 14;
@@ -199,9 +200,10 @@ void buildJuegoparejas(qv::Scene& s) {
   music.setVolume(0.5f);
   music.setPlayOnAwake(true);
   gamemanager& gm = manager(s, textures, sounds, her, cat);
-  // The end screen's watch-a-video button, in the corner clear of its "Play" and "Exit"; shown when the board ends.
+  // The end screen's watch-a-video button, in the top corner clear of its score, "Play" and "Exit" (which reach
+  // down to the bottom of a 4:3 window); shown when the board ends.
   qv::GameObject& fin = care::canvas(s, std::string(gamemanager::Obj::EndPanel), 5);
-  addVideoButton(s, fin, Menu::kMuestraVideo, {1, 0}, {-100, 36}, {170, 46}, "Video +150");
+  addVideoButton(s, fin, Menu::kMuestraVideo, {1, 1}, {-100, -36}, {170, 46}, "Video +150");
   fin.setActive(false);
   gm.PanelFin = qv::ObjectRef(&fin);
 }

@@ -6,6 +6,9 @@
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/ui/ui_system.h"
+#include "game/ads/menu.h"
+#include "game/assets/contrast.h"
 #include "game/scenes/scene_names.h"
 #include "tests/game/pairs/pairs_world.h"
 
@@ -345,6 +348,61 @@ TEST_F(Pairs, TheEndScreenFitsTheWindowAtEveryShape) {
     EXPECT_LE(static_cast<float>(size.y / 3) + 200 * s, static_cast<float>(size.y)) << "Exit on screen";
     EXPECT_LE(398 * s, static_cast<float>(size.x)) << "the HUD's clock on screen";
     EXPECT_LE(s, static_cast<float>(size.x) * 0.75f / 320.0f);
+  }
+}
+
+// The end screen of a board left early, as drawn, at window shapes from 4:3 to 21:9 with no banner, a banner
+// below and one above: its texts and buttons lie in the band the banner leaves, clear of the video button, and
+// the buttons' captions read on them.
+TEST(PairsEndScreen, StaysInTheBandAnAdvertBannerLeavesClearOfTheVideoButtonAndReadable) {
+  struct Case {
+    glm::ivec2 size;
+    qv::UiInsets banner;
+  } cases[] = {{{640, 480}, {}},         {{640, 480}, {60, 0}},   {{800, 480}, {60, 0}},  {{800, 480}, {0, 60}},
+               {{1024, 768}, {90, 0}},   {{1280, 720}, {90, 0}},  {{1920, 1080}, {}},     {{2560, 1080}, {90, 0}},
+               {{640, 400}, {50, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y) + " banner " +
+                 std::to_string(static_cast<int>(c.banner.bottom)) + "/" + std::to_string(static_cast<int>(c.banner.top)));
+    PairsWorld world;
+    world.w.platform.setScreen(c.size, 160.0f);
+    world.enter();
+    auto* ui = world.w.engine.system<qv::UiSystem>();
+    ASSERT_TRUE(ui);
+    ui->setInsets(c.banner);
+    world.pressBack();
+    world.step(2);
+    ASSERT_TRUE(world.gm().terminado());
+    const float top = c.banner.top, bottom = static_cast<float>(c.size.y) - c.banner.bottom;
+    qv::Transform* videoAt = world.obj("CanvasFin").transform().find(std::string(Menu::kMuestraVideo) + "Soporte/" +
+                                                                      std::string(Menu::kMuestraVideo));
+    ASSERT_TRUE(videoAt);
+    videoAt->gameObject().setActive(true);  // as when a video is ready to watch
+    ASSERT_TRUE(videoAt->gameObject().activeInHierarchy());
+    qv::UiArea video = ui->screenRect(videoAt->gameObject()).value_or(qv::UiArea{});
+    // The video button in GUI terms (y down from the top).
+    qv::GuiRect videoGui{video.x, static_cast<float>(c.size.y) - video.yMax(), video.width, video.height};
+    const auto& commands = world.w.engine.system<qv::Gui>()->drawList().commands;
+    for (const char* text : {"Score 0", "Left early: no coins", "Play", "Exit"}) {
+      const qv::GuiDrawCommand* d = world.button(text);
+      ASSERT_TRUE(d) << text;
+      // A button's own box: the last fill drawn before its caption, under the caption's middle.
+      for (const qv::GuiDrawCommand& f : commands) {
+        if (&f == d) break;
+        if (f.kind == qv::GuiDrawKind::Fill && f.rect.contains(d->rect.center())) d = &f;
+      }
+      EXPECT_GE(d->rect.y, top) << text << " under a banner above";
+      EXPECT_LE(d->rect.y + d->rect.height, bottom) << text << " under a banner below";
+      qv::GuiRect both = d->rect.intersect(videoGui);
+      EXPECT_EQ(both.width * both.height, 0.0f) << text << " on the video button";
+    }
+    const qv::GuiStyle& button = world.gm().Marcador.button;
+    int px = static_cast<int>(world.button("Play")->fontSize);
+    std::vector<qv::GuiStyleState> states{button.normal};
+    for (const auto& st : {button.hover, button.active})
+      if (st) states.push_back(*st);
+    for (const qv::GuiStyleState& st : states)
+      EXPECT_GE(contrastRatio(st.textColor, st.backgroundColor), neededContrast(px, button.bold));
   }
 }
 
