@@ -36,6 +36,7 @@ void Texture::paintNow() const {
 
 bool Texture::releasePixels() const {
   if (paint_ || !recipe_ || revision_ != recipeRevision_) return false;
+  averageColor();  // kept: renderers ask for it every frame (outline shades)
   releasedSize_ = {pixels_.width(), pixels_.height()};
   pixels_ = Image();
   paint_ = recipe_;

@@ -49,7 +49,7 @@ class Texture {
   bool painted() const { return !paint_; }
   // Frees the pixels of a painted texture while they are still the picture its paint function made (no edit,
   // no setting changed since): a GPU keeps its own copy, and the next look at them paints them again, the
-  // same. Its size and revision stay. False (and nothing freed) for any other texture.
+  // same. Its size, mean colour and revision stay. False (and nothing freed) for any other texture.
   bool releasePixels() const;
   uint64_t revision() const { return revision_; }
 

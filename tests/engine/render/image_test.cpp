@@ -218,7 +218,8 @@ TEST(Texture, ReleasedPixelsArePaintedAgainOnlyWhileThePaintingStillHolds) {
   EXPECT_EQ(t.width(), 3);
   EXPECT_EQ(t.height(), 2);
   EXPECT_FLOAT_EQ(t.aspect(), 1.5f);
-  EXPECT_EQ(paints, 1) << "the size is known without painting again";
+  EXPECT_FLOAT_EQ(t.averageColor().b, 1.0f / 6.0f);
+  EXPECT_EQ(paints, 1) << "the size and mean colour are known without painting again";
   EXPECT_EQ(t.revision(), r) << "a GPU copy of the same picture stays valid";
   EXPECT_EQ(t.pixels(), picture());
   EXPECT_EQ(paints, 2);
