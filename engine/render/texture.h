@@ -25,8 +25,8 @@ class Texture {
   // Sizes are clamped to 1..kMaxSide: a texture always has pixels.
   Texture(std::string name, int width, int height, Color fill = colors::white);
   Texture(std::string name, Image pixels);
-  // Painted by `paint` on first use (an empty picture becomes one white pixel). Not for textures shared
-  // between threads before their first use.
+  // Painted by `paint` on first use (an empty picture becomes one white pixel), and again after
+  // `releasePixels`. Not for textures shared between threads before their first use or after a release.
   Texture(std::string name, std::function<Image()> paint);
   virtual ~Texture() = default;
   Texture(const Texture&) = delete;
