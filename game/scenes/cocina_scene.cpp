@@ -61,23 +61,24 @@ constexpr float kHeroineDepth = 2.15f;  // her mouth at z = 2, where a flying fo
 void kitchen(qv::Scene& s) {
   solid(s, "Suelo", nullptr, prim::plane(1.0f, 4), kFloor, {0, 0, 1.5f}, {}, {9, 1, 7});
   solid(s, "Pared", nullptr, prim::quad(1.0f), kWall, {0, 2.0f, 3.3f}, {}, {9, 4, 1});
-  // A band of tiles behind the cooker and a window on the garden.
+  // A band of tiles behind the cooker and a window on the garden. The top of the view belongs to the pills,
+  // the way out and the hint: the window, the fridge and the shelf stay below them.
   solid(s, "Azulejos", nullptr, prim::quad(1.0f), kTile, {0, 1.25f, 3.29f}, {}, {9, 0.9f, 1});
   for (int i = -6; i <= 6; ++i)
     solid(s, "Junta" + std::to_string(i + 6), nullptr, prim::quad(1.0f), {0.95f, 0.98f, 0.97f, 1}, {i * 0.35f, 1.25f, 3.28f},
           {}, {0.015f, 0.9f, 1});
-  solid(s, "MarcoVentana", nullptr, prim::quad(1.0f), {1, 1, 1, 1}, {-1.05f, 2.15f, 3.28f}, {}, {1.0f, 0.8f, 1});
-  solid(s, "Ventana", nullptr, prim::quad(1.0f), {0.70f, 0.88f, 1.0f, 1}, {-1.05f, 2.15f, 3.27f}, {}, {0.88f, 0.68f, 1});
-  solid(s, "Arbol", nullptr, prim::sphere(0.5f, 16, 10), {0.55f, 0.80f, 0.50f, 1}, {-1.25f, 1.95f, 3.262f}, {}, {0.45f, 0.35f, 0.01f});
+  solid(s, "MarcoVentana", nullptr, prim::quad(1.0f), {1, 1, 1, 1}, {-1.05f, 1.15f, 3.28f}, {}, {1.0f, 0.62f, 1});
+  solid(s, "Ventana", nullptr, prim::quad(1.0f), {0.70f, 0.88f, 1.0f, 1}, {-1.05f, 1.15f, 3.27f}, {}, {0.88f, 0.52f, 1});
+  solid(s, "Arbol", nullptr, prim::sphere(0.5f, 16, 10), {0.55f, 0.80f, 0.50f, 1}, {-1.25f, 1.01f, 3.262f}, {}, {0.45f, 0.30f, 0.01f});
   // The fridge at the left, shelves with jars at the right, a hanging lamp.
-  solid(s, "Nevera", nullptr, prim::box({0.8f, 1.9f, 0.7f}), {0.85f, 0.93f, 1.0f, 1}, {-2.3f, 0.95f, 2.9f});
-  solid(s, "NeveraAsa", nullptr, prim::box({0.05f, 0.4f, 0.05f}), {0.6f, 0.65f, 0.75f, 1}, {-1.98f, 1.2f, 2.53f});
-  solid(s, "NeveraJunta", nullptr, prim::box({0.8f, 0.02f, 0.02f}), {0.6f, 0.7f, 0.8f, 1}, {-2.3f, 1.3f, 2.54f});
-  solid(s, "Estante", nullptr, prim::box({1.1f, 0.05f, 0.3f}), kWood, {1.4f, 1.9f, 3.15f});
+  solid(s, "Nevera", nullptr, prim::box({0.8f, 1.55f, 0.7f}), {0.85f, 0.93f, 1.0f, 1}, {-2.3f, 0.775f, 2.9f});
+  solid(s, "NeveraAsa", nullptr, prim::box({0.05f, 0.4f, 0.05f}), {0.6f, 0.65f, 0.75f, 1}, {-1.98f, 1.0f, 2.53f});
+  solid(s, "NeveraJunta", nullptr, prim::box({0.8f, 0.02f, 0.02f}), {0.6f, 0.7f, 0.8f, 1}, {-2.3f, 1.08f, 2.54f});
+  solid(s, "Estante", nullptr, prim::box({1.1f, 0.05f, 0.3f}), kWood, {1.7f, 1.2f, 3.15f});
   const glm::vec4 jars[] = {{0.98f, 0.75f, 0.35f, 1}, {0.90f, 0.45f, 0.50f, 1}, {0.60f, 0.78f, 0.95f, 1}};
   for (int i = 0; i < 3; ++i) {
-    solid(s, "Tarro" + std::to_string(i), nullptr, prim::cylinder(0.09f, 0.22f, 16), jars[i], {1.05f + i * 0.33f, 2.04f, 3.12f});
-    solid(s, "Tapa" + std::to_string(i), nullptr, prim::cylinder(0.095f, 0.04f, 16), kWood, {1.05f + i * 0.33f, 2.17f, 3.12f});
+    solid(s, "Tarro" + std::to_string(i), nullptr, prim::cylinder(0.09f, 0.22f, 16), jars[i], {1.35f + i * 0.33f, 1.34f, 3.12f});
+    solid(s, "Tapa" + std::to_string(i), nullptr, prim::cylinder(0.095f, 0.04f, 16), kWood, {1.35f + i * 0.33f, 1.47f, 3.12f});
   }
   solid(s, "Lampara", nullptr, prim::cone(0.22f, 0.18f, 20), kPeach, {0.6f, 2.55f, 1.6f});
   solid(s, "LamparaCable", nullptr, prim::cylinder(0.01f, 0.8f, 6), {0.3f, 0.3f, 0.3f, 1}, {0.6f, 3.0f, 1.6f});
@@ -225,8 +226,9 @@ Ui interfaceCanvas(qv::Scene& s, interfacecocina& ctl) {
     Food f = foodNamed(foods[i]);
     Buy b = buys[i];
     std::string caption = std::string(f.caption) + " " + std::to_string(f.price);
-    ui::button(s, std::string(names[i]), c, {0.5f, 0}, {(static_cast<float>(i) - 3.0f) * 110.0f, 32}, {104, 46}, caption,
-               i % 2 ? kBuy : kPeach, 15, [ref, b] {
+    // Seven in a row 700 units wide: the canvas is about 716 wide at 4:3, where 110 apart ran off both edges.
+    ui::button(s, std::string(names[i]), c, {0.5f, 0}, {(static_cast<float>(i) - 3.0f) * 100.0f, 32}, {96, 46}, caption,
+               i % 2 ? kBuy : kPeach, 14, [ref, b] {
                  if (ref) (ref.get()->*b)();
                });
   }

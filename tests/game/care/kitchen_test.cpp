@@ -5,6 +5,10 @@
 #include <cmath>
 
 #include "engine/animation/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "game/care/bandejacocina.h"
 #include "game/care/foods.h"
@@ -228,6 +232,88 @@ TEST_F(Kitchen, ADragThatEndsOnTheCentredFoodIsADragNotAFeed) {
   EXPECT_EQ(world.store().getInt("Donuts"), 1);
   EXPECT_EQ(food("Donuts").Mueve, 0);
 }
+
+// The box round what a decoration draws, as the camera puts it on the screen.
+qv::UiArea onScreen(qv::Engine& e, qv::GameObject& o) {
+  const qv::Camera* cam = qv::Camera::main(e);
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (qv::MeshRenderer* r : o.getAll<qv::MeshRenderer>()) {
+    qv::Bounds b = r->localBounds();
+    glm::mat4 m = r->transform().localToWorld();
+    for (int i = 0; i < 8; ++i) {
+      glm::vec3 corner = b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+      glm::vec3 p = cam->worldToScreenPoint(glm::vec3(m * glm::vec4(corner, 1.0f)));
+      lo = glm::min(lo, glm::vec2(p));
+      hi = glm::max(hi, glm::vec2(p));
+    }
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+class KitchenLayout : public ::testing::TestWithParam<glm::ivec2> {};
+
+// The pills, the way out and the hint along the top stay clear of the window, the fridge, the shelf and its
+// jars and the lamp, at every window shape from 4:3 to 21:9, with and without a banner at the bottom.
+TEST_P(KitchenLayout, TheTopCaptionsSitClearOfTheDecorations) {
+  const glm::ivec2 screen = GetParam();
+  for (float banner : {0.0f, std::min(screen.y / 8.0f, 90.0f)}) {
+    CareWorld world;
+    world.w.platform.setScreen(screen, 160.0f);
+    world.load("cocina");
+    auto* ui = world.w.engine.system<qv::UiSystem>();
+    ui->setInsets({banner, 0});
+    world.step(2);
+    std::vector<std::string> decorations{"MarcoVentana", "Nevera", "Estante", "Lampara", "LamparaCable"};
+    for (int i = 0; i < 3; ++i) {
+      decorations.push_back("Tarro" + std::to_string(i));
+      decorations.push_back("Tapa" + std::to_string(i));
+    }
+    for (const char* caption : {"ComidaInfoPanel", "MonedasInfoPanel", "BotonSalir", "Ayuda"}) {
+      qv::GameObject& c = world.obj(caption);
+      qv::UiArea a = ui->screenRect(c).value_or(qv::UiArea{});
+      if (auto* t = c.get<qv::UiText>()) {  // a bare caption: the box its line of text takes
+        float scale = a.height / c.get<qv::UiRect>()->sizeDelta.y;
+        float w = ui->measurer().width(t->text, t->fontSize * scale, t->bold);
+        a = {a.center().x - w / 2, a.y, w, a.height};
+      }
+      ASSERT_GT(a.width * a.height, 0.0f) << caption;
+      for (const std::string& d : decorations) {
+        qv::UiArea both = a.intersect(onScreen(world.w.engine, world.obj(d)));
+        EXPECT_EQ(both.width * both.height, 0.0f) << caption << " on " << d << " (banner " << banner << ")";
+      }
+    }
+  }
+}
+
+// The seven buy buttons stay whole on the screen and apart, whatever its shape.
+TEST_P(KitchenLayout, TheBuyButtonsStayOnScreenApart) {
+  const glm::ivec2 screen = GetParam();
+  CareWorld world;
+  world.w.platform.setScreen(screen, 160.0f);
+  world.load("cocina");
+  world.step(2);
+  auto* ui = world.w.engine.system<qv::UiSystem>();
+  std::vector<qv::UiArea> seen;
+  for (std::string_view name : {interfacecocina::Msg::CompraLeche, interfacecocina::Msg::CompraGalletas,
+                                interfacecocina::Msg::CompraCrema, interfacecocina::Msg::CompraDonuts,
+                                interfacecocina::Msg::CompraCake, interfacecocina::Msg::CompraSandw,
+                                interfacecocina::Msg::CompraBurguer}) {
+    qv::UiArea a = ui->screenRect(world.obj(name)).value_or(qv::UiArea{});
+    EXPECT_GT(a.width, 0.0f) << name;
+    EXPECT_GE(a.x, 0.0f) << name;
+    EXPECT_LE(a.xMax(), static_cast<float>(screen.x)) << name;
+    for (const qv::UiArea& other : seen) {
+      qv::UiArea both = a.intersect(other);
+      EXPECT_EQ(both.width * both.height, 0.0f) << name;
+    }
+    seen.push_back(a);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, KitchenLayout,
+                         ::testing::Values(glm::ivec2{640, 480}, glm::ivec2{1024, 768}, glm::ivec2{800, 480},
+                                           glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}, glm::ivec2{2560, 1080}),
+                         [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
 
 }  // namespace
 }  // namespace game::test
