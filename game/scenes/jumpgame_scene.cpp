@@ -177,11 +177,11 @@ Hud hud(qv::Scene& s, GameControl& ctl, GameGUI& gui) {
   });
 
   // The start card: the best so far, how to steer, and the start button.
-  // Beside her, so she shows standing on her cloud.
-  qv::GameObject& inicio = ui::rounded(s, "Inicio", c, {0.5f, 0.5f}, {-215, 10}, {340, 250}, theme.panel).gameObject();
-  ui::label(s, "Titulo", inicio, {0.5f, 1}, {0, -36}, {320, 50}, "Sky Jump", 36, theme.accent);
-  gui.MejorInicio = qv::Ref<qv::UiText>(&ui::label(s, "MejorInicio", inicio, {0.5f, 1}, {0, -82}, {320, 36}, "Best: 0", 24, theme.text));
-  ui::label(s, "Ayuda", inicio, {0.5f, 1}, {0, -120}, {320, 30}, "Tilt, or arrows / A D to steer", 16, theme.text, false);
+  // Beside her, so she shows standing on her cloud; whole on a 4:3 window, whose canvas is about 716 wide.
+  qv::GameObject& inicio = ui::rounded(s, "Inicio", c, {0.5f, 0.5f}, {-195, 10}, {310, 250}, theme.panel).gameObject();
+  ui::label(s, "Titulo", inicio, {0.5f, 1}, {0, -36}, {290, 50}, "Sky Jump", 36, theme.accent);
+  gui.MejorInicio = qv::Ref<qv::UiText>(&ui::label(s, "MejorInicio", inicio, {0.5f, 1}, {0, -82}, {290, 36}, "Best: 0", 24, theme.text));
+  ui::label(s, "Ayuda", inicio, {0.5f, 1}, {0, -120}, {290, 30}, "Tilt, or arrows / A D to steer", 16, theme.text, false);
   qv::Ref<GameControl> ref(&ctl);
   ui::button(s, "BtnPlay", inicio, {0.5f, 0}, {0, 48}, {180, 60}, "Play", theme.accentAlt, 28, [ref] {
     if (ref) ref->BotonPlay();

@@ -14,7 +14,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/store/store.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "game/jump/game_control.h"
 #include "game/jump/game_gui.h"
@@ -331,6 +334,55 @@ TEST(JumpBot, FollowingThePlatformsClimbsPastThreeBatches) {
 }
 
 // Play again reloads the game at its start; the room's games panel leads here and the back button leads home.
+// The box round what an object and its children draw, as the camera puts it on the screen.
+qv::UiArea onScreen(qv::Engine& e, qv::GameObject& o) {
+  const qv::Camera* cam = qv::Camera::main(e);
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  std::vector<qv::GameObject*> todo{&o};
+  while (!todo.empty()) {
+    qv::GameObject* g = todo.back();
+    todo.pop_back();
+    for (qv::Transform* c : g->transform().children()) todo.push_back(&c->gameObject());
+    for (qv::MeshRenderer* r : g->getAll<qv::MeshRenderer>()) {
+      qv::Bounds b = r->localBounds();
+      glm::mat4 m = r->transform().localToWorld();
+      for (int i = 0; i < 8; ++i) {
+        glm::vec3 corner = b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        glm::vec3 p = cam->worldToScreenPoint(glm::vec3(m * glm::vec4(corner, 1.0f)));
+        lo = glm::min(lo, glm::vec2(p));
+        hi = glm::max(hi, glm::vec2(p));
+      }
+    }
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// Before play, at every window shape from 4:3 to 21:9: the start card, the score and the way out are whole on
+// the screen, and the card leaves her in sight.
+TEST(JumpLayout, TheStartCardIsWholeOnScreenBesideHer) {
+  for (glm::ivec2 screen : {glm::ivec2{640, 480}, glm::ivec2{1024, 768}, glm::ivec2{800, 480}, glm::ivec2{1280, 720},
+                            glm::ivec2{1920, 1080}, glm::ivec2{2560, 1080}}) {
+    SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+    GameWorld world;
+    world.w.platform.setScreen(screen, 160.0f);
+    world.load(scenes::kJumpgame);
+    world.step(2);
+    auto* ui = world.w.engine.system<qv::UiSystem>();
+    qv::UiArea card = ui->screenRect(world.obj("Inicio")).value_or(qv::UiArea{});
+    for (const char* name : {"Inicio", "MarcadorFondo", "BtnPlay", "MejorInicio", "Salir"}) {
+      qv::UiArea a = ui->screenRect(world.obj(name)).value_or(qv::UiArea{});
+      EXPECT_GT(a.width * a.height, 0.0f) << name;
+      EXPECT_GE(a.x, 0.0f) << name;
+      EXPECT_GE(a.y, 0.0f) << name;
+      EXPECT_LE(a.xMax(), static_cast<float>(screen.x)) << name;
+      EXPECT_LE(a.yMax(), static_cast<float>(screen.y)) << name;
+    }
+    qv::UiArea her = onScreen(world.w.engine, world.obj("Jugador"));
+    qv::UiArea both = card.intersect(her);
+    EXPECT_EQ(both.width * both.height, 0.0f) << "the card on her";
+  }
+}
+
 TEST(JumpWays, FromTheGamesPanelAndBack) {
   GameWorld world;
   world.load(scenes::kActionCheck);
