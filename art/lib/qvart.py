@@ -159,7 +159,7 @@ def smooth_path(points, per_segment):
 
 
 def strand(b, slot, path, centre, width, thickness, root_scale=0.8, widest=0.25, tip_power=0.9, end_scale=0.0,
-           sides=8, samples=14, twist=0.0):
+           sides=6, samples=10, twist=0.0):
     """A flattened tube along a path (a lock of hair): u across, v along from the root (1) to the tip (0)."""
     pts = smooth_path(path, max(2, samples // max(1, len(path) - 1)))
     n = len(pts)
@@ -274,9 +274,9 @@ def empty(name, rig, bone, at):
     return attach(obj, rig, bone, at)
 
 
-def skin_skeleton(name, points, edges, radii):
+def skin_skeleton(name, points, edges, radii, levels=2):
     """A smooth continuous surface from a vertex skeleton: the Skin modifier gives each edge a tube of the
-    vertices' radii (x across, y in depth) and Subdivision Surface rounds it. Returns the evaluated mesh as a
+    vertices' radii (x across, y in depth) and Subdivision Surface rounds it, `levels` times. Returns the evaluated mesh as a
     new object with the modifiers applied."""
     me = bpy.data.meshes.new(name + "_skeleton")
     me.from_pydata([to_blender(p) for p in points], edges, [])
@@ -285,7 +285,7 @@ def skin_skeleton(name, points, edges, radii):
     bpy.context.scene.collection.objects.link(src)
     skin = src.modifiers.new("Skin", "SKIN")
     skin.use_smooth_shade = True
-    src.modifiers.new("Subdivision", "SUBSURF").levels = 2
+    src.modifiers.new("Subdivision", "SUBSURF").levels = levels
     for i, r in enumerate(radii):
         me.skin_vertices[0].data[i].radius = r
     me.skin_vertices[0].data[0].use_root = True

@@ -134,7 +134,8 @@ def weights_segments():
 
 def build_body(rig, mats):
     pts, edges, radii = skeleton()
-    obj = q.skin_skeleton("Cuerpo", pts, edges, radii)
+    # One level of subdivision: at the room's distance a second one only adds triangles a few pixels wide.
+    obj = q.skin_skeleton("Cuerpo", pts, edges, radii, levels=1)
     obj.data.materials.append(mats["Piel"])
     q.set_uvs(obj, lambda p: (0.5 + math.atan2(p[0], p[2]) / (2 * math.pi), p[1] / 1.6))
     q.weight_by_segments(obj, rig, weights_segments())

@@ -29,7 +29,7 @@ def around(lon, radius, y):
     return q.add(C, (math.sin(a) * radius, y, math.cos(a) * radius))
 
 
-def cap(b, slot, edge, lift, inner_lift=None, segments=64, rows=18, swell=None):
+def cap(b, slot, edge, lift, inner_lift=None, segments=64, rows=12, swell=None):
     """A cap from the crown down to edge(lon) at every longitude, so its rim is a smooth curve in close-up (no
     staircase of grid cells). With `inner_lift`, a second, inward-facing layer closes it from below."""
     for layer in ((lift, False),) + (((inner_lift, True),) if inner_lift else ()):
@@ -137,7 +137,7 @@ def bob_edge(lon):
 
 def bob():
     b = q.Builder()
-    cap(b, 0, bob_edge, 1.1, 1.08, segments=72, rows=20)
+    cap(b, 0, bob_edge, 1.1, 1.08, segments=72, rows=14)
     for side in (-1.0, 1.0):
         q.strand(b, 0, [scalp(side * 66, 20, 1.1), q.add(C, (side * 0.28, -0.12, 0.1)), q.add(C, (side * 0.255, -0.3, 0.08))],
                  C, 0.085, 0.03, end_scale=0.85)
