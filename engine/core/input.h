@@ -40,7 +40,7 @@ class Input {
   void beginFrame() {
     pressed_ = released_ = false;
     wheel_ = 0.0f;
-    overUi_ = false;  // each frame's UI hit test says it again
+    overUi_ = overOverlay_ = false;  // each frame's UI hit test says it again
     previousPosition_ = position_;
     pressedKeys_.clear();
     releasedKeys_.clear();
@@ -75,11 +75,14 @@ class Input {
   // A UI element took this press: the 3D scene should not react to it.
   void setPointerOverUi(bool over) { overUi_ = over; }
   bool pointerOverUi() const { return overUi_; }
+  // The pointer is on an element drawn over the immediate-mode GUI (an advert): the GUI leaves it alone.
+  void setPointerOverOverlay(bool over) { overOverlay_ = over; }
+  bool pointerOverOverlay() const { return overOverlay_; }
 
  private:
   static bool has(const std::set<std::string, std::less<>>& s, std::string_view n) { return s.find(n) != s.end(); }
 
-  bool pressed_ = false, held_ = false, released_ = false, overUi_ = false;
+  bool pressed_ = false, held_ = false, released_ = false, overUi_ = false, overOverlay_ = false;
   glm::vec2 position_{0.0f}, previousPosition_{0.0f};
   float wheel_ = 0.0f;
   std::set<std::string, std::less<>> pressedKeys_, heldKeys_, releasedKeys_;

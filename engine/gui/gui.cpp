@@ -46,8 +46,16 @@ void Gui::setMeasurer(std::shared_ptr<const TextMeasurer> m) {
 void Gui::gui() {
   drawList_.clear();
   keyboardSeen_ = false;
-  glm::vec2 p = engine_.input().pointerPosition();
-  p.y = static_cast<float>(screenSize().y) - p.y;
+  const Input& in = engine_.input();
+  // Under an advert the GUI still lays out and paints, but the pointer is not its own: no hover, no presses, and
+  // a press it was following ends there.
+  bool covered = in.pointerOverOverlay();
+  if (covered && in.pointerReleased()) {
+    hot_ = {};
+    press_ = {};
+    grab_ = {};
+  }
+  glm::vec2 p = covered ? kPointerAway : pointerInGui();
   runPass(mouseEvent(GuiEventType::Layout, p));
   for (const GuiEvent& e : collectEvents()) {
     runPass(e);
@@ -57,16 +65,24 @@ void Gui::gui() {
   if (!keyboardSeen_) clearKeyboardFocus();  // the focused control was not drawn this frame
 }
 
+glm::vec2 Gui::pointerInGui() const {
+  glm::vec2 p = engine_.input().pointerPosition();
+  p.y = static_cast<float>(screenSize().y) - p.y;
+  return p;
+}
+
 std::vector<GuiEvent> Gui::collectEvents() const {
   const Input& in = engine_.input();
-  glm::vec2 p = in.pointerPosition();
-  p.y = static_cast<float>(in.screenSize().y) - p.y;
+  bool covered = in.pointerOverOverlay();
+  glm::vec2 p = covered ? kPointerAway : pointerInGui();
   std::vector<GuiEvent> out;
-  if (in.pointerPressed())
-    out.push_back(mouseEvent(GuiEventType::MouseDown, p));
-  else if (in.pointerHeld() && in.pointerDelta() != glm::vec2(0.0f))
-    out.push_back(mouseEvent(GuiEventType::MouseDrag, p));
-  if (in.pointerReleased()) out.push_back(mouseEvent(GuiEventType::MouseUp, p));
+  if (!covered) {
+    if (in.pointerPressed())
+      out.push_back(mouseEvent(GuiEventType::MouseDown, p));
+    else if (in.pointerHeld() && in.pointerDelta() != glm::vec2(0.0f))
+      out.push_back(mouseEvent(GuiEventType::MouseDrag, p));
+    if (in.pointerReleased()) out.push_back(mouseEvent(GuiEventType::MouseUp, p));
+  }
   // Typed text comes before editing keys: the input keeps no order between the two within a frame.
   const std::string& typed = in.typedText();
   char32_t cp;
@@ -141,6 +157,17 @@ void Gui::clearKeyboardFocus() {
 }
 
 glm::ivec2 Gui::screenSize() const { return engine_.input().screenSize(); }
+
+void Gui::setInsets(float top, float bottom) {
+  insetTop_ = std::max(0.0f, top);
+  insetBottom_ = std::max(0.0f, bottom);
+}
+
+GuiRect Gui::safeArea() const {
+  glm::vec2 s(screenSize());
+  float top = std::min(insetTop_, s.y);
+  return {0.0f, top, s.x, std::max(0.0f, s.y - top - insetBottom_)};
+}
 
 void Gui::setMatrix(const GuiMatrix& m) {
   matrix_ = m;

@@ -2,9 +2,11 @@
 //
 // Each frame, after lateUpdate, the engine calls gui(); it runs every running behaviour's onGui() for a
 // layout pass, then once per input event of the frame (pointer down, drag, up, each typed character and
-// each editing key), then for the paint pass. event() tells onGui() which pass it is in. Controls are
-// placed with rectangles in pixels, y down from the top-left, through an optional scale matrix; groups and
-// scroll views offset and clip what is inside them. The paint pass records a draw list for the desktop.
+// each editing key), then for the paint pass. event() tells onGui() which pass it is in. While the pointer
+// is on a retained-UI canvas drawn over the GUI (Input::pointerOverOverlay: an advert), the GUI gets no
+// pointer events and sees the pointer nowhere. Controls are placed with rectangles in pixels, y down from
+// the top-left, through an optional scale matrix; groups and scroll views offset and clip what is inside them.
+// The paint pass records a draw list for the desktop.
 //
 // Controls are told apart by the order in which one behaviour calls them, as in every immediate-mode GUI:
 // a behaviour must make the same calls in the same order in every pass of a frame.
@@ -57,6 +59,13 @@ class Gui : public System {
   bool isRepaint() const { return event_.type == GuiEventType::Repaint; }
   glm::vec2 mousePosition() const;  // the pointer in the current group's coordinates
   glm::ivec2 screenSize() const;
+
+  // --- the safe area ---
+  // Bands at the screen's top and bottom, in pixels, that an advert banner takes (the retained UI passes its
+  // insets on here, see UiSystem::setInsets). The GUI's controls are not moved by them: a layout that must stay
+  // clear of the banner lays itself out in safeArea(), the screen less the bands, in GUI coordinates.
+  void setInsets(float top, float bottom);
+  GuiRect safeArea() const;
 
   // --- state, reset to these defaults before each behaviour's onGui ---
   GuiSkin& skin() { return *skin_; }
@@ -144,6 +153,10 @@ class Gui : public System {
     float offset = 0.0f;
   };
 
+  // Where the passes see the pointer while it is on an advert drawn over the GUI: on no control.
+  static constexpr glm::vec2 kPointerAway{-1.0e6f, -1.0e6f};
+
+  glm::vec2 pointerInGui() const;  // the input's pointer, y flipped to the GUI's downward y
   std::vector<GuiEvent> collectEvents() const;
   void beginCall(Behaviour& b);
   void endCall(Behaviour& b);
@@ -191,6 +204,7 @@ class Gui : public System {
   ThumbGrab grab_;
   GuiDrawList drawList_;
   std::set<const void*> warnedUnbalanced_;
+  float insetTop_ = 0.0f, insetBottom_ = 0.0f;
 };
 
 }  // namespace qv

@@ -24,6 +24,11 @@ enum class CanvasScaleMode {
 
 class Canvas : public UiComponent {
  public:
+  // Screen canvases drawn at this sort order or above are drawn over the immediate-mode GUI as well as over the
+  // scenes' canvases (the adverts, the store's notice), and while the pointer is on one of their elements the
+  // GUI hears none of it. Scenes keep their canvases below it.
+  static constexpr int kOverlaySortOrder = 1000;
+
   Canvas() : UiComponent(UiKind::Canvas) {}
   ~Canvas() override;
 

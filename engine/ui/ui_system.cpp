@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
+#include "engine/gui/gui.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_dropdown.h"
@@ -64,6 +65,12 @@ void UiSystem::setInsets(UiInsets insets) {
   if (insets == insets_) return;
   insets_ = insets;
   layersValid_ = false;
+  shareInsets();
+}
+
+// The immediate-mode GUI's layouts stay clear of the same bands as the canvases.
+void UiSystem::shareInsets() const {
+  if (Gui* gui = engine_.system<Gui>()) gui->setInsets(insets_.top, insets_.bottom);
 }
 
 UiLayout UiSystem::geometry() const { return UiLayout(engine_.input().screenSize(), insets_); }
@@ -86,13 +93,23 @@ const std::vector<UiLayer>& UiSystem::frameLayers() const {
 
 GameObject* UiSystem::raycast(glm::vec2 p) const { return inFrame_ ? hitIn(frameLayers(), p) : hitIn(layout(), p); }
 
-GameObject* UiSystem::hitIn(const std::vector<UiLayer>& layers, glm::vec2 p) {
+GameObject* UiSystem::hitIn(const std::vector<UiLayer>& layers, glm::vec2 p, const UiLayer** layerHit) {
   for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
     if (layer->root->renderMode == CanvasRenderMode::World) continue;
     for (auto n = layer->nodes.rbegin(); n != layer->nodes.rend(); ++n)
-      if (n->parts.takesPointer() && n->at.screen.contains(p) && n->at.clip.contains(p)) return n->object;
+      if (n->parts.takesPointer() && n->at.screen.contains(p) && n->at.clip.contains(p)) {
+        if (layerHit) *layerHit = &*layer;
+        return n->object;
+      }
   }
   return nullptr;
+}
+
+bool UiSystem::overOverlay(glm::vec2 p) const {
+  std::vector<UiLayer> fresh;
+  const std::vector<UiLayer>& layers = inFrame_ ? frameLayers() : (fresh = layout());
+  const UiLayer* layer = nullptr;
+  return hitIn(layers, p, &layer) && layer->sortOrder >= Canvas::kOverlaySortOrder;
 }
 
 std::optional<UiArea> UiSystem::screenRect(const GameObject& obj) const {
@@ -134,9 +151,12 @@ void UiSystem::beginFrame() {
   Input& in = engine_.input();
   glm::vec2 p = in.pointerPosition();
   if (UiInputField* f = focused_.get(); f && !f->focused()) focused_ = {};
+  shareInsets();  // also to a GUI added after the last change
   inFrame_ = true;
   layersValid_ = false;
   refreshOpenList();
+  // Judged on the picture the player saw when pressing, before any handler hides or shows an advert.
+  in.setPointerOverOverlay(overOverlay(p));
   if (in.pointerPressed()) press(p);
   if (in.pointerHeld() && !in.pointerPressed()) move(p);
   if (in.pointerReleased()) release(p);

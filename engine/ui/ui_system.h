@@ -2,7 +2,8 @@
 //
 // Each frame, once input is sampled, it hit-tests the pointer against the elements of the enabled screen
 // canvases (higher sort order first, then later elements over earlier ones), tells the input whether the
-// pointer is over UI (so the 3D scene can leave the press alone), and delivers the press: a press and release
+// pointer is over UI (so the 3D scene can leave the press alone) and whether it is over a canvas drawn above
+// the immediate-mode GUI (so the GUI leaves it alone too), and delivers the press: a press and release
 // on a button clicks it, a release elsewhere cancels; toggles flip; input fields take the keyboard; sliders and
 // scroll views drag; behaviours that are UiPointerHandlers hear downs, ups, clicks and drags. The focused
 // input field receives the typed text and the editing keys.
@@ -61,6 +62,7 @@ class UiSystem : public System {
   // Bands at the screen's bottom and top, in pixels, that every root screen canvas leaves clear unless it
   // ignores insets (an advert banner's owner sets them the frame the banner shows or hides). Canvases scale
   // to what is left, so the scenes' layouts shrink into it.
+  // The GUI (if there is one) is given the same bands for its own layouts: Gui::safeArea.
   void setInsets(UiInsets insets);
   UiInsets insets() const { return insets_; }
   // This frame's layout geometry: the screen and the insets.
@@ -72,6 +74,9 @@ class UiSystem : public System {
   std::vector<UiLayer> layout() const;
   // The top-most element that takes the pointer at a pixel (y up), or null.
   GameObject* raycast(glm::vec2 pixel) const;
+  // True when that element is on a canvas drawn over the immediate-mode GUI (Canvas::kOverlaySortOrder):
+  // the GUI must not take a press there.
+  bool overOverlay(glm::vec2 pixel) const;
   // An element's rectangle on the screen in pixels, y up; empty when it is not under a screen canvas.
   std::optional<UiArea> screenRect(const GameObject& obj) const;
   // The text an element shows: an input field's text, a dropdown's caption, its own text or its first text child.
@@ -128,7 +133,8 @@ class UiSystem : public System {
   // This frame's layout while beginFrame runs; handlers may move or hide things, so it is rebuilt after them.
   const std::vector<UiLayer>& frameLayers() const;
   void handlersRan() { layersValid_ = false; }
-  static GameObject* hitIn(const std::vector<UiLayer>& layers, glm::vec2 p);
+  void shareInsets() const;
+  static GameObject* hitIn(const std::vector<UiLayer>& layers, glm::vec2 p, const UiLayer** layerHit = nullptr);
   static GameObject* pressHandlerOf(GameObject* hit);
   static GameObject* dragHandlerOf(GameObject* hit);
   static std::vector<UiPointerHandler*> handlersOn(GameObject& obj);

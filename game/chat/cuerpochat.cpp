@@ -299,18 +299,23 @@ void cuerpochat::onGui() {
   if (Oculta) return;
   qv::Gui* gui = engine().system<qv::Gui>();
   if (!gui) return;
-  glm::ivec2 screen = gui->screenSize();
-  float s = static_cast<float>(screen.y) * 0.85f / 480.0f;
+  // The screen less the advert banner's band: the chat scales to it and stays inside it.
+  qv::GuiRect area = gui->safeArea();
+  float s = area.height * 0.85f / 480.0f;
   scrfactor = s;
   prepareSkin(*gui, s);
   if (contalin == 0) return;
-  float W = static_cast<float>(screen.x);
-  float Wm = static_cast<float>((3 * screen.x) / 4);
+  int width = static_cast<int>(area.width);
+  float W = static_cast<float>(width);
+  float Wm = static_cast<float>((3 * width) / 4);
   float Hp = 400.0f * s;
-  if (!messageColumn(*gui, s, W, Wm, Hp)) return;
-  playerColumn(*gui, s, W, Wm, Hp);
-  inputStrip(*gui, s, W, Wm, Hp);
-  header(*gui, s, W, Wm);
+  gui->beginGroup(area);
+  if (messageColumn(*gui, s, W, Wm, Hp)) {
+    playerColumn(*gui, s, W, Wm, Hp);
+    inputStrip(*gui, s, W, Wm, Hp);
+    header(*gui, s, W, Wm);
+  }
+  gui->endGroup();
 }
 
 void cuerpochat::prepareSkin(qv::Gui& gui, float s) {

@@ -42,7 +42,7 @@ class cuerpochat : public qv::Behaviour {
   static constexpr const char* kDefaultServer = "http://127.0.0.1:8787/";
 
   // --- fields, in the order the scene knows them ---
-  float scrfactor = 1.0f;                               // GUI scale s: screen height x 0.85 / 480
+  float scrfactor = 1.0f;                               // GUI scale s: height clear of the banner x 0.85 / 480
   std::shared_ptr<qv::AudioClip> Beep, BeepRx;          // sending (and the toggle), receiving
   qv::GuiSkin SkinPrin;                                 // the whole chat screen's skin
   qv::ObjectRef PanelCarga;                             // loading panel while starting and leaving

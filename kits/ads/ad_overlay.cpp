@@ -52,7 +52,7 @@ void AdOverlay::awake() {
   auto& canvas = gameObject().get<qv::Canvas>() ? *gameObject().get<qv::Canvas>() : gameObject().add<qv::Canvas>();
   canvas.scaleMode = qv::CanvasScaleMode::ConstantPixelSize;
   canvas.scaleFactor = 1.0f;
-  canvas.sortOrder = 1000;  // over every scene's canvases
+  canvas.sortOrder = qv::Canvas::kOverlaySortOrder;  // over every scene's canvases and the GUI
   canvas.ignoresInsets = true;  // the banner sits in the band it takes from the scenes
   if (!gameObject().get<qv::UiRect>()) gameObject().add<qv::UiRect>().stretch();
   buildBanner();

@@ -261,6 +261,59 @@ TEST_F(Screen, ScrollToNewestThenFingerScrollingInTheMessageColumnOnly) {
   EXPECT_FALSE(w.chat->isDragging);
 }
 
+// The advert banner takes a band of the screen from the canvases; the chat's GUI screen stays clear of it too,
+// scales to what is left, and its controls answer where they are drawn.
+TEST(ChatBanner, TheChatScreenFitsBetweenTheBannerBandsAndItsSendButtonWorksThere) {
+  struct Case {
+    qv::UiInsets band;  // bottom, top
+  } cases[] = {{{0, 0}}, {{50, 0}}, {{0, 40}}, {{90, 30}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "bottom " << c.band.bottom << ", top " << c.band.top);
+    ChatWorld w;
+    auto srv = FakeChatServer::install(*w.fake);
+    srv->conversation = messages({{"1", "Ana", "hello there", "dev-B", ""}});
+    srv->players = players({{"Ana", "dev-B"}});
+    w.loadChat();
+    w.ui->setInsets(c.band);
+    w.enter("Red Fox");
+    while (w.sinceStart() < 3.0 + 3 * kFrame) w.step();
+    const qv::GuiDrawList& dl = w.gui->drawList();
+    ASSERT_EQ(drawn(dl, ChatArt::kCabecera).size(), 1u);
+    float top = c.band.top, bottom = 480.0f - c.band.bottom;  // GUI y runs down
+    EXPECT_FLOAT_EQ(w.chat->scrfactor, (bottom - top) * 0.85f / 480.0f);
+    float lowest = 0.0f;
+    for (const qv::GuiDrawCommand& cmd : dl.commands) {
+      qv::GuiRect shows = cmd.rect.intersect(cmd.clip);
+      if (shows.width <= 0 || shows.height <= 0) continue;
+      EXPECT_GE(shows.y, top - 0.01f) << cmd.texture << cmd.text;
+      EXPECT_LE(shows.yMax(), bottom + 0.01f) << cmd.texture << cmd.text;
+      lowest = std::max(lowest, shows.yMax());
+    }
+    EXPECT_GT(lowest, top + 0.85f * (bottom - top)) << "the chat fills what is left, down to its input strip";
+    EXPECT_FLOAT_EQ(drawn(dl, ChatArt::kCabecera)[0]->rect.y, top) << "the header sits right under a top band";
+
+    // Typing into the box and pressing the send icon where they are drawn.
+    auto send = drawn(dl, ChatArt::kIconoManda);
+    ASSERT_EQ(send.size(), 1u);
+    glm::vec2 icon = send[0]->rect.center();
+    float boxY = icon.y;  // the text box runs beside the icon
+    auto tap = [&](glm::vec2 gui) {
+      glm::vec2 p{gui.x, 480.0f - gui.y};
+      w.platform.pointerDown(p);
+      w.step();
+      w.platform.pointerUp(p);
+      w.step();
+    };
+    tap({100, boxY});
+    w.platform.typeText("hi");
+    w.step();
+    ASSERT_EQ(w.chat->Mensaje, "hi");
+    size_t posts = w.sent("accion=insertamsg").size();
+    tap(icon);
+    EXPECT_EQ(w.sent("accion=insertamsg").size(), posts + 1);
+  }
+}
+
 TEST_F(Screen, TheToggleButtonHidesAndShowsTheChatWithABeep) {
   open({{"1", "Ana", "hi", "dev-B", ""}});
   auto* source = w.chat->gameObject().get<qv::AudioSource>();

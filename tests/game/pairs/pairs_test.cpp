@@ -10,6 +10,8 @@
 #include "game/ads/menu.h"
 #include "game/assets/contrast.h"
 #include "game/scenes/scene_names.h"
+#include "kits/ads/ads_system.h"
+#include "kits/ads/interstitial_ad.h"
 #include "tests/game/pairs/pairs_world.h"
 
 namespace game::test {
@@ -338,6 +340,41 @@ TEST_F(Pairs, TheEndScreenPlaysANewDealAfterHalfASecondOrExitsToTheRoom) {
   world.run(0.2);
   EXPECT_EQ(world.scene(), "ActionCheck");
   EXPECT_EQ(world.w.engine.sceneIndex(world.scene()), scenes::kRoomIndex);
+}
+
+// The end screen is drawn with the immediate-mode GUI; a full-screen advert lies over it and takes every press
+// until it is closed.
+TEST_F(Pairs, AnAdvertOverTheEndScreenTakesThePressesMeantForPlayAndExitUntilItIsClosed) {
+  ads::NetworkSettings quick;
+  quick.loadLatency = 0.2;
+  quick.interstitialCloseDelay = 2.0;
+  auto& adverts = world.w.engine.addSystem(std::make_unique<ads::AdsSystem>(world.w.engine, quick));
+  world.enter(12);
+  world.pressBack();
+  ads::InterstitialAd ad(adverts.network(), "inter");
+  ad.load({});
+  world.run(0.3);
+  ASSERT_TRUE(ad.isLoaded());
+  ad.show();
+  world.step();
+  ASSERT_NE(world.w.engine.find("AdFullScreen"), nullptr);
+  ASSERT_TRUE(world.drew("Play")) << "the GUI still paints under the advert";
+  world.press("Play");
+  world.press("Exit");
+  world.run(0.8);
+  EXPECT_EQ(world.scene(), "juegoparejas");
+  EXPECT_TRUE(world.gm().Saliendo) << "no new deal through the advert";
+
+  world.run(quick.interstitialCloseDelay);
+  qv::GameObject* close = world.w.engine.find("AdClose");
+  ASSERT_NE(close, nullptr);
+  auto* ui = world.w.engine.system<qv::UiSystem>();
+  world.tapScreen(ui->screenRect(*close)->center());
+  ASSERT_EQ(world.w.engine.find("AdFullScreen"), nullptr) << "closed by the player's press";
+  EXPECT_TRUE(world.gm().Saliendo) << "the press on Close went no further";
+  world.press("Play");
+  world.run(0.8);
+  EXPECT_FALSE(world.gm().Saliendo) << "a new deal once the advert is gone";
 }
 
 TEST_F(Pairs, TheEndScreenFitsTheWindowAtEveryShape) {
