@@ -44,6 +44,15 @@ HEAD_CENTRE = (0.0, 1.28, 0.0)
 HEAD_RADII = (0.305, 0.29, 0.29)
 
 
+# The hair cap's lower edge: over the forehead a soft curve from the parting down to the temples, then round the
+# ears and low over the nape, so the back of her head is hair in every style.
+def hairline(lon):
+    a = abs(lon)
+    if a <= 90.0:
+        return 30.0 - 40.0 * (a / 90.0) ** 3
+    return -10.0 - 38.0 * (a - 90.0) / 90.0
+
+
 def head_surface(d, scale=1.0):
     p = q.hadamard(d, HEAD_RADII)
     x, y, z = p
@@ -175,7 +184,9 @@ def flatten_face_normals(obj, b):
 
 def build_head(rig, mats):
     b = q.Builder()
-    q.sphere_grid(b, 0, head_surface, 48, 34)
+    # The hair cap (PeloBase, drawn in every style) covers the scalp down to the hairline: the skull keeps only
+    # what shows below it, with a margin so no gap opens under the cap's rim.
+    q.sphere_grid(b, 0, head_surface, 48, 34, keep=lambda lon, lat: lat < hairline(lon) + 12.0)
     skull = q.mesh_object("Craneo", b, [mats["Rostro"]], origin=HEAD["Head"])
     flatten_face_normals(skull, b)
     q.attach(skull, rig, "Head", HEAD["Head"])

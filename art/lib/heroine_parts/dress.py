@@ -82,7 +82,7 @@ def sock(x):
 
 def shoe(x):
     b = q.Builder()
-    q.ellipsoid(b, 0, (x, 0.03, 0.022), (0.046, 0.032, 0.07), 18, 12)
+    q.ellipsoid(b, 0, (x, 0.03, 0.022), (0.046, 0.032, 0.07), 16, 10)
     # The strap over the instep.
     q.lathe(b, 0, [(0.034, 0.058), (0.036, 0.052), (0.034, 0.046)], 18)
     b.positions[-(3 * 19):] = [q.add(p, (x, 0, 0.012)) for p in b.positions[-(3 * 19):]]

@@ -9,16 +9,7 @@
 import math
 
 import qvart as q
-from heroine_parts.body import HEAD, HEAD_CENTRE as C, HEAD_RADII as R, head_surface
-
-# The cap's lower edge: over the forehead a soft curve from the parting down to the temples, then round the
-# ears and low over the nape, so the back of her head is hair in every style.
-def hairline(lon):
-    a = abs(lon)
-    if a <= 90.0:
-        return 30.0 - 40.0 * (a / 90.0) ** 3
-    return -10.0 - 38.0 * (a - 90.0) / 90.0
-
+from heroine_parts.body import HEAD, HEAD_CENTRE as C, HEAD_RADII as R, hairline, head_surface
 
 def scalp(lon, lat, lift):
     return q.add(C, q.mul(q.hadamard(q.direction(lon, lat), R), lift))
