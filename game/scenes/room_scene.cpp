@@ -234,7 +234,9 @@ struct PanelsCanvas {
 };
 
 PanelsCanvas panelsCanvas(qv::Scene& s, qv::Ref<Interface> ctl) {
-  qv::GameObject& o = ui::canvas(s, "CanvasPaneles", 0.5f, 10).gameObject();
+  // Scaled by the height alone: the shop's tall card stays whole on a 21:9 window (halfway between width and
+  // height, it ran off the top and the bottom at 2560x1080).
+  qv::GameObject& o = ui::canvas(s, "CanvasPaneles", 1.0f, 10).gameObject();
   qv::GameObject& overlay = ui::fill(s, "PanelOscuro", o, {0.12f, 0.05f, 0.12f, 0.5f});
   overlay.setActive(false);
   // The shop's card; its rows and the shop itself are added by buildShopPanel. It opens and closes like the

@@ -174,9 +174,9 @@ bool isBelow(const qv::GameObject* o, const qv::GameObject& root) {
   return false;
 }
 
-// A panel the player opens covers what lies under it: nothing of the room drawn after the panel's own card
-// (buttons, values, levels added to the same canvas later) shows through it.
-TEST_P(RoomLayoutTest, AnOpenPanelIsDrawnOverEverythingItCovers) {
+// A panel the player opens is whole on the screen and covers what lies under it: nothing of the room drawn after
+// the panel's own card (buttons, values, levels added to the same canvas later) shows through it.
+TEST_P(RoomLayoutTest, AnOpenPanelIsWholeOnScreenAndDrawnOverEverythingItCovers) {
   const glm::ivec2 screen = GetParam();
   struct Case {
     const char* press;  // the room button that opens it
@@ -197,6 +197,10 @@ TEST_P(RoomLayoutTest, AnOpenPanelIsDrawnOverEverythingItCovers) {
     ASSERT_TRUE(panel->activeInHierarchy()) << c.panel << " opened by " << c.press;
     qv::UiArea area = world.ui->screenRect(*panel).value_or(qv::UiArea{});
     ASSERT_GT(area.width * area.height, 0.0f) << c.panel;
+    EXPECT_GE(area.x, 0.0f) << c.panel << " whole on the screen";
+    EXPECT_GE(area.y, 0.0f) << c.panel << " whole on the screen";
+    EXPECT_LE(area.xMax(), static_cast<float>(screen.x)) << c.panel << " whole on the screen";
+    EXPECT_LE(area.yMax(), static_cast<float>(screen.y)) << c.panel << " whole on the screen";
     qv::UiDrawList list = world.ui->drawList();
     bool after = false;
     for (const qv::UiDrawBatch& batch : list.batches) {
