@@ -194,7 +194,7 @@ def build_head(rig, mats):
         p = q.sub(head_surface(q.direction(side * 97.0, -10.0)), (side * 0.012, 0, 0))
         e = q.Builder()
         # An ear: a flattened ellipsoid with a shallow hollow facing forward and out.
-        q.ellipsoid(e, 0, p, (0.018, 0.04, 0.028), 14, 10)
+        q.ellipsoid(e, 0, p, (0.018, 0.04, 0.028), 12, 8)
         q.attach(q.mesh_object(name, e, [mats["Rostro"]], origin=p), rig, "Head", p)
 
 

@@ -30,9 +30,9 @@ def collar():
 def chest_ribbon(at):
     b = q.Builder()
     for side in (-1.0, 1.0):
-        q.ellipsoid(b, 0, q.add(at, (side * 0.03, 0.004, 0)), (0.032, 0.02, 0.012), 12, 8)
-        q.ellipsoid(b, 0, q.add(at, (side * 0.016, -0.032, -0.002)), (0.01, 0.03, 0.008), 10, 6)
-    q.ellipsoid(b, 0, q.add(at, (0, 0, 0.004)), (0.013, 0.013, 0.012), 10, 6)
+        q.ellipsoid(b, 0, q.add(at, (side * 0.03, 0.004, 0)), (0.032, 0.02, 0.012), 10, 6)
+        q.ellipsoid(b, 0, q.add(at, (side * 0.016, -0.032, -0.002)), (0.01, 0.03, 0.008), 8, 5)
+    q.ellipsoid(b, 0, q.add(at, (0, 0, 0.004)), (0.013, 0.013, 0.012), 8, 5)
     return b
 
 
