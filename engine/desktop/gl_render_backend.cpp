@@ -578,8 +578,7 @@ void GlRenderBackend::buildOverlay(const RenderSystem& system) {
   double seconds = engine.time().realtimeSinceStartup;
   overlayTextures_ = 0;
   overlay_.begin(size, toImTexture(textures_->white()), atlas_->whiteUv());
-  uiDrawer_->draw(lastUi_, overlay_.list(), size, seconds);
-  if (gui) guiDrawer_->draw(gui->drawList(), overlay_.list(), size, seconds);
+  drawScreenOverlay(*uiDrawer_, lastUi_, *guiDrawer_, gui ? &gui->drawList() : nullptr, overlay_.list(), size, seconds);
   uploadAtlas();
   if (writeProbes_) lastGui_ = gui ? gui->drawList() : GuiDrawList{};
 }

@@ -6,6 +6,13 @@
 
 namespace qv {
 
+void drawScreenOverlay(const UiDrawer& ui, const UiDrawList& canvases, const GuiDrawer& gui, const GuiDrawList* controls,
+                       ImDrawList& list, glm::vec2 size, double seconds) {
+  ui.draw(canvases, list, size, seconds, UiDrawPart::UnderGui);
+  if (controls) gui.draw(*controls, list, size, seconds);
+  ui.draw(canvases, list, size, seconds, UiDrawPart::OverGui);
+}
+
 void GuiDrawer::draw(const GuiDrawList& gui, ImDrawList& list, glm::vec2 size, double seconds) const {
   for (const GuiDrawCommand& c : gui.commands) {
     glm::vec2 a = glm::clamp(glm::vec2(c.clip.x, c.clip.y), glm::vec2(0.0f), size);

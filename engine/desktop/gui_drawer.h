@@ -22,4 +22,9 @@ class GuiDrawer {
   DrawTextureLookup textures_;
 };
 
+// The whole screen overlay in its order: the scenes' canvases, the GUI over them, then the canvases drawn over
+// the GUI (the adverts, the store's notice).
+void drawScreenOverlay(const UiDrawer& ui, const UiDrawList& canvases, const GuiDrawer& gui, const GuiDrawList* controls,
+                       ImDrawList& list, glm::vec2 size, double seconds);
+
 }  // namespace qv

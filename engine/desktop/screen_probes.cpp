@@ -16,7 +16,8 @@ struct Cover {
   UiArea area;  // y up
 };
 
-// What is drawn on top of item `index`: every later item of the overlay, and all of the GUI.
+// What is drawn on top of item `index`: every later item of the overlay, and all of the GUI unless the item is
+// on a canvas drawn over it.
 std::vector<Cover> coversAfter(const UiDrawList& ui, const GuiDrawList& gui, size_t batch, size_t index,
                                float screenHeight) {
   std::vector<Cover> out;
@@ -33,8 +34,9 @@ std::vector<Cover> coversAfter(const UiDrawList& ui, const GuiDrawList& gui, siz
         out.push_back({{l.topLeft.x - 2, l.topLeft.y - it.fontSize * 1.4f, l.width + 4, it.fontSize * 1.4f + 2}});
     }
   }
-  for (const GuiDrawCommand& c : gui.commands)
-    out.push_back({{c.rect.x, screenHeight - c.rect.yMax(), c.rect.width, c.rect.height}});
+  if (UiDrawer::inPart(ui.batches[batch], UiDrawPart::UnderGui))
+    for (const GuiDrawCommand& c : gui.commands)
+      out.push_back({{c.rect.x, screenHeight - c.rect.yMax(), c.rect.width, c.rect.height}});
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
 
 namespace qv {
 
@@ -55,7 +56,12 @@ std::vector<ScreenBox> UiDrawer::opaqueAreas(const UiDrawList& ui, glm::vec2 siz
   return out;
 }
 
-void UiDrawer::draw(const UiDrawList& ui, ImDrawList& list, glm::vec2 size, double seconds) const {
+bool UiDrawer::inPart(const UiDrawBatch& batch, UiDrawPart part) {
+  bool over = batch.sortOrder >= Canvas::kOverlaySortOrder;
+  return part == UiDrawPart::All || (part == UiDrawPart::OverGui) == over;
+}
+
+void UiDrawer::draw(const UiDrawList& ui, ImDrawList& list, glm::vec2 size, double seconds, UiDrawPart part) const {
   Space space{size.y};
   struct Entry {
     const UiDrawItem* it;
@@ -64,7 +70,7 @@ void UiDrawer::draw(const UiDrawList& ui, ImDrawList& list, glm::vec2 size, doub
   std::vector<Entry> entries;
   auto box = [&size](const UiArea& r) { return toBox(r, size.y); };
   for (const UiDrawBatch& b : ui.batches) {
-    if (b.world) continue;
+    if (b.world || !inPart(b, part)) continue;
     for (const UiDrawItem& it : b.items) {
       // The item's mask in screen pixels (y down), kept inside the screen.
       Box mask = box(it.clip).meet({glm::vec2(0.0f), size});

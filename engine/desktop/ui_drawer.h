@@ -33,13 +33,19 @@ struct ScreenBox {
   float area() const { return empty() ? 0.0f : (hi.x - lo.x) * (hi.y - lo.y); }
 };
 
+// Which of the overlay's batches a draw takes: the immediate-mode GUI is drawn between the scenes' canvases and
+// the ones at Canvas::kOverlaySortOrder or above (the adverts).
+enum class UiDrawPart { All, UnderGui, OverGui };
+
 class UiDrawer {
  public:
   UiDrawer(const TextPainter& text, DrawTextureLookup textures) : text_(text), textures_(std::move(textures)) {}
 
   // The overlay batches of `ui` (world canvases are drawn apart) onto `list`, for a screen of `size` pixels.
   // `seconds` drives the caret's blink.
-  void draw(const UiDrawList& ui, ImDrawList& list, glm::vec2 size, double seconds) const;
+  void draw(const UiDrawList& ui, ImDrawList& list, glm::vec2 size, double seconds,
+            UiDrawPart part = UiDrawPart::All) const;
+  static bool inPart(const UiDrawBatch& batch, UiDrawPart part);
   // One world canvas batch, unclipped, in its own units with y flipped (x, -y): draw the list through the
   // canvas's world matrix times a y flip.
   void drawWorld(const UiDrawBatch& batch, ImDrawList& list) const;

@@ -9,6 +9,7 @@
 #include "engine/desktop/screen_probes.h"
 #include "engine/desktop/ui_drawer.h"
 #include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
 #include "tests/support/test_world.h"
 
 namespace qv {
@@ -270,6 +271,64 @@ TEST(GuiDrawer, DrawsCommandsInGuiPixelsWithTheirClip) {
   bool clipped = false;
   for (const ImDrawCmd& c : l.CmdBuffer) clipped |= c.ElemCount > 0 && c.ClipRect.z == 50;
   EXPECT_TRUE(clipped);
+}
+
+// The scenes' canvases (a coin notice at 900 among them), the GUI, then the adverts' canvas: the order in which
+// the overlay's colours first appear in the list is the order they are painted in. Each picture lies partly
+// over the one before, so none is wholly hidden and left out.
+UiDrawList scenesAndAdvert() {
+  UiDrawList l;
+  auto batch = [&l](int sortOrder, glm::vec4 colour) {
+    float x = 40.0f + 60.0f * static_cast<float>(l.batches.size());
+    l.batches.push_back({});
+    l.batches.back().sortOrder = sortOrder;
+    l.batches.back().items.push_back(image({x, 100, 100, 100}, colour));
+  };
+  batch(0, {1, 0, 0, 1});
+  batch(Canvas::kOverlaySortOrder - 100, {1, 1, 0, 1});
+  batch(Canvas::kOverlaySortOrder, {0, 0, 1, 1});
+  batch(30000, {1, 0, 1, 1});
+  return l;
+}
+
+GuiDrawList guiFill(GuiRect rect, glm::vec4 colour) {
+  GuiDrawList g;
+  GuiDrawCommand c;
+  c.kind = GuiDrawKind::Fill;
+  c.rect = rect;
+  c.clip = {0, 0, kScreen.x, kScreen.y};
+  c.colour = colour;
+  g.commands.push_back(c);
+  return g;
+}
+
+TEST(ScreenOverlay, TheGuiIsPaintedOverTheScenesCanvasesAndUnderTheAdverts) {
+  Drawing d;
+  GuiDrawList gui = guiFill({0, 0, 400, 300}, {0, 1, 0, 1});
+  d.canvas.begin(kScreen, d.plainId, d.atlas.whiteUv());
+  drawScreenOverlay(d.ui, scenesAndAdvert(), d.gui, &gui, d.canvas.list(), kScreen, 0);
+  std::vector<ImU32> order;
+  for (const ImDrawVert& v : d.canvas.list().VtxBuffer)
+    if (std::find(order.begin(), order.end(), v.col) == order.end()) order.push_back(v.col);
+  auto col = [](glm::vec4 c) { return toImColour(c); };
+  EXPECT_EQ(order, (std::vector<ImU32>{col({1, 0, 0, 1}), col({1, 1, 0, 1}), col({0, 1, 0, 1}), col({0, 0, 1, 1}),
+                                       col({1, 0, 1, 1})}));
+
+  // With no GUI the canvases keep their own order.
+  d.canvas.begin(kScreen, d.plainId, d.atlas.whiteUv());
+  drawScreenOverlay(d.ui, scenesAndAdvert(), d.gui, nullptr, d.canvas.list(), kScreen, 0);
+  ASSERT_FALSE(d.canvas.list().VtxBuffer.empty());
+  EXPECT_EQ(d.canvas.list().VtxBuffer[0].col, col({1, 0, 0, 1}));
+  EXPECT_EQ(d.canvas.list().VtxBuffer.back().col, col({1, 0, 1, 1}));
+}
+
+TEST(ScreenProbes, AGuiOverTheScreenHidesTheScenesPicturesButNotTheAdvertsOverIt) {
+  Drawing d;
+  std::vector<ScreenProbe> probes =
+      ScreenProbes::plan(scenesAndAdvert(), guiFill({0, 0, 400, 300}, {0, 1, 0, 1}), d.lookup, {400, 300});
+  ASSERT_EQ(probes.size(), 2u) << "the scenes' two pictures lie under the GUI";
+  EXPECT_EQ(probes[0].expected, Rgba8(0, 0, 255, 255));
+  EXPECT_EQ(probes[1].expected, Rgba8(255, 0, 255, 255));
 }
 
 TEST(ScreenProbes, ProbeOpaquePicturesWhereNothingCoversThemAndCatchWhatIsMissing) {
