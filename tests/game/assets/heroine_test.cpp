@@ -72,6 +72,9 @@ TEST_F(HeroineWorld, HasEveryNamedPart) {
   EXPECT_EQ(w.engine.scene()->find("nirelle"), her);
   // The hair pieces and fringes hang from the head, in their order, and start in the long style.
   qv::Transform& head = part("Head").transform();
+  // A missing piece fails the test here instead of crashing it below.
+  for (auto n : HeroineNames::kHairPieces) ASSERT_NE(head.find(n), nullptr) << n;
+  for (auto n : HeroineNames::kFringes) ASSERT_NE(head.find(n), nullptr) << n;
   for (auto n : HeroineNames::kHairPieces) EXPECT_EQ(head.find(n)->parent(), &head) << n;
   std::string shown;
   for (auto n : HeroineNames::kHairPieces) shown += head.find(n)->gameObject().activeSelf() ? '1' : '0';
