@@ -19,6 +19,13 @@ namespace {
 
 glm::vec4 rgba(const std::array<float, 4>& c) { return {c[0], c[1], c[2], c[3]}; }
 
+float luminance(glm::vec3 c) {
+  auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+constexpr glm::vec4 kPlum{0.16f, 0.11f, 0.20f, 1.0f};
+
 qv::GameObject& child(qv::GameObject& parent, const std::string& name) {
   qv::GameObject& o = parent.scene().create(name, &parent);
   o.add<qv::UiRect>();
@@ -47,6 +54,16 @@ void frac(qv::GameObject& o, float x0, float y0, float x1, float y1) {
 std::string seconds(double s) { return std::to_string(static_cast<int>(std::ceil(std::max(0.0, s) - 1e-9))); }
 
 }  // namespace
+
+float contrastRatio(glm::vec3 a, glm::vec3 b) {
+  float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+glm::vec4 captionInk(const std::array<float, 4>& back) {
+  glm::vec3 b(back[0], back[1], back[2]);
+  return contrastRatio(glm::vec3(1.0f), b) >= contrastRatio(glm::vec3(kPlum), b) ? glm::vec4(1.0f) : kPlum;
+}
 
 void AdOverlay::awake() {
   auto& canvas = gameObject().get<qv::Canvas>() ? *gameObject().get<qv::Canvas>() : gameObject().add<qv::Canvas>();
@@ -169,6 +186,8 @@ void AdOverlay::syncBanner(const ScreenSnapshot& s, glm::ivec2 screen) {
   setInsets(b.position == AdPosition::Bottom ? qv::UiInsets{h, 0} : qv::UiInsets{0, h});
   bannerBack_->colour = rgba(b.creative.background);
   bannerAction_->colour = rgba(b.creative.accent);
+  bannerHeadline_->colour = bannerBody_->colour = captionInk(b.creative.background);
+  bannerActionText_->colour = captionInk(b.creative.accent);
   bannerBadge_->text = b.creative.badge;
   bannerHeadline_->text = b.creative.headline;
   bannerBody_->text = b.creative.body;
@@ -197,6 +216,8 @@ void AdOverlay::syncFullScreen(const ScreenSnapshot& s, glm::ivec2 screen) {
   cardBack_->colour = rgba(v.creative.background);
   cardIcon_->colour = rgba(v.creative.accent);
   cardAction_->colour = rgba(v.creative.accent);
+  headline_->colour = body_->colour = captionInk(v.creative.background);
+  kind_->colour = actionText_->colour = captionInk(v.creative.accent);
   kind_->text = v.format == AdFormat::Rewarded ? "Video" : "Play";
   kind_->fontSize = static_cast<int>(22 * unit);
   headline_->text = v.creative.headline;

@@ -5,6 +5,8 @@
 // full-screen advert, which blocks the pointer), "AdBadge" (its "Ad" marker), "AdCountdown" (the close or
 // reward countdown), "AdClose" (the close button, there once it may be pressed).
 #pragma once
+#include <array>
+
 #include "engine/core/behaviour.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_layout.h"
@@ -13,6 +15,12 @@
 namespace ads {
 
 class Network;
+
+// The ink a caption on `back` reads best in: white or a deep plum, whichever contrasts more (relative
+// luminance, as the contrast guidelines measure it). The creatives' colours vary, so no one ink fits all.
+glm::vec4 captionInk(const std::array<float, 4>& back);
+// The contrast ratio of two opaque colours, 1 to 21.
+float contrastRatio(glm::vec3 a, glm::vec3 b);
 
 class AdOverlay : public qv::Behaviour {
  public:

@@ -2,9 +2,12 @@
 // and the full-screen advert and takes the player's presses.
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
+#include "kits/ads/ad_overlay.h"
 #include "kits/ads/ads_system.h"
+#include "kits/ads/creatives.h"
 #include "kits/ads/banner_view.h"
 #include "kits/ads/interstitial_ad.h"
 #include "kits/ads/rewarded_ad.h"
@@ -85,6 +88,40 @@ TEST(AdOverlay, AnInterstitialBlocksTheSceneAndItsCloseButtonComesAfterTheDelay)
   o.w.step(2);
   EXPECT_FALSE(o.active("AdFullScreen"));
   EXPECT_EQ(log.count("closed"), 1);
+}
+
+// The creatives' colours vary from deep blue to pale yellow: every caption must still read on its own backdrop
+// (4.5:1, enough for small text), whichever creative is drawn.
+TEST(AdCaptions, EveryHouseCreativesCaptionsReadOnTheirBackdrops) {
+  auto rgb = [](const std::array<float, 4>& c) { return glm::vec3(c[0], c[1], c[2]); };
+  for (const Creative& c : houseCreatives()) {
+    SCOPED_TRACE(c.id);
+    EXPECT_GE(contrastRatio(glm::vec3(captionInk(c.background)), rgb(c.background)), 4.5f);
+    EXPECT_GE(contrastRatio(glm::vec3(captionInk(c.accent)), rgb(c.accent)), 4.5f);
+  }
+  EXPECT_NEAR(contrastRatio(glm::vec3(1.0f), glm::vec3(0.0f)), 21.0f, 0.01f);
+}
+
+TEST(AdCaptions, TheShownCardInksEachCaptionForWhatIsUnderIt) {
+  OverlayWorld o;
+  InterstitialAd ad(o.net, "inter");
+  ad.load({});
+  o.w.run(0.3);
+  ASSERT_TRUE(ad.isLoaded());
+  ad.show();
+  o.w.step();
+  auto ink = [&](const char* name) { return glm::vec3(o.w.engine.find(name)->get<qv::UiText>()->colour); };
+  auto back = [&](const char* name) { return glm::vec3(o.w.engine.find(name)->get<qv::UiImage>()->colour); };
+  const struct {
+    const char* caption;
+    const char* backdrop;
+  } pairs[] = {{"AdHeadline", "AdCard"}, {"AdBody", "AdCard"}, {"AdKind", "AdIcon"}, {"AdActionText", "AdAction"}};
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.caption);
+    ASSERT_NE(o.w.engine.find(p.caption), nullptr);
+    ASSERT_NE(o.w.engine.find(p.backdrop), nullptr);
+    EXPECT_GE(contrastRatio(ink(p.caption), back(p.backdrop)), 4.5f);
+  }
 }
 
 TEST(AdOverlay, ARewardedVideoCountsDownToItsReward) {
