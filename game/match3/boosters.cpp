@@ -39,6 +39,17 @@ m3::Pages* pagesOf(qv::Engine& e) {
 void spend(qv::Engine& e, const char* id) { e.service<m3::Items>().add(id, -1); }
 std::string cellText(m3::Coord c) { return std::to_string(c.x) + "," + std::to_string(c.y); }
 
+// Ends once the board has let the player act for `seconds` on end (no cascade, no animation).
+qv::Routine idleBoard(qv::Engine& engine, float seconds) {
+  float held = 0;
+  for (;;) {
+    m3::BoardView* b = boardOf(engine);
+    held = b && b->mayAct() ? held + engine.time().deltaTime : 0.0f;
+    if (held > seconds) co_return;
+    co_await qv::NextFrame{};
+  }
+}
+
 }  // namespace
 
 // --- the button ---
@@ -125,15 +136,7 @@ void IBoosterLogic::TurnController(bool on) {
   if (m3::BoardView* b = board()) b->setTouch(on);
 }
 
-qv::Routine IBoosterLogic::IdleBoard(float seconds) {
-  float held = 0;
-  for (;;) {
-    m3::BoardView* b = board();
-    held = b && b->mayAct() ? held + time().deltaTime : 0.0f;
-    if (held > seconds) co_return;
-    co_await qv::NextFrame{};
-  }
-}
+qv::Routine IBoosterLogic::IdleBoard(float seconds) { return idleBoard(engine(), seconds); }
 
 template <class Accepts>
 qv::Routine IBoosterLogic::Target(Accepts accepts) {
@@ -288,15 +291,7 @@ void SUBooster::update() {
   }
 }
 
-qv::Routine SUBooster::IdleBoard(float seconds) {
-  float held = 0;
-  for (;;) {
-    m3::BoardView* b = board();
-    held = b && b->mayAct() ? held + time().deltaTime : 0.0f;
-    if (held > seconds) co_return;
-    co_await qv::NextFrame{};
-  }
-}
+qv::Routine SUBooster::IdleBoard(float seconds) { return idleBoard(engine(), seconds); }
 
 qv::Routine SUBooster::BoosterRountine() {
   total = count = portions();

@@ -17,6 +17,7 @@
 #include "game/ui/botonvibra.h"
 #include "game/ui/controlboton.h"
 #include "tests/game/care/care_world.h"
+#include "tests/support/screen_box.h"
 
 namespace game::test {
 namespace {
@@ -234,21 +235,7 @@ TEST_F(Kitchen, ADragThatEndsOnTheCentredFoodIsADragNotAFeed) {
 }
 
 // The box round what a decoration draws, as the camera puts it on the screen.
-qv::UiArea onScreen(qv::Engine& e, qv::GameObject& o) {
-  const qv::Camera* cam = qv::Camera::main(e);
-  glm::vec2 lo(1e9f), hi(-1e9f);
-  for (qv::MeshRenderer* r : o.getAll<qv::MeshRenderer>()) {
-    qv::Bounds b = r->localBounds();
-    glm::mat4 m = r->transform().localToWorld();
-    for (int i = 0; i < 8; ++i) {
-      glm::vec3 corner = b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-      glm::vec3 p = cam->worldToScreenPoint(glm::vec3(m * glm::vec4(corner, 1.0f)));
-      lo = glm::min(lo, glm::vec2(p));
-      hi = glm::max(hi, glm::vec2(p));
-    }
-  }
-  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
+qv::UiArea onScreen(qv::Engine& e, qv::GameObject& o) { return qv::test::screenBox(e, o, qv::test::BoxOf::ObjectOnly); }
 
 class KitchenLayout : public ::testing::TestWithParam<glm::ivec2> {};
 

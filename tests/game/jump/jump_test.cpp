@@ -28,6 +28,7 @@
 #include "game/room/interface.h"
 #include "game/scenes/scene_names.h"
 #include "tests/support/game_world.h"
+#include "tests/support/screen_box.h"
 
 namespace game::test {
 namespace {
@@ -335,27 +336,7 @@ TEST(JumpBot, FollowingThePlatformsClimbsPastThreeBatches) {
 
 // Play again reloads the game at its start; the room's games panel leads here and the back button leads home.
 // The box round what an object and its children draw, as the camera puts it on the screen.
-qv::UiArea onScreen(qv::Engine& e, qv::GameObject& o) {
-  const qv::Camera* cam = qv::Camera::main(e);
-  glm::vec2 lo(1e9f), hi(-1e9f);
-  std::vector<qv::GameObject*> todo{&o};
-  while (!todo.empty()) {
-    qv::GameObject* g = todo.back();
-    todo.pop_back();
-    for (qv::Transform* c : g->transform().children()) todo.push_back(&c->gameObject());
-    for (qv::MeshRenderer* r : g->getAll<qv::MeshRenderer>()) {
-      qv::Bounds b = r->localBounds();
-      glm::mat4 m = r->transform().localToWorld();
-      for (int i = 0; i < 8; ++i) {
-        glm::vec3 corner = b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-        glm::vec3 p = cam->worldToScreenPoint(glm::vec3(m * glm::vec4(corner, 1.0f)));
-        lo = glm::min(lo, glm::vec2(p));
-        hi = glm::max(hi, glm::vec2(p));
-      }
-    }
-  }
-  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
+qv::UiArea onScreen(qv::Engine& e, qv::GameObject& o) { return qv::test::screenBox(e, o); }
 
 // Before play, at every window shape from 4:3 to 21:9: the start card, the score and the way out are whole on
 // the screen, and the card leaves her in sight.

@@ -20,6 +20,7 @@
 #include "game/ui/ui_builders.h"
 #include "game/scenes/room_scene.h"
 #include "tests/game/state/spine_world.h"
+#include "tests/support/screen_box.h"
 
 namespace game::test {
 namespace {
@@ -31,24 +32,7 @@ void renderers(qv::GameObject& o, std::vector<qv::MeshRenderer*>& out) {
 }
 
 // The box round everything a decoration draws, as the main camera puts it on the screen.
-qv::UiArea onScreen(qv::Engine& e, qv::GameObject& o) {
-  const qv::Camera* cam = qv::Camera::main(e);
-  glm::vec2 lo(1e9f), hi(-1e9f);
-  std::vector<qv::MeshRenderer*> parts;
-  renderers(o, parts);
-  for (qv::MeshRenderer* r : parts) {
-    qv::Bounds b = r->localBounds();
-    glm::mat4 m = r->transform().localToWorld();
-    for (int i = 0; i < 8; ++i) {
-      glm::vec3 corner = b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-      glm::vec3 p = cam->worldToScreenPoint(glm::vec3(m * glm::vec4(corner, 1.0f)));
-      lo = glm::min(lo, glm::vec2(p));
-      hi = glm::max(hi, glm::vec2(p));
-    }
-  }
-  if (parts.empty()) return {};
-  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
+qv::UiArea onScreen(qv::Engine& e, qv::GameObject& o) { return qv::test::screenBox(e, o); }
 
 // The box round the creature's visible vertices on the screen: the tight one, for "is any of it cut off".
 qv::UiArea verticesOnScreen(qv::Engine& e, qv::GameObject& o) {

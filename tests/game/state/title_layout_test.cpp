@@ -11,34 +11,13 @@
 #include "engine/ui/ui_system.h"
 #include "game/assets/heroine_model.h"
 #include "tests/game/state/spine_world.h"
+#include "tests/support/screen_box.h"
 
 namespace game::test {
 namespace {
 
-void renderers(qv::GameObject& o, std::vector<qv::Renderer*>& out) {
-  if (!o.activeInHierarchy()) return;
-  for (qv::Renderer* r : o.getAll<qv::Renderer>()) out.push_back(r);
-  for (qv::Transform* c : o.transform().children()) renderers(c->gameObject(), out);
-}
-
 // The box round what the camera shows of an object and its children, in screen pixels.
-qv::UiArea onScreen(qv::Engine& e, qv::GameObject& o) {
-  const qv::Camera* cam = qv::Camera::main(e);
-  glm::vec2 lo(1e9f), hi(-1e9f);
-  std::vector<qv::Renderer*> parts;
-  renderers(o, parts);
-  for (qv::Renderer* r : parts) {
-    qv::Bounds b = r->localBounds();
-    glm::mat4 m = r->transform().localToWorld();
-    for (int i = 0; i < 8; ++i) {
-      glm::vec3 corner = b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-      glm::vec3 p = cam->worldToScreenPoint(glm::vec3(m * glm::vec4(corner, 1.0f)));
-      lo = glm::min(lo, glm::vec2(p));
-      hi = glm::max(hi, glm::vec2(p));
-    }
-  }
-  return parts.empty() ? qv::UiArea{} : qv::UiArea{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
+qv::UiArea onScreen(qv::Engine& e, qv::GameObject& o) { return qv::test::screenBox(e, o); }
 
 class TitleLayoutTest : public ::testing::TestWithParam<glm::ivec2> {};
 
