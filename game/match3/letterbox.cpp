@@ -1,5 +1,5 @@
 // The letterbox.
-#include "game/match3/force_aspect_ratio.h"
+#include "game/match3/letterbox.h"
 
 #include <cmath>
 

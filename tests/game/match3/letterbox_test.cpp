@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/render/camera.h"
-#include "game/match3/force_aspect_ratio.h"
+#include "game/match3/letterbox.h"
 #include "tests/support/test_world.h"
 
 namespace game {
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ForceAspectRatio, TheCameraKeepsItsShapeAsTheScreenChanges) {
   qv::test::TestWorld w;
   qv::Camera* camera = nullptr;
-  w.load("aspect", [&](qv::Scene& s) {
+  w.load("letterbox", [&](qv::Scene& s) {
     qv::GameObject& o = s.create("Main Camera");
     camera = &o.add<qv::Camera>();
     o.add<ForceAspectRatio>();
