@@ -69,19 +69,26 @@ std::string ColorText(glm::vec4 c) {
   return buf;
 }
 
+namespace {
+
+// The whole-number genes and where each is stored, read and written in this one order.
+struct IntGene {
+  StoreKey key;
+  int32_t MiAdn::*field;
+};
+const IntGene kIntGenes[] = {
+    {keys::kGenSepOjos, &MiAdn::SepOjos}, {keys::kGenTamOjos, &MiAdn::TamOjo}, {keys::kGenAspecto, &MiAdn::Aspecto},
+    {keys::kGenForma, &MiAdn::Forma},     {keys::kGenPiel, &MiAdn::Piel},     {keys::kGenBoca, &MiAdn::Boca},
+};
+
+}  // namespace
+
 void LeeAdn(const qv::Store& store, MiAdn& adn, bool withName) {
   using namespace keys;
   if (store.has(kGenColorOjo)) adn.ColorOjo = ParseColor(store.getString(kGenColorOjo));
   if (store.has(kGenColorPiel)) adn.ColorPiel = ParseColor(store.getString(kGenColorPiel));
-  auto gene = [&store](StoreKey key, int32_t& field) {
-    if (store.has(key)) field = store.getInt(key);
-  };
-  gene(kGenSepOjos, adn.SepOjos);
-  gene(kGenTamOjos, adn.TamOjo);
-  gene(kGenAspecto, adn.Aspecto);
-  gene(kGenForma, adn.Forma);
-  gene(kGenPiel, adn.Piel);
-  gene(kGenBoca, adn.Boca);
+  for (const auto& [key, field] : kIntGenes)
+    if (store.has(key)) adn.*field = store.getInt(key);
   if (withName) adn.Nombre = store.getString(kGenNombre);
 }
 
@@ -93,19 +100,13 @@ bool GuardaAdnNuevo(qv::Store& store, const MiAdn& adn) {
     store.setString(key, ColorText(c));
     wrote = true;
   };
-  auto gene = [&](StoreKey key, int32_t v) {
-    if (store.has(key)) return;
-    store.setInt(key, v);
-    wrote = true;
-  };
   text(kGenColorOjo, adn.ColorOjo);
   text(kGenColorPiel, adn.ColorPiel);
-  gene(kGenSepOjos, adn.SepOjos);
-  gene(kGenTamOjos, adn.TamOjo);
-  gene(kGenAspecto, adn.Aspecto);
-  gene(kGenForma, adn.Forma);
-  gene(kGenPiel, adn.Piel);
-  gene(kGenBoca, adn.Boca);
+  for (const auto& [key, field] : kIntGenes) {
+    if (store.has(key)) continue;
+    store.setInt(key, adn.*field);
+    wrote = true;
+  }
   return wrote;
 }
 
