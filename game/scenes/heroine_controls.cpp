@@ -43,9 +43,8 @@ using ui::element;
 
 // Free places in the buttons' canvas (units of its 800 x 480 reference, matched half way, so the canvas is
 // always 384000 square units): the body's buttons stacked at the right edge above the games button, the
-// face's buttons at the bottom left under the status buttons. The games panel opens over the bottom middle,
-// its left edge 595 units from the right: from 807 units of width it clears the face buttons side by side;
-// narrower canvases are at least 476 units tall, with room to stack them.
+// face's buttons at the bottom left under the status buttons: side by side on canvases at least 807 units
+// wide, stacked on narrower ones, which are at least 476 units tall.
 struct Slot {
   glm::vec2 anchor, position;
 };

@@ -178,8 +178,12 @@ void roomButtons(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interface> ctl) {
 }
 
 qv::GameObject& gamesPanel(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interface> ctl) {
-  qv::GameObject& p = ui::animatedCard(s, std::string(kJuegosVis), canvas, {1, 0}, {-375, 136}, {440, 196});
-  label(s, "JuegosTitulo", p, {0.5f, 1}, {0, -24}, {400, 34}, "Where to?", 26, theme::ui().button);
+  // Right above the games button, which closes it again, and above the bath's value and level beside it; right
+  // of the status values even at 4:3; low enough to clear the coins and the way out on the shortest canvas (385
+  // units high at 21:9 with the banner up). It covers the heroine's pose buttons and, on short canvases, the
+  // video button.
+  qv::GameObject& p = ui::animatedCard(s, std::string(kJuegosVis), canvas, {1, 0}, {-228, 254}, {440, 136});
+  label(s, "JuegosTitulo", p, {0.5f, 1}, {0, -17}, {400, 26}, "Where to?", 22, theme::ui().button);
   using Handler = void (Interface::*)();
   struct Entry {
     const char* name;
@@ -200,9 +204,9 @@ qv::GameObject& gamesPanel(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interfa
   for (size_t i = 0; i < std::size(entries); ++i) {
     const Entry& e = entries[i];
     float x = -159.0f + 106.0f * static_cast<float>(i % 4);
-    float y = i < 4 ? 10.0f : -56.0f;
+    float y = i < 4 ? 12.0f : -38.0f;
     Handler h = e.handler;
-    button(s, e.name, p, {0.5f, 0.5f}, {x, y}, {96, 56}, e.caption, e.colour, 19, [ctl, h] {
+    button(s, e.name, p, {0.5f, 0.5f}, {x, y}, {96, 44}, e.caption, e.colour, 19, [ctl, h] {
       if (ctl) (ctl.get()->*h)();
     });
   }

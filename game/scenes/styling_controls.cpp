@@ -8,6 +8,8 @@
 // [SECTION] the colour and style panels
 #include "game/scenes/styling_controls.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -46,17 +48,19 @@ using ui::label;
 
 
 // Places in the buttons' canvas (800 x 480 reference matched half way, so from 716 x 537 units at 4:3 to
-// 924 x 416 at 20:9). The style buttons stand in a narrow column between the status buttons' value labels
-// (which reach 200 units from the left, and 214 while a new value pops them up) and the heroine's face,
-// and end above the games panel's top edge, which on screens narrower than 16:10 reaches under the column.
-// At 4:3 the column covers the tips of her long hair. The panels open over the status buttons and their
-// labels, which they hide while open.
+// 954 x 402 at 21:9, and 385 high with the advert banner up). The style buttons stand in a narrow column between
+// the status buttons' value labels (which reach 200 units from the left, and 214 while a new value pops them up)
+// and the heroine's face, and end above the games panel's top edge. At 4:3 the column covers the tips of her
+// long hair. The panels open as a sheet down the right edge, from under the way out to the bottom, over the
+// heroine's pose buttons and the games and shop buttons, which wait while she is styled: the needs at the left
+// and the bath's value and level beside the right-hand column stay in sight, and so does her hair.
 constexpr float kColumnX = 240.0f;
 constexpr glm::vec2 kColumnButton{50.0f, 38.0f};
 constexpr float kColumnTop = -76.0f, kColumnStep = -44.0f;
-constexpr glm::vec2 kPanelAt{107.0f, -58.0f};  // the panels' top centre, from the top-left corner
-constexpr float kPanelWidth = 190.0f;
-constexpr glm::vec2 kSwatch{40.0f, 40.0f};
+constexpr float kPanelWidth = 138.0f;  // right of the video button and of the bath's value, even popped up
+constexpr float kPanelMargin = 8.0f, kPanelTop = 62.0f;
+constexpr glm::vec2 kSwatch{38.0f, 38.0f};
+constexpr float kSwatchStep = 42.0f;
 
 // The ordinary room's wall in the room's world: sized so that the painted background, twice as wide as it
 // is high, fills the view at every screen shape from 4:3 to 20:9.
@@ -229,13 +233,19 @@ void styleButtons(qv::Scene& s, qv::GameObject& canvas, qv::Ref<InterfaceEstilo>
 
 // [SECTION] the colour and style panels
 
-qv::GameObject& card(qv::Scene& s, const std::string& name, qv::GameObject& parent, glm::vec2 size,
-                     const std::string& title, qv::Ref<InterfaceEstilo> e) {
-  glm::vec2 centre = kPanelAt - glm::vec2(0.0f, size.y * 0.5f);
-  auto& img = element(s, name, parent, {0, 1}, centre, size).add<qv::UiImage>("", Palette::ui().panel);
-  img.frame = "rounded";
-  qv::GameObject& o = img.gameObject();
-  label(s, name + "Titulo", o, {0.5f, 1}, {0, -20}, {110, 30}, title, 20, Palette::ui().button);
+// A sheet down the right edge; its contents hang from its top.
+qv::GameObject& card(qv::Scene& s, const std::string& name, qv::GameObject& parent, const std::string& title,
+                     qv::Ref<InterfaceEstilo> e) {
+  qv::GameObject& o = s.create(name, &parent);
+  auto& r = o.add<qv::UiRect>();
+  r.anchorMin = {1, 0};
+  r.anchorMax = {1, 1};
+  r.pivot = {1, 1};
+  r.anchoredPosition = {-kPanelMargin, -kPanelTop};
+  r.sizeDelta = {kPanelWidth, -(kPanelTop + kPanelMargin)};
+  o.add<qv::UiImage>("", Palette::ui().panel).frame = "rounded";
+  // The title in the width the close button leaves.
+  label(s, name + "Titulo", o, {0.5f, 1}, {-14, -20}, {90, 30}, title, 20, Palette::ui().button);
   qv::ObjectRef self(&o);
   button(s, name + "Cierra", o, {1, 1}, {-20, -20}, {30, 30}, "x", Palette::ui().button, 18, [e, self] {
     if (Interface* room = e ? e->gameObject().get<Interface>() : nullptr) room->SuenaBeep();
@@ -245,29 +255,39 @@ qv::GameObject& card(qv::Scene& s, const std::string& name, qv::GameObject& pare
   return o;
 }
 
+// The x of the `i`th of `count` swatches in rows of three, a short last row centred.
+float swatchX(size_t i, size_t count) {
+  size_t row = i / 3, inRow = std::min<size_t>(3, count - row * 3);
+  return kSwatchStep * (static_cast<float>(i % 3) - (static_cast<float>(inRow) - 1.0f) * 0.5f);
+}
+
 qv::GameObject& colourPanel(qv::Scene& s, qv::GameObject& parent, qv::Ref<InterfaceEstilo> e) {
-  qv::GameObject& p = card(s, "PanelColores", parent, {kPanelWidth, 216}, "Hair", e);
-  // One swatch per hair texture the controller holds, showing the texture itself: strands and gloss.
+  // One swatch per hair texture the controller holds, showing the texture itself: strands and gloss; three to a
+  // row, the skin tones under them.
   const InterfaceEstilo::TextureList& hair = e->ColorPelo;
+  const float rows = std::ceil(static_cast<float>(hair.size()) / 3.0f);
+  const float skinTitle = -58.0f - kSwatchStep * rows + 8.0f, skinRow = skinTitle - 34.0f;
+  qv::GameObject& p = card(s, "PanelColores", parent, "Hair", e);
   for (size_t i = 0; i < hair.size(); ++i) {
     int n = static_cast<int>(i);
-    glm::vec2 at{-69.0f + 46.0f * static_cast<float>(i % 4), -58.0f - 46.0f * static_cast<float>(i / 4)};
+    glm::vec2 at{swatchX(i, hair.size()), -58.0f - kSwatchStep * static_cast<float>(i / 3)};
     qv::GameObject& swatch = button(s, "CambiaColorPelo" + std::to_string(i), p, {0.5f, 1}, at, kSwatch, "",
                                     glm::vec4(1.0f), 0, on(e, [n](InterfaceEstilo& st) { st.CambiaColorPelo(n); }));
     swatch.get<qv::UiImage>()->texture = hair[i]->name();
   }
-  label(s, "PanelColoresPiel", p, {0.5f, 1}, {0, -144}, {130, 26}, "Skin", 18, Palette::ui().button);
-  int tones = static_cast<int>(Palette::skinTones().size());
-  for (int i = 0; i < tones; ++i) {
-    glm::vec4 c(Palette::skinTone(i).base);
-    button(s, "CambiaPiel" + std::to_string(i), p, {0.5f, 1}, {-46.0f + 46.0f * static_cast<float>(i), -182.0f},
-           kSwatch, "", c, 0, on(e, [i](InterfaceEstilo& st) { st.CambiaPiel(i); }));
+  label(s, "PanelColoresPiel", p, {0.5f, 1}, {0, skinTitle}, {130, 26}, "Skin", 18, Palette::ui().button);
+  const size_t tones = Palette::skinTones().size();
+  for (size_t i = 0; i < tones; ++i) {
+    int n = static_cast<int>(i);
+    glm::vec4 c(Palette::skinTone(n).base);
+    button(s, "CambiaPiel" + std::to_string(i), p, {0.5f, 1}, {swatchX(i, tones), skinRow}, kSwatch, "", c, 0,
+           on(e, [n](InterfaceEstilo& st) { st.CambiaPiel(n); }));
   }
   return p;
 }
 
 qv::GameObject& stylePanel(qv::Scene& s, qv::GameObject& parent, qv::Ref<InterfaceEstilo> e) {
-  qv::GameObject& p = card(s, "panelPelos", parent, {kPanelWidth, 150}, "Style", e);
+  qv::GameObject& p = card(s, "panelPelos", parent, "Style", e);
   struct Entry {
     const char* name;
     const char* caption;
@@ -283,7 +303,7 @@ qv::GameObject& stylePanel(qv::Scene& s, qv::GameObject& parent, qv::Ref<Interfa
   };
   const glm::vec4 colours[] = {theme::kRose, theme::kPeach, theme::kLilac, theme::kSky, theme::kMint, Palette::ui().button};
   for (size_t i = 0; i < std::size(entries); ++i) {
-    glm::vec2 at{-60.0f + 60.0f * static_cast<float>(i % 3), -60.0f - 48.0f * static_cast<float>(i / 3)};
+    glm::vec2 at{-31.0f + 62.0f * static_cast<float>(i % 2), -58.0f - 46.0f * static_cast<float>(i / 2)};
     button(s, entries[i].name, p, {0.5f, 1}, at, {56, 40}, entries[i].caption, colours[i], 14,
            on(e, [f = entries[i].press](InterfaceEstilo& st) { (st.*f)(); }));
   }

@@ -80,11 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 const char* const kMine[] = {"PulsaBotonPoses", "PulsaBotonAnima", "PulsaBotonGestos", "PulsaBotonHabla"};
 const char* const kTheirs[] = {"Salir",      "PulsaJuegos", "PulsaBotonTienda", "BtnEstado", "BtnComida",
-                               "BtnSuenyo", "AroSuenyo",   "NombrePanel",      "PuntosPanel", "JuegosVis"};
+                               "BtnSuenyo", "AroSuenyo",   "NombrePanel",      "PuntosPanel"};
 
 class HeroineButtonLayoutTest : public ::testing::TestWithParam<glm::ivec2> {};
 
-TEST_P(HeroineButtonLayoutTest, OnScreenAndClearOfTheOtherButtonsAndTheOpenGamesPanel) {
+// (The open games panel lies over the pose buttons, drawn over them: tests/game/room/room_layout_test.cpp.)
+TEST_P(HeroineButtonLayoutTest, OnScreenAndClearOfTheOtherButtons) {
   const glm::ivec2 screen = GetParam();
   SpineWorld world;
   world.w.platform.setScreen(screen, 160.0f);

@@ -204,6 +204,50 @@ TEST_P(RoomLayoutTest, AnOpenPanelIsWholeOnScreenAndDrawnOverEverythingItCovers)
   }
 }
 
+// The needs stay in sight while a panel of the room is open: no panel the player opens beside the room (the hair
+// colours, the hair styles, the games, the creature's care) lies over a status button, its value or its level,
+// with and without the advert banner along the bottom. (The shop is a screen of its own over a veil.)
+TEST_P(RoomLayoutTest, AnOpenPanelLeavesEveryNeedInSight) {
+  const glm::ivec2 screen = GetParam();
+  struct Case {
+    const char* press;
+    const char* panel;
+  } cases[] = {{"PulsaBotonPelo", "PanelColores"},
+               {"PulsaBotonPeloCorto", "panelPelos"},
+               {"PulsaJuegos", "JuegosVis"},
+               {"BtnBanyo", "CuidadosVis"}};
+  for (float banner : {0.0f, std::min(screen.y / 8.0f, 90.0f)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.panel) + " (banner " + std::to_string(static_cast<int>(banner)) + ")");
+      SpineWorld world;
+      world.w.platform.setScreen(screen, 160.0f);
+      world.enterRoom();
+      world.ui->setInsets({banner, 0});
+      world.step(2);
+      ASSERT_TRUE(world.ui->click(c.press)) << c.press;
+      world.run(1.0);
+      qv::GameObject& panel = world.obj(c.panel);
+      ASSERT_TRUE(panel.activeInHierarchy());
+      qv::UiArea area = world.ui->screenRect(panel).value_or(qv::UiArea{});
+      ASSERT_GT(area.width * area.height, 0.0f);
+      // A need that changes now: its value pops up, wider than at rest, and a low one raises its warning ring.
+      for (const char* status : kStatus) world.obj(status).send(controlboton::Msg::SetInfo, 10);
+      world.step();
+      for (const char* status : kStatus) {
+        const std::string suffix = std::string(status).substr(3);
+        qv::GameObject* value = ui::findBelow(world.obj(status), "Info");
+        ASSERT_TRUE(value) << status;
+        for (qv::GameObject* part : {&world.obj(status), value, &world.obj("Barra" + suffix), &world.obj("Aro" + suffix)}) {
+          qv::UiArea a = world.ui->screenRect(*part).value_or(qv::UiArea{});
+          EXPECT_EQ(overlap(a, area), 0.0f) << c.panel << " covers " << part->name() << " of " << status << " at " << a.x
+                                            << "," << a.y << " " << a.width << "x" << a.height << "; the panel is at "
+                                            << area.x << "," << area.y << " " << area.width << "x" << area.height;
+        }
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, RoomLayoutTest,
                          ::testing::Values(glm::ivec2{640, 480}, glm::ivec2{1024, 768}, glm::ivec2{800, 480},
                                            glm::ivec2{1280, 720}, glm::ivec2{1280, 800}, glm::ivec2{1920, 1080},

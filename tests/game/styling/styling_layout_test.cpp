@@ -1,6 +1,6 @@
 // Where the style buttons and panels sit, at several shapes of screen: on screen, clear of every other room
 // button and of the status buttons' value labels, clear of the open games panel and of the heroine's face;
-// the open panels clear of the style column and the buttons left uncovered.
+// the open panels clear of the style column, of her face and of every button but the ones at the right edge.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -20,8 +20,9 @@ const char* const kOthers[] = {"Salir",           "PulsaJuegos",     "PulsaBoton
                                "BtnComida",       "BtnSuenyo",       "AroSuenyo",        "NombrePanel",
                                "PuntosPanel",     "PulsaBotonPoses", "PulsaBotonAnima",  "PulsaBotonGestos",
                                "PulsaBotonHabla"};
-// What an open style panel may cover: the status buttons, their rings and their labels.
-const char* const kUnderPanels[] = {"BtnEstado", "BtnComida", "BtnSuenyo", "AroEstado", "AroComida", "AroSuenyo"};
+// What an open style panel may cover: the heroine's pose buttons and the games and shop buttons at the right
+// edge (never a need: tests/game/room/room_layout_test.cpp holds the panels clear of every status button).
+const char* const kUnderPanels[] = {"PulsaBotonPoses", "PulsaBotonAnima", "PulsaJuegos", "PulsaBotonTienda"};
 
 class StylingLayoutTest : public ::testing::TestWithParam<glm::ivec2> {
  protected:
@@ -92,7 +93,7 @@ TEST_P(StylingLayoutTest, TheColumnIsClearOfTheOpenGamesPanel) {
   for (const char* mine : kColumn) EXPECT_EQ(overlap(rect(mine), rect("JuegosVis")), 0.0f) << mine;
 }
 
-TEST_P(StylingLayoutTest, AnOpenPanelCoversOnlyTheStatusButtons) {
+TEST_P(StylingLayoutTest, AnOpenPanelCoversOnlyThePoseAndGameButtons) {
   world.run(2.0);  // the value labels are back at their own size
   for (const char* panel : kPanels) {
     world.obj(panel).setActive(true);
@@ -107,7 +108,7 @@ TEST_P(StylingLayoutTest, AnOpenPanelCoversOnlyTheStatusButtons) {
       }
     }
     for (const char* mine : kColumn) EXPECT_EQ(overlap(p, rect(mine)), 0.0f) << panel << " on " << mine;
-    for (const qv::UiArea& l : valueLabels()) EXPECT_GE(p.xMax(), l.xMax()) << panel << " hides the value labels";
+    for (const qv::UiArea& l : valueLabels()) EXPECT_EQ(overlap(p, l), 0.0f) << panel << " on a status value";
     EXPECT_EQ(overlap(p, face()), 0.0f) << panel << " on her face";
     world.obj(panel).setActive(false);
   }
