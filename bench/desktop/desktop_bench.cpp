@@ -7,7 +7,9 @@
 // automation commands after the load (say "click PulsaBotonTienda; wait 1" to measure the room with its
 // shop open). Vsync is off so the figure is what the machine can draw, unless `--max-fps` caps it (then
 // cpu_cores tells how much of the machine the capped game keeps busy). `--profile on` prints the frame
-// profiler's table after the line; `--settled-layer off` draws everything every frame (to compare); `--render-scale dynamic` draws the
+// profiler's table after the line (the profiler times the measured seconds in every run, but rss_mb is read
+// before it starts, after the warm-up second: the game as played has no profiler, and its GL queries cost
+// the driver memory; rss_profiled_mb is the figure at the end, with them); `--settled-layer off` draws everything every frame (to compare); `--render-scale dynamic` draws the
 // 3D smaller when frames run late, a number fixes its scale (render_scale is the average it was drawn at). Run it
 // under Xvfb with LP_NUM_THREADS=2 (run_bench.sh does).
 #include <algorithm>
@@ -145,7 +147,6 @@ int main(int argc, char** argv) {
     double firstFrame = processAge(), rssFirst = residentMegabytes();
     auto* render = engine.system<qv::RenderSystem>();
     auto* gl = render ? dynamic_cast<qv::GlRenderBackend*>(&render->backend()) : nullptr;
-    if (gl) gl->setProfiling(true);
     if (!args.setup.empty()) {
       std::istringstream lines(args.setup);
       qv::ScriptRunner runner(engine, qv::automationHooks(engine), std::cerr);
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
     std::vector<double> perSecond, frameMs;
     const auto end = last + std::chrono::duration<double>(args.seconds + 1.0);  // the first second warms up
     bool warm = false;
-    double cpuAtWarm = 0.0;
+    double cpuAtWarm = 0.0, rssWarm = 0.0;
     Clock::time_point warmAt;
     int measured = 0;
     while (Clock::now() < end && !engine.quitRequested()) {
@@ -178,6 +179,10 @@ int main(int argc, char** argv) {
       if (window >= 1.0) {
         if (warm) perSecond.push_back(framesInWindow / window);
         if (!warm) {
+          // The game as played has no profiler: its GL queries (and what the driver keeps for them) come only
+          // after the memory of the warmed-up scene is read.
+          rssWarm = residentMegabytes();
+          if (gl) gl->setProfiling(true);
           cpuAtWarm = cpuSeconds();
           warmAt = after;
         }
@@ -190,10 +195,10 @@ int main(int argc, char** argv) {
     double wall = std::chrono::duration<double>(Clock::now() - warmAt).count();
     double cpuMs = measured ? cpuUsed * 1000.0 / measured : 0.0;
     std::printf("scene=%s size=%dx%d first_frame_s=%.3f fps_median=%.1f fps_min=%.1f frame_ms_median=%.2f "
-                "cpu_ms_per_frame=%.2f cpu_cores=%.2f rss_mb=%.1f",
+                "cpu_ms_per_frame=%.2f cpu_cores=%.2f rss_mb=%.1f rss_profiled_mb=%.1f",
                 args.scene.c_str(), args.width, args.height, firstFrame, median(perSecond),
                 perSecond.empty() ? 0.0 : *std::min_element(perSecond.begin(), perSecond.end()), median(frameMs), cpuMs,
-                wall > 0 ? cpuUsed / wall : 0.0, residentMegabytes());
+                wall > 0 ? cpuUsed / wall : 0.0, rssWarm, residentMegabytes());
     if (gl) {
       qv::FrameFigures f = gl->profiler()->average();
       std::printf(" draw_calls=%zu triangles=%zu ui_draws=%zu gpu_ms=%.2f overdraw=%.2f render_scale=%.2f"
@@ -209,8 +214,9 @@ int main(int argc, char** argv) {
       std::printf("start-up: %.3f s to main, %.3f s window and GL context, %.3f s systems, renderer and font, "
                   "%.3f s the scene, %.3f s its first frame\n",
                   atMain, atWindow - atMain, atRenderer - atWindow, atScene - atRenderer, firstFrame - atScene);
-      std::printf("memory: %.1f MB at main, %.1f window, %.1f renderer, %.1f scene, %.1f first frame, %.1f now\n",
-                  rssMain, rssWindow, rssRenderer, rssScene, rssFirst, residentMegabytes());
+      std::printf("memory: %.1f MB at main, %.1f window, %.1f renderer, %.1f scene, %.1f first frame, %.1f warmed up, "
+                  "%.1f now (profiled)\n",
+                  rssMain, rssWindow, rssRenderer, rssScene, rssFirst, rssWarm, residentMegabytes());
     }
   }
   std::filesystem::remove_all(dataDir);

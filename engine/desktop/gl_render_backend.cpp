@@ -427,6 +427,9 @@ void GlRenderBackend::flushNowAndThen() {
   // A software driver (llvmpipe) draws a batch of commands only once it is flushed, and meanwhile this thread
   // prepares the next: flushing every few draws keeps both busy instead of one waiting for the other. It
   // took the room from about 39 to about 60 frames a second on two raster threads; a GPU does not mind.
+  // Each flush starts a new batch that the driver keeps with its own bins and blocks of data until it is
+  // drawn, so the spacing is memory too: every 32 draws (or 8000 triangles) draws the room as fast as every
+  // 8 did, in about 5 MB less, and every 8000 triangles alone was slower.
   const SceneStats& now = scene_->stats();
   if (now.drawCalls - flushedAt_.drawCalls < static_cast<size_t>(flushDraws_) &&
       now.triangles - flushedAt_.triangles < static_cast<size_t>(flushTriangles_))

@@ -160,7 +160,7 @@ class GlRenderBackend : public RenderBackend {
   GlFrameTarget sceneTarget_, layerTarget_;
   GlFrameStats last_;
   SceneStats flushedAt_;
-  int flushDraws_ = 8, flushTriangles_ = 2000;
+  int flushDraws_ = 32, flushTriangles_ = 8000;
   size_t glErrors_ = 0;
   std::vector<std::string> missingTextures_;
   bool layerWanted_ = false;
