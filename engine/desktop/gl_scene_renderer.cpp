@@ -460,6 +460,7 @@ void GlSceneRenderer::drawMesh(const Renderer& r, const GlMesh& gl, const std::v
   for (size_t i = 0; i < starts.size(); ++i) {
     const Material* m = r.materialCount() == 0 ? &fallbackMaterial() : r.sharedMaterial(i).get();
     if (!m || counts[i] == 0) continue;  // a sub-mesh without a material is not drawn
+    if (showsNothing(*m, r.propertyBlock())) continue;  // blended and wholly clear: its triangles cost for nothing
     Look k = lookOf(*m, r.propertyBlock());
     apply(k, model, mirrored, reaching);
     auto* offset = reinterpret_cast<void*>(static_cast<uintptr_t>(starts[i]) * sizeof(uint32_t));

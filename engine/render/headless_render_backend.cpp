@@ -95,7 +95,7 @@ void HeadlessRenderBackend::drawRenderer(const Pass& pass, const Renderer& r) {
   const auto& subs = mesh->subMeshes();
   for (size_t i = 0; i < subs.size(); ++i) {
     const Material* m = r.materialCount() == 0 ? &fallbackMaterial() : r.sharedMaterial(i).get();
-    if (!m) continue;  // a sub-mesh without a material is not drawn
+    if (!m || showsNothing(*m, r.propertyBlock())) continue;  // no material, or blended and wholly clear
     drawSurface(pass, r, s, mesh->indices(), subs[i].indexStart, subs[i].indexCount, *m);
   }
 }

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/render/property_block.h"
+
 namespace qv {
 
 namespace {
@@ -175,6 +177,14 @@ bool Material::setMatrix(std::string_view name, const glm::mat4& m) {
 
 bool Material::hasProperty(std::string_view name) const {
   return hasTexture(name) || hasFloat(name) || hasColor(name) || hasVector(name) || hasMatrix(name);
+}
+
+bool showsNothing(const Material& m, const PropertyBlock& block) {
+  bool blended = m.transparent() || m.shader() == ShaderKind::Sprite || m.shader() == ShaderKind::Transparent;
+  if (!blended) return false;
+  if (block.resolvedColor(m, Material::kColor).a <= 0.0f) return true;
+  const std::shared_ptr<Texture>& t = m.mainTexture();
+  return t && t->largestAlpha() <= 0.0f;
 }
 
 }  // namespace qv

@@ -129,4 +129,11 @@ class Material {
   Map<glm::mat4> matrices_;
 };
 
+class PropertyBlock;
+
+// Whether a sub-mesh drawn in `material` under a renderer's `block` leaves the picture as it was: a blended
+// material (transparent queue, Sprite or Transparent shader) whose colour's alpha is 0 or whose main texture is
+// wholly transparent. Backends skip such draws (a creature's clean overlay, a blush faded out).
+bool showsNothing(const Material& material, const PropertyBlock& block);
+
 }  // namespace qv

@@ -36,7 +36,7 @@ void Texture::paintNow() const {
 
 bool Texture::releasePixels() const {
   if (paint_ || !recipe_ || revision_ != recipeRevision_) return false;
-  averageColor();  // kept: renderers ask for it every frame (outline shades)
+  summarise();  // kept: renderers ask for both every frame (outline shades, skipping what shows nothing)
   releasedSize_ = {pixels_.width(), pixels_.height()};
   pixels_ = Image();
   paint_ = recipe_;
@@ -132,13 +132,27 @@ Color Texture::sample(glm::vec2 uv) const {
   return glm::mix(bottom, top, ty);
 }
 
-Color Texture::averageColor() const {
-  if (averageRevision_ == revision_) return average_;
+void Texture::summarise() const {
+  if (averageRevision_ == revision_) return;
   glm::dvec4 sum(0.0);
-  for (Rgba8 p : image().pixels()) sum += glm::dvec4(p);
+  uint8_t largest = 0;
+  for (Rgba8 p : image().pixels()) {
+    sum += glm::dvec4(p);
+    largest = std::max(largest, p.a);
+  }
   average_ = Color(sum / (255.0 * static_cast<double>(pixels_.pixels().size())));
+  largestAlpha_ = largest / 255.0f;
   averageRevision_ = revision_;
+}
+
+Color Texture::averageColor() const {
+  summarise();
   return average_;
+}
+
+float Texture::largestAlpha() const {
+  summarise();
+  return largestAlpha_;
 }
 
 }  // namespace qv

@@ -49,7 +49,7 @@ class Texture {
   bool painted() const { return !paint_; }
   // Frees the pixels of a painted texture while they are still the picture its paint function made (no edit,
   // no setting changed since): a GPU keeps its own copy, and the next look at them paints them again, the
-  // same. Its size, mean colour and revision stay. False (and nothing freed) for any other texture.
+  // same. Its size, mean colour, largest alpha and revision stay. False (and nothing freed) for any other texture.
   bool releasePixels() const;
   uint64_t revision() const { return revision_; }
 
@@ -77,6 +77,8 @@ class Texture {
   Color sample(glm::vec2 uv) const;
   // The mean colour of all pixels (cheap stand-in for a texture where sampling is not worth it).
   Color averageColor() const;
+  // The largest alpha of any pixel, 0..1: 0 for a wholly transparent picture, which shows nothing blended.
+  float largestAlpha() const;
 
  protected:
   Image& mutablePixels() {
@@ -103,8 +105,11 @@ class Texture {
   TextureWrap wrap_ = TextureWrap::Repeat;
   bool mipmaps_ = true;
   uint64_t revision_ = firstRevision();
+  void summarise() const;  // the mean colour and the largest alpha, once a revision
+
   mutable uint64_t averageRevision_ = 0;
   mutable Color average_{1.0f};
+  mutable float largestAlpha_ = 1.0f;
 };
 
 }  // namespace qv

@@ -313,6 +313,35 @@ TEST_F(GlRender, SpritesBlendByAlphaAndParticlesFollowTheirEmission) {
   EXPECT_TRUE(near(screen().pixel(kW / 2 + 58, kH / 2), {51, 51, 51, 255}));
 }
 
+// A blended surface that cannot show (a wholly clear picture, a colour faded to nothing) is left out of the
+// frame's draws; the moment it can show, it is drawn again.
+TEST_F(GlRender, BlendedSurfacesThatCannotShowAreNotDrawn) {
+  auto picture = std::make_shared<Texture>("overlay", Image(4, 4, {255, 0, 0, 0}));
+  auto overlay = Material::create("overlay", ShaderKind::Transparent);
+  overlay->setMainTexture(picture);
+  auto faded = Material::create("faded", ShaderKind::Transparent);
+  faded->setColor({0, 1, 0, 0});
+  MeshRenderer* fading = nullptr;
+  load("clear-overlays", [&](Scene& s) {
+    quadAt(s, "Overlay", {-0.6f, 0, 2}, overlay);
+    fading = quadAt(s, "Faded", {0.6f, 0, 2}, faded).get<MeshRenderer>();
+  }, {0.2f, 0.2f, 0.2f, 1});
+  gl().setSettledLayer(false);
+  const glm::ivec2 left(kW / 2 - 58, kH / 2), right(kW / 2 + 58, kH / 2);
+  const Rgba8 grey{51, 51, 51, 255};
+  Image img = screen();
+  EXPECT_EQ(gl().lastFrame().scene.drawCalls, 0u);
+  EXPECT_EQ(gl().lastFrame().scene.triangles, 0u);
+  EXPECT_TRUE(near(img.pixel(left.x, left.y), grey));
+  picture->fill({1, 0, 0, 1});
+  fading->propertyBlock().setColor(Material::kColor, {0, 1, 0, 1});
+  img = screen();
+  EXPECT_EQ(gl().lastFrame().scene.drawCalls, 2u) << "both show now";
+  EXPECT_TRUE(near(img.pixel(left.x, left.y), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(img.pixel(right.x, right.y), {0, 255, 0, 255}));
+  gl().setSettledLayer(true);
+}
+
 TEST_F(GlRender, UiOverTheSceneAndTextInk) {
   load("ui", [](Scene& s) {
     quadAt(s, "Red", {0, 0, 3}, unlit({1, 0, 0, 1}), {5, 5, 1});

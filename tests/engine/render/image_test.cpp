@@ -252,6 +252,26 @@ TEST(Texture, ReleasedPixelsArePaintedAgainOnlyWhileThePaintingStillHolds) {
   EXPECT_EQ(plain.pixels(), picture());
 }
 
+// The largest alpha tells a renderer a picture is wholly clear; it is known after the pixels are released.
+TEST(Texture, TheLargestAlphaFollowsThePictureAndOutlivesAReleasedPainting) {
+  int paints = 0;
+  Texture t("overlay", [&paints] {
+    ++paints;
+    Image img(4, 4, {90, 60, 30, 0});
+    img.setPixel(1, 2, {90, 60, 30, 51});
+    return img;
+  });
+  EXPECT_FLOAT_EQ(t.largestAlpha(), 0.2f) << "one pixel out of sixteen, not the mean";
+  ASSERT_TRUE(t.releasePixels());
+  EXPECT_FLOAT_EQ(t.largestAlpha(), 0.2f);
+  EXPECT_EQ(paints, 1) << "known without painting again";
+  t.setPixel(1, 2, colors::clear);
+  EXPECT_FLOAT_EQ(t.largestAlpha(), 0.0f) << "an edit that clears the last showing pixel";
+  t.fill({1, 1, 1, 1});
+  EXPECT_FLOAT_EQ(t.largestAlpha(), 1.0f);
+  EXPECT_FLOAT_EQ(Texture("clear", Image(2, 2, {255, 255, 255, 0})).largestAlpha(), 0.0f);
+}
+
 TEST(Texture, SamplingFollowsWrapAndFilter) {
   auto t = Texture::create("two", 2, 1);
   t->setPixel(0, 0, {1, 0, 0, 1});

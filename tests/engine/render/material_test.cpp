@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/particle_emitter.h"
+#include "engine/render/property_block.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/engine/render/render_world.h"
@@ -137,6 +138,50 @@ TEST(Material, NamedPropertiesWithFallbacks) {
   c->setTexture("_BumpMap", nullptr);
   EXPECT_FLOAT_EQ(m->getFloat("_Glossiness"), 0.2f);
   EXPECT_EQ(m->texture("_BumpMap"), bump);
+}
+
+// Only a blended surface can add nothing: an opaque one still writes its depth and hides what is behind it.
+TEST(Material, ABlendedSurfaceShowsNothingWhenItsColourOrItsPictureIsWhollyClear) {
+  Image clear(4, 4, {255, 255, 255, 0});
+  Image onePixel = clear;
+  onePixel.setPixel(3, 0, {255, 255, 255, 1});  // a single pixel, barely showing, is enough
+  auto clearPicture = std::make_shared<Texture>("clear", clear);
+  auto faintPicture = std::make_shared<Texture>("faint", onePixel);
+  PropertyBlock none, faded, shown;
+  faded.setColor(Material::kColor, {1, 1, 1, 0});
+  shown.setColor(Material::kColor, {1, 1, 1, 0.5f});
+  struct Case {
+    const char* what;
+    ShaderKind shader;
+    Color colour;
+    std::shared_ptr<Texture> picture;
+    const PropertyBlock* block;
+    bool nothing;
+  } cases[] = {
+      {"transparent, colour alpha 0", ShaderKind::Transparent, {1, 0, 0, 0}, nullptr, &none, true},
+      {"transparent, wholly clear picture", ShaderKind::Transparent, colors::white, clearPicture, &none, true},
+      {"transparent, one faint pixel", ShaderKind::Transparent, colors::white, faintPicture, &none, false},
+      {"transparent, plain colour", ShaderKind::Transparent, {1, 0, 0, 0.3f}, nullptr, &none, false},
+      {"sprite, colour alpha 0", ShaderKind::Sprite, {1, 1, 1, 0}, nullptr, &none, true},
+      {"faded by the renderer's block", ShaderKind::Transparent, colors::white, faintPicture, &faded, true},
+      {"shown by the renderer's block", ShaderKind::Transparent, {1, 1, 1, 0}, nullptr, &shown, false},
+      {"opaque toon, colour alpha 0", ShaderKind::Toon, {1, 0, 0, 0}, nullptr, &none, false},
+      {"opaque unlit, clear picture", ShaderKind::Unlit, colors::white, clearPicture, &none, false},
+  };
+  for (const Case& k : cases) {
+    Material m("m", k.shader);
+    m.setColor(k.colour);
+    if (k.picture) m.setMainTexture(k.picture);
+    EXPECT_EQ(showsNothing(m, *k.block), k.nothing) << k.what;
+  }
+  Material queued("queued", ShaderKind::Toon);
+  queued.setRenderQueue(Material::kQueueTransparent);
+  queued.setMainTexture(clearPicture);
+  EXPECT_TRUE(showsNothing(queued, none)) << "a toon material in the transparent queue blends";
+  faintPicture->fill(colors::clear);
+  Material cleared("cleared", ShaderKind::Transparent);
+  cleared.setMainTexture(faintPicture);
+  EXPECT_TRUE(showsNothing(cleared, none)) << "a picture cleared after it was first looked at";
 }
 
 TEST(Material, ShaderSetsQueueAndCulling) {

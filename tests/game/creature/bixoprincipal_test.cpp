@@ -236,8 +236,11 @@ TEST_F(CreatureRoom, TheSkinShowsDirtBelowThirtyAndSicknessOverEverything) {
     w.w.store->setInt("Suciedad", k.suciedad);
     w.w.store->setInt("Enfermo", k.enfermo);
     w.enterRoom();
-    EXPECT_EQ(w.get<bixoprincipal>("criatura").Meshgato->sharedMaterial(1)->mainTexture()->name(), k.texture)
-        << k.suciedad << " " << k.enfermo;
+    qv::MeshRenderer& body = *w.get<bixoprincipal>("criatura").Meshgato;
+    EXPECT_EQ(body.sharedMaterial(1)->mainTexture()->name(), k.texture) << k.suciedad << " " << k.enfermo;
+    // The clean overlay is wholly clear and left undrawn; dirt and sickness must still be drawn over the skin.
+    EXPECT_EQ(qv::showsNothing(*body.sharedMaterial(1), body.propertyBlock()), std::string_view(k.texture) == "BixoLimpio")
+        << k.texture;
   }
 }
 
