@@ -161,7 +161,9 @@ void food(qv::Scene& s, qv::GameObject& tray, const Food& f, float x, Sounds& so
   auto& c = lienzo.add<qv::Canvas>();
   c.renderMode = qv::CanvasRenderMode::World;
   lienzo.add<qv::UiRect>().sizeDelta = {44, 30};
-  lienzo.transform().setLocalPosition({0, 0.3f, 0});
+  // Low on the tray's front edge, in front of the food: on the screen it sits on the tray and the counter, which
+  // hide her below her waist; above the food it sat on her dress.
+  lienzo.transform().setLocalPosition({0, 0.06f, 0.26f});
   lienzo.transform().setLocalScale(glm::vec3(0.0028f));
   lienzo.transform().setLocalEulerAngles({0, 180, 0});
   qv::UiImage& back = ui::rounded(s, "Fondo", lienzo, {0.5f, 0.5f}, {0, 0}, {44, 30}, kPill);
@@ -225,7 +227,8 @@ Ui interfaceCanvas(qv::Scene& s, interfacecocina& ctl) {
   for (size_t i = 0; i < std::size(buys); ++i) {
     Food f = foodNamed(foods[i]);
     Buy b = buys[i];
-    std::string caption = std::string(f.caption) + " " + std::to_string(f.price);
+    // The name over the price: at 4:3 "Sandwich 450" on one line is wider than its button.
+    std::string caption = std::string(f.caption) + "\n\u2605 " + std::to_string(f.price);
     // Seven in a row 700 units wide: the canvas is about 716 wide at 4:3, where 110 apart ran off both edges.
     ui::button(s, std::string(names[i]), c, {0.5f, 0}, {(static_cast<float>(i) - 3.0f) * 100.0f, 32}, {96, 46}, caption,
                i % 2 ? kBuy : kPeach, 14, [ref, b] {

@@ -302,9 +302,10 @@ qv::GameObject& stylePanel(qv::Scene& s, qv::GameObject& parent, qv::Ref<Interfa
       {"BtnPeloElfo", "Elf", &InterfaceEstilo::BtnPeloElfo},
   };
   const glm::vec4 colours[] = {theme::kRose, theme::kPeach, theme::kLilac, theme::kSky, theme::kMint, Palette::ui().button};
+  // One column: two to a row, "Medium" broke in two at 4:3.
   for (size_t i = 0; i < std::size(entries); ++i) {
-    glm::vec2 at{-31.0f + 62.0f * static_cast<float>(i % 2), -58.0f - 46.0f * static_cast<float>(i / 2)};
-    button(s, entries[i].name, p, {0.5f, 1}, at, {56, 40}, entries[i].caption, colours[i], 14,
+    glm::vec2 at{0.0f, -58.0f - 40.0f * static_cast<float>(i)};
+    button(s, entries[i].name, p, {0.5f, 1}, at, {kPanelWidth - 20.0f, 34}, entries[i].caption, colours[i], 16,
            on(e, [f = entries[i].press](InterfaceEstilo& st) { (st.*f)(); }));
   }
   return p;

@@ -297,6 +297,50 @@ TEST_P(KitchenLayout, TheBuyButtonsStayOnScreenApart) {
   }
 }
 
+// Each food's stock badge (a small canvas in the world) as the camera shows it.
+qv::UiArea badgeOnScreen(qv::Engine& e, qv::GameObject& lienzo) {
+  const qv::Camera* cam = qv::Camera::main(e);
+  glm::vec2 half = lienzo.get<qv::UiRect>()->sizeDelta * 0.5f;
+  glm::mat4 m = lienzo.transform().localToWorld();
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+    glm::vec3 p = cam->worldToScreenPoint(glm::vec3(m * glm::vec4(corner * half, 0.0f, 1.0f)));
+    lo = glm::min(lo, glm::vec2(p));
+    hi = glm::max(hi, glm::vec2(p));
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// The badges sit low on the tray, below the counter's back edge (the counter and the tray hide her from there
+// down, so none sits on her dress) and above the buy buttons, with and without a banner at the bottom.
+TEST_P(KitchenLayout, TheStockBadgesSitOnTheTrayBelowHerAndAboveTheBuyButtons) {
+  const glm::ivec2 screen = GetParam();
+  for (float banner : {0.0f, std::min(screen.y / 8.0f, 90.0f)}) {
+    SCOPED_TRACE("banner " + std::to_string(banner));
+    CareWorld world;
+    world.w.platform.setScreen(screen, 160.0f);
+    world.load("cocina");
+    auto* ui = world.w.engine.system<qv::UiSystem>();
+    ui->setInsets({banner, 0});
+    world.step(2);
+    const float counterTop = onScreen(world.w.engine, world.obj("Mesa")).yMax();
+    float buttonsTop = 0.0f;
+    for (std::string_view name : {interfacecocina::Msg::CompraLeche, interfacecocina::Msg::CompraBurguer})
+      buttonsTop = std::max(buttonsTop, ui->screenRect(world.obj(name)).value_or(qv::UiArea{}).yMax());
+    int shown = 0;
+    for (const Food& f : kFoods) {
+      qv::Transform* lienzo = world.obj(f.key.name).transform().find("Lienzo");
+      ASSERT_TRUE(lienzo) << f.key.name;
+      qv::UiArea b = badgeOnScreen(world.w.engine, lienzo->gameObject());
+      if (b.xMax() < 0.0f || b.x > static_cast<float>(screen.x)) continue;  // a food slid off the screen
+      ++shown;
+      EXPECT_LE(b.yMax(), counterTop) << f.key.name << "'s badge above the counter's back edge, on her";
+      EXPECT_GE(b.y, buttonsTop) << f.key.name << "'s badge on the buy buttons";
+    }
+    EXPECT_GE(shown, 3);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, KitchenLayout,
                          ::testing::Values(glm::ivec2{640, 480}, glm::ivec2{1024, 768}, glm::ivec2{800, 480},
                                            glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}, glm::ivec2{2560, 1080}),
