@@ -2,11 +2,21 @@
 #include "game/room/width_placement.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 
 namespace game {
+
+WidthPlacement& WidthPlacement::add(qv::GameObject& o, qv::Canvas& canvas, float wideFrom, Place narrow, Place wide) {
+  auto& p = o.add<WidthPlacement>();
+  p.canvas = qv::Ref<qv::Canvas>(&canvas);
+  p.wideFrom = wideFrom;
+  p.narrow = std::move(narrow);
+  p.wide = std::move(wide);
+  return p;
+}
 
 void WidthPlacement::start() { apply(); }
 
@@ -20,8 +30,10 @@ void WidthPlacement::apply() {
   glm::ivec2 screen = engine().input().screenSize();
   float width = ui ? ui->canvasSize(*c).x : static_cast<float>(screen.x) / c->pixelsPerUnit(screen);
   const Place& p = placeFor(width);
-  rect->anchorMin = rect->anchorMax = p.anchor;
+  rect->anchorMin = p.anchor;
+  rect->anchorMax = p.anchorMax.value_or(p.anchor);
   rect->anchoredPosition = p.position;
+  if (p.size) rect->sizeDelta = *p.size;
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 // has height to spare and a wide one width, so a pair of buttons can stack on one and sit side by side on the
 // other.
 #pragma once
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/behaviour.h"
@@ -17,6 +19,8 @@ class WidthPlacement : public qv::Behaviour {
   struct Place {
     glm::vec2 anchor{0.5f};
     glm::vec2 position{0.0f};
+    // An element stretched between two anchors (a sheet down an edge) gives the second and its size change.
+    std::optional<glm::vec2> anchorMax = std::nullopt, size = std::nullopt;
   };
 
   // --- set in the scene ---
@@ -26,6 +30,9 @@ class WidthPlacement : public qv::Behaviour {
 
   void start() override;
   void update() override;
+
+  // Puts one on `o`, placed by the width of `canvas`.
+  static WidthPlacement& add(qv::GameObject& o, qv::Canvas& canvas, float wideFrom, Place narrow, Place wide);
 
   // Which place a canvas this many units wide takes.
   const Place& placeFor(float canvasWidth) const { return canvasWidth >= wideFrom ? wide : narrow; }

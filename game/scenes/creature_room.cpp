@@ -7,6 +7,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -17,6 +18,7 @@
 #include "game/assets/sounds.h"
 #include "game/creature/bixoprincipal.h"
 #include "game/creature/creature_model.h"
+#include "game/room/width_placement.h"
 #include "game/scenes/room_scene.h"
 #include "game/ui/status_button.h"
 #include "game/ui/theme.h"
@@ -33,9 +35,12 @@ constexpr float kCreatureYaw = -20.0f;  // turned a little toward the middle of 
 constexpr glm::vec3 kChestAt{RoomObjectNames::kRightShelfX - 0.1f, RoomObjectNames::kRightShelfTop,
                              RoomObjectNames::kShelfZ + 0.02f};
 constexpr float kChestScale = 0.7f;
-// The bath button's middle from the screen's bottom-right corner: left of the right-hand column of buttons (142
-// wide from the edge), its value and level above it so that the group is no wider than its ring.
-constexpr glm::vec2 kBathAt{-215.0f, 62.0f};
+// The bath button's middle. On wide canvases from the bottom-right corner: left of the right-hand column of
+// buttons (142 wide from the edge), its value and level above it so that the group is no wider than its ring. On
+// narrow ones (see kRoomWideFrom) from the top-right corner: heading the column, under the video button, its
+// value and level at its left as the other needs have theirs at their right.
+constexpr glm::vec2 kBathAt{-205.0f, 62.0f};
+constexpr glm::vec2 kBathHigh{-80.0f, 90.0f - kNarrowBathBottom};
 
 // A little toy chest: "Baul" (its collider) with the lid "Tapa" hinged at the back.
 qv::GameObject& chest(qv::Scene& s) {
@@ -77,24 +82,17 @@ void addRoomCreature(qv::Scene& s) {
   const UiTheme& theme = Palette::ui();
   qv::GameObject* banyo = &ui::statusButton(s, *canvas, std::string(bixoprincipal::Obj::BtnBanyo), "Bath", -370,
                                             theme::kSky, s.engine().service<Sounds>().chime());
-  // The bath button sits low on the right, beside the column of room buttons, with its value and level stacked
-  // above it: the bottom middle is the heroine's, the bottom left her face and talk buttons and the creature.
+  auto* rootCanvas = canvas->get<qv::Canvas>();
   for (const char* name : {"BtnBanyo", "AroBanyo"})
     if (qv::GameObject* o = ui::findBelow(*canvas, name))
-      if (auto* r = o->get<qv::UiRect>()) {
-        r->anchorMin = r->anchorMax = {1.0f, 0.0f};
-        r->anchoredPosition = kBathAt;
-      }
+      WidthPlacement::add(*o, *rootCanvas, kRoomWideFrom, {{1, 1}, kBathHigh}, {{1, 0}, kBathAt});
   if (banyo) {
-    auto above = [banyo](const char* name, float y) {
+    auto place = [&](const char* name, glm::vec2 left, glm::vec2 above) {
       if (qv::GameObject* o = ui::findBelow(*banyo, name))
-        if (auto* r = o->get<qv::UiRect>()) {
-          r->anchorMin = r->anchorMax = {0.5f, 1.0f};
-          r->anchoredPosition = {0.0f, y};
-        }
+        WidthPlacement::add(*o, *rootCanvas, kRoomWideFrom, {{0, 0.5f}, left}, {{0.5f, 1}, above});
     };
-    above("BarraBanyo", 17.0f);
-    above("Info", 47.0f);
+    place("BarraBanyo", {-45.0f, -31.0f}, {0.0f, 17.0f});
+    place("Info", {-52.0f, 0.0f}, {0.0f, 47.0f});
     if (qv::GameObject* info = ui::findBelow(*banyo, "Info"))
       if (auto* t = info->get<qv::UiText>()) t->alignment = qv::TextAnchor::MiddleCenter;
   }
@@ -103,10 +101,12 @@ void addRoomCreature(qv::Scene& s) {
   c.DiasVidaInfo = qv::Ref<qv::UiText>(&ui::label(s, "DiasVidaInfo", age.gameObject(), {0.5f, 0.5f}, {0, 0},
                                                   {116, 32}, "Day 0", 19, theme.text));
 
-  // The care buttons, shown and hidden with a press on the bath button.
-  // Above the bath button, reaching left over the room.
-  qv::GameObject& care = ui::rounded(s, "CuidadosVis", *canvas, {1, 0}, {kBathAt.x - 85.0f, kBathAt.y + 150.0f}, {300, 66},
-                                     theme.panel).gameObject();
+  // The care buttons, shown and hidden with a press on the bath button: above it, reaching left over the room;
+  // under it at the right edge where it heads the column.
+  const glm::vec2 careAbove{kBathAt.x - 85.0f, kBathAt.y + 150.0f};
+  qv::GameObject& care = ui::rounded(s, "CuidadosVis", *canvas, {1, 0}, careAbove, {300, 66}, theme.panel).gameObject();
+  WidthPlacement::add(care, *rootCanvas, kRoomWideFrom, {{1, 1}, {-158.0f, -kNarrowBathBottom - 39.0f}},
+                      {{1, 0}, careAbove});
   using Handler = void (bixoprincipal::*)();
   struct Entry {
     const char* name;

@@ -44,6 +44,7 @@
 #include "game/room/interface_estilo.h"
 #include "game/room/micro_control.h"
 #include "game/room/pelota.h"
+#include "game/room/width_placement.h"
 #include "game/ui/pointer_listener.h"
 #include "game/scenes/creature_room.h"
 #include "game/scenes/companions.h"
@@ -182,7 +183,10 @@ qv::GameObject& gamesPanel(qv::Scene& s, qv::GameObject& canvas, qv::Ref<Interfa
   // of the status values even at 4:3; low enough to clear the coins and the way out on the shortest canvas (385
   // units high at 21:9 with the banner up). It covers the heroine's pose buttons and, on short canvases, the
   // video button.
+  // On narrow canvases, where the bath button heads the right-hand column, it opens low in the middle instead,
+  // left of the games button and under the status values, which end at least 185 units up there.
   qv::GameObject& p = ui::animatedCard(s, std::string(kJuegosVis), canvas, {1, 0}, {-228, 254}, {440, 136});
+  WidthPlacement::add(p, *canvas.get<qv::Canvas>(), kRoomWideFrom, {{1, 0}, {-366, 106}}, {{1, 0}, {-228, 254}});
   label(s, "JuegosTitulo", p, {0.5f, 1}, {0, -17}, {400, 26}, "Where to?", 22, theme::ui().button);
   using Handler = void (Interface::*)();
   struct Entry {

@@ -31,6 +31,7 @@
 #include "game/assets/textures.h"
 #include "game/room/interface.h"
 #include "game/room/interface_estilo.h"
+#include "game/room/width_placement.h"
 #include "game/ui/pointer_listener.h"
 #include "game/scenes/room_scene.h"
 #include "game/scenes/companions.h"
@@ -57,7 +58,7 @@ using ui::label;
 constexpr float kColumnX = 240.0f;
 constexpr glm::vec2 kColumnButton{50.0f, 38.0f};
 constexpr float kColumnTop = -76.0f, kColumnStep = -44.0f;
-constexpr float kPanelWidth = 138.0f;  // right of the video button and of the bath's value, even popped up
+constexpr float kPanelWidth = 138.0f;  // over the whole right-hand column, right of the video button and of the bath's value
 constexpr float kPanelMargin = 8.0f, kPanelTop = 62.0f;
 constexpr glm::vec2 kSwatch{38.0f, 38.0f};
 constexpr float kSwatchStep = 42.0f;
@@ -118,11 +119,12 @@ RoomSet ordinaryRoom(qv::Scene& s) {
 
 // The dragon and the kitten, hidden until placed, at her right hand (world -x: the camera looks back along -z),
 // across from the creature and the totoro at her left. The dragon now and then wanders further back; both its
-// spots stand clear of the creature on the screen.
+// spots stand clear of the creature on the screen and of the buttons at every shape (at 4:3 the bath button
+// heads the right-hand column to leave them the floor).
 void companions(qv::Scene& s) {
   qv::GameObject& corner = s.create("PosDragon2");
-  corner.transform().setPosition({-0.75f, 0.0f, -1.05f});
-  addDragonCompanion(s, {-0.42f, 0.0f, -0.55f}, -20.0f, &corner);
+  corner.transform().setPosition({-0.48f, 0.0f, -1.1f});
+  addDragonCompanion(s, {-0.385f, 0.0f, -0.55f}, -20.0f, &corner);
   qv::GameObject& cat = buildGatito(s);
   cat.transform().setPosition({-0.95f, 0.0f, -0.75f});
   cat.transform().setLocalEulerAngles({0.0f, 25.0f, 0.0f});
@@ -237,12 +239,13 @@ void styleButtons(qv::Scene& s, qv::GameObject& canvas, qv::Ref<InterfaceEstilo>
 qv::GameObject& card(qv::Scene& s, const std::string& name, qv::GameObject& parent, const std::string& title,
                      qv::Ref<InterfaceEstilo> e) {
   qv::GameObject& o = s.create(name, &parent);
-  auto& r = o.add<qv::UiRect>();
-  r.anchorMin = {1, 0};
-  r.anchorMax = {1, 1};
-  r.pivot = {1, 1};
-  r.anchoredPosition = {-kPanelMargin, -kPanelTop};
-  r.sizeDelta = {kPanelWidth, -(kPanelTop + kPanelMargin)};
+  o.add<qv::UiRect>().pivot = {1, 1};
+  auto sheet = [](float top) {
+    return WidthPlacement::Place{{1, 0}, {-kPanelMargin, -top}, glm::vec2(1, 1), glm::vec2(kPanelWidth, -(top + kPanelMargin))};
+  };
+  // Under the bath button where it heads the right-hand column.
+  if (qv::GameObject* buttons = require(s, kCanvasBotones))
+    WidthPlacement::add(o, *buttons->get<qv::Canvas>(), kRoomWideFrom, sheet(kNarrowBathBottom + 6.0f), sheet(kPanelTop));
   o.add<qv::UiImage>("", Palette::ui().panel).frame = "rounded";
   // The title in the width the close button leaves.
   label(s, name + "Titulo", o, {0.5f, 1}, {-14, -20}, {90, 30}, title, 20, Palette::ui().button);

@@ -248,6 +248,38 @@ TEST_P(RoomLayoutTest, AnOpenPanelLeavesEveryNeedInSight) {
   }
 }
 
+// The dragon, once placed, stands clear of every room button and of every need's button and level (what the UI
+// would hide it under), at the spot where it waits and at the one it wanders to, with and without the advert
+// banner lifting the buttons.
+TEST_P(RoomLayoutTest, ThePlacedDragonStandsClearOfTheButtonsAndTheNeeds) {
+  const glm::ivec2 screen = GetParam();
+  for (float banner : {0.0f, std::min(screen.y / 8.0f, 90.0f)}) {
+    SCOPED_TRACE("banner " + std::to_string(static_cast<int>(banner)));
+    SpineWorld world;
+    world.w.platform.setScreen(screen, 160.0f);
+    world.w.store->setInt("dragon", 3);
+    world.enterRoom();
+    world.ui->setInsets({banner, 0});
+    world.step(2);
+    std::vector<std::pair<std::string, qv::UiArea>> ui;
+    for (const char* button : kButtons) ui.emplace_back(button, world.ui->screenRect(world.obj(button)).value_or(qv::UiArea{}));
+    for (const char* status : kStatus) {
+      const std::string suffix = std::string(status).substr(3);
+      for (qv::GameObject* part : {&world.obj(status), &world.obj("Barra" + suffix)})
+        ui.emplace_back(part->name(), world.ui->screenRect(*part).value_or(qv::UiArea{}));
+    }
+    qv::GameObject& dragon = world.obj("dragon");
+    ASSERT_TRUE(dragon.activeInHierarchy());
+    for (const char* spot : {"first", "second"}) {
+      if (spot[0] == 's') dragon.transform().setPosition(world.obj("PosDragon2").transform().position());
+      qv::UiArea d = verticesOnScreen(world.w.engine, dragon);
+      EXPECT_GE(d.x, 0.0f) << "the dragon at its " << spot << " spot";
+      EXPECT_LE(d.xMax(), static_cast<float>(screen.x)) << "the dragon at its " << spot << " spot";
+      for (const auto& [name, a] : ui) EXPECT_EQ(overlap(d, a), 0.0f) << "the dragon at its " << spot << " spot under " << name << " " << d.x << ".." << d.xMax() << "," << d.y << ".." << d.yMax() << " vs " << a.x << ".." << a.xMax() << "," << a.y << ".." << a.yMax();
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, RoomLayoutTest,
                          ::testing::Values(glm::ivec2{640, 480}, glm::ivec2{1024, 768}, glm::ivec2{800, 480},
                                            glm::ivec2{1280, 720}, glm::ivec2{1280, 800}, glm::ivec2{1920, 1080},
