@@ -1,7 +1,8 @@
 // Frame rate, cold start and memory of a scene in the desktop window. Prints one line of figures:
 //
 //   desktop-bench [--scene NAME] [--seconds S] [--width W] [--height H] [--setup "CMD; CMD"] [--max-fps N]
-//                 [--profile on|off] [--settled-layer auto|on|off] [--render-scale 1|dynamic|0.5..1]
+//                 [--profile on|off] [--settled-layer auto|on|off] [--ui-layer on|off]
+//                 [--render-scale 1|dynamic|0.5..1]
 //
 // The scene is the showcase (bench/desktop/showcase_scene.h) or any scene of the game's list. `--setup` runs
 // automation commands after the load (say "click PulsaBotonTienda; wait 1" to measure the room with its
@@ -9,7 +10,10 @@
 // cpu_cores tells how much of the machine the capped game keeps busy). `--profile on` prints the frame
 // profiler's table after the line (the profiler times the measured seconds in every run, but rss_mb is read
 // before it starts, after the warm-up second: the game as played has no profiler, and its GL queries cost
-// the driver memory; rss_profiled_mb is the figure at the end, with them); `--settled-layer off` draws everything every frame (to compare); `--render-scale dynamic` draws the
+// the driver memory; rss_profiled_mb is the figure at the end, with them); `--settled-layer off` draws
+// everything every frame (to compare), `--ui-layer off` keeps the retained UI out of the settled layer
+// (ui_layer: items that came from it, layer_builds: how often it was drawn in the measured time);
+// `--render-scale dynamic` draws the
 // 3D smaller when frames run late, a number fixes its scale (render_scale is the average it was drawn at). Run it
 // under Xvfb with LP_NUM_THREADS=2 (run_bench.sh does).
 #include <algorithm>
@@ -81,6 +85,7 @@ struct Args {
   std::string maxFps = "0";
   bool profile = false;
   std::string settledLayer = "auto";
+  bool uiLayer = true;
   std::string renderScale = "1";
 };
 
@@ -96,6 +101,7 @@ Args parse(int argc, char** argv) {
     else if (k == "--max-fps") a.maxFps = v;
     else if (k == "--profile") a.profile = v == "on";
     else if (k == "--settled-layer") a.settledLayer = v;
+    else if (k == "--ui-layer") a.uiLayer = v != "off";
     else if (k == "--render-scale") a.renderScale = v;
   }
   return a;
@@ -127,6 +133,7 @@ int main(int argc, char** argv) {
     engine.settings().set("vsync", "off");
     engine.settings().set("maxFps", args.maxFps);
     engine.settings().set("settledLayer", args.settledLayer);
+    engine.settings().set("uiLayer", args.uiLayer ? "on" : "off");
     engine.settings().set("renderScale", args.renderScale);
     qv::installStandardSystems(engine, std::move(session->backends));
     session->attach(engine);
@@ -162,6 +169,7 @@ int main(int argc, char** argv) {
     const auto end = last + std::chrono::duration<double>(args.seconds + 1.0);  // the first second warms up
     bool warm = false;
     double cpuAtWarm = 0.0, rssWarm = 0.0;
+    size_t buildsAtWarm = 0;
     Clock::time_point warmAt;
     int measured = 0;
     while (Clock::now() < end && !engine.quitRequested()) {
@@ -184,6 +192,7 @@ int main(int argc, char** argv) {
           rssWarm = residentMegabytes();
           if (gl) gl->setProfiling(true);
           cpuAtWarm = cpuSeconds();
+          buildsAtWarm = gl ? gl->layerBuilds() : 0;
           warmAt = after;
         }
         warm = true;
@@ -201,10 +210,11 @@ int main(int argc, char** argv) {
                 wall > 0 ? cpuUsed / wall : 0.0, rssWarm, residentMegabytes());
     if (gl) {
       qv::FrameFigures f = gl->profiler()->average();
-      std::printf(" draw_calls=%zu triangles=%zu ui_draws=%zu gpu_ms=%.2f overdraw=%.2f render_scale=%.2f"
-                  " gl_errors=%zu",
+      std::printf(" draw_calls=%zu triangles=%zu ui_draws=%zu ui_items=%.0f ui_layer=%.0f layer_builds=%zu gpu_ms=%.2f"
+                  " overdraw=%.2f render_scale=%.2f gl_errors=%zu",
                   gl->lastFrame().scene.drawCalls, gl->lastFrame().scene.triangles, gl->lastFrame().canvasDraws,
-                  f.gpuMs, f.overdraw, f.renderScale, gl->glErrorsSeen());
+                  f.uiItemsDrawn, f.uiItemsFromLayer, gl->layerBuilds() - buildsAtWarm, f.gpuMs, f.overdraw,
+                  f.renderScale, gl->glErrorsSeen());
     } else {
       status = 1;
     }

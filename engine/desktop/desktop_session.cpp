@@ -66,6 +66,8 @@ void installRenderer(Engine& engine, SdlPlatform& platform, std::shared_ptr<cons
   // a room's pixels for the price of a copy; a GPU gains little for the memory.
   std::string layer = engine.settings().get("settledLayer", "auto");
   gl->setSettledLayer(layer == "auto" ? software : layer == "on");
+  // With it, the retained UI's still panels and captions go into the layer too ("uiLayer": on, off).
+  gl->setUiInLayer(engine.settings().get("uiLayer", "on") != "off");
   // The 3D at the window's size by default. "dynamic" draws it smaller when frames run late (toward
   // renderTargetMs, 12.5 by default: a margin over 60 frames a second) and scales it up; a number from 0.5 to
   // 1 fixes the scale. On llvmpipe it does not pay: a character's thousands of small triangles cost per

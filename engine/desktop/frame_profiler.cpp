@@ -41,6 +41,14 @@ void FrameProfiler::setRenderScale(double renderScale) {
   if (inFrame_) frames_.back().renderScale = renderScale;
 }
 
+void FrameProfiler::setLayerFigures(size_t uiDrawn, size_t uiFromLayer, bool layerDrawn) {
+  if (!inFrame_) return;
+  Frame& f = frames_.back();
+  f.uiDrawn = uiDrawn;
+  f.uiFromLayer = uiFromLayer;
+  f.layerDrawn = layerDrawn;
+}
+
 int FrameProfiler::beginPass(std::string_view name) {
   if (!inFrame_) beginFrame(1.0);
   if (inPass_) endPass(0, 0);
@@ -90,6 +98,9 @@ FrameFigures FrameProfiler::average() const {
     frameMs += (f.next - f.start) * 1000.0;
     pixels += f.pixels;
     scale += f.renderScale;
+    out.uiItemsDrawn += static_cast<double>(f.uiDrawn);
+    out.uiItemsFromLayer += static_cast<double>(f.uiFromLayer);
+    out.layerDrawn += f.layerDrawn ? 1.0 : 0.0;
     for (const Pass& p : f.passes) {
       auto [s, fresh] = sums.try_emplace(p.name);
       if (fresh) order.push_back(p.name);  // newest frame first: its order wins
@@ -112,6 +123,9 @@ FrameFigures FrameProfiler::average() const {
   const double n = out.frames;
   out.frameMs = frameMs / n;
   out.renderScale = scale / n;
+  out.uiItemsDrawn /= n;
+  out.uiItemsFromLayer /= n;
+  out.layerDrawn /= n;
   for (const std::string& name : order) {
     const Sum& s = sums[name];
     // A pass drawn in some frames only counts as its share of every frame.
@@ -151,6 +165,9 @@ std::string FrameProfiler::table() const {
   row("all passes", f.rendererCpuMs, f.gpuMs, f.drawCalls, f.triangles, f.fragments);
   std::snprintf(line, sizeof line, "frame %.2f ms over %d frames, overdraw %s, 3D at %.0f%% resolution\n", f.frameMs,
                 f.frames, num(f.overdraw, "%.2f").c_str(), f.renderScale * 100.0);
+  out += line;
+  std::snprintf(line, sizeof line, "UI items %.1f drawn each frame, %.1f from the settled layer; layer drawn in %.0f%% of frames\n",
+                f.uiItemsDrawn, f.uiItemsFromLayer, f.layerDrawn * 100.0);
   out += line;
   return out;
 }

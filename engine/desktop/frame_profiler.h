@@ -35,6 +35,9 @@ struct FrameFigures {
   double drawCalls = 0.0, triangles = 0.0, fragments = -1.0;
   double overdraw = -1.0;    // fragments shaded per pixel of the window
   double renderScale = 1.0;  // the 3D pass's resolution against the window's
+  // The retained UI's items: drawn in the frame's UI pass, and shown from the settled layer instead; and the
+  // share of frames that drew the layer again.
+  double uiItemsDrawn = 0.0, uiItemsFromLayer = 0.0, layerDrawn = 0.0;
   std::vector<PassFigures> passes;  // in drawing order
 };
 
@@ -49,6 +52,8 @@ class FrameProfiler {
   uint64_t beginFrame(double pixels, double renderScale = 1.0);
   // The open frame's 3D turned out drawn at this scale.
   void setRenderScale(double renderScale);
+  // The open frame's UI items drawn over the frame and shown from the layer, and whether it drew the layer.
+  void setLayerFigures(size_t uiDrawn, size_t uiFromLayer, bool layerDrawn);
   // Starts a pass (ending the open one) and answers its index in this frame.
   int beginPass(std::string_view name);
   // Ends the open pass with the draw calls and triangles it sent.
@@ -71,6 +76,8 @@ class FrameProfiler {
     uint64_t id = 0;
     double start = 0.0, next = -1.0;  // next: when the following frame began
     double pixels = 1.0, renderScale = 1.0;
+    size_t uiDrawn = 0, uiFromLayer = 0;
+    bool layerDrawn = false;
     std::vector<Pass> passes;
   };
   Frame* find(uint64_t id);

@@ -63,6 +63,8 @@ void drawFrameProfilerSection(RenderSystem& render, bool& started) {
     ImGui::Text("Overdraw %.2f fragments a pixel, 3D at %.0f%%", f.overdraw, f.renderScale * 100.0);
   else
     ImGui::Text("Overdraw not measured, 3D at %.0f%%", f.renderScale * 100.0);
+  ImGui::Text("UI items: %.0f drawn each frame, %.0f from the settled layer (drawn again in %.0f%% of frames)",
+              f.uiItemsDrawn, f.uiItemsFromLayer, f.layerDrawn * 100.0);
   const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_SizingFixedFit;
   if (!ImGui::BeginTable("passes", 6, flags)) return;
   ImGui::TableSetupColumn("pass", ImGuiTableColumnFlags_WidthStretch);

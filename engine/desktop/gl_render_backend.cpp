@@ -139,22 +139,74 @@ bool GlRenderBackend::frameFits(const Camera& camera, GLuint fb) const {
          (camera.clearFlags() == CameraClear::SolidColor || camera.clearFlags() == CameraClear::Skybox);
 }
 
-bool GlRenderBackend::underOpaqueUi(const Camera& camera, const Renderer& r) const {
-  // The renderer's box on screen (y down), with room for an outline; anything reaching behind the eye counts
+const Bounds& GlRenderBackend::boundsOf(const Renderer& r) {
+  // Once a camera: a skinned mesh's bounds come from deforming all of it on the CPU.
+  auto [at, added] = bounds_.try_emplace(&r);
+  if (added) at->second = r.worldBounds();
+  return at->second;
+}
+
+ScreenBox GlRenderBackend::onScreen(const Camera& camera, const Bounds& b) const {
+  // The box's corners on screen (y down), with room for an outline; anything reaching behind the eye counts
   // as everywhere.
-  Bounds b = r.worldBounds();
   glm::mat4 vp = camera.viewProjection();
   ScreenBox s{glm::vec2(1e9f), glm::vec2(-1e9f)};
   for (int i = 0; i < 8; ++i) {
     glm::vec3 corner = b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
     glm::vec4 c = vp * glm::vec4(corner, 1.0f);
-    if (c.w <= 1e-4f) return false;
+    if (c.w <= 1e-4f) return {glm::vec2(-1e9f), glm::vec2(1e9f)};
     glm::vec2 p((c.x / c.w * 0.5f + 0.5f) * screen_.x, (0.5f - c.y / c.w * 0.5f) * screen_.y);
     s.lo = glm::min(s.lo, p);
     s.hi = glm::max(s.hi, p);
   }
-  s = {s.lo - 8.0f, s.hi + 8.0f};
+  return {s.lo - 8.0f, s.hi + 8.0f};
+}
+
+bool GlRenderBackend::underOpaqueUi(const Camera& camera, const Renderer& r) {
+  ScreenBox s = onScreen(camera, boundsOf(r));
   return std::any_of(opaqueUi_.begin(), opaqueUi_.end(), [&s](const ScreenBox& o) { return o.holds(s); });
+}
+
+bool GlRenderBackend::uiFitsLayer(const Camera& camera) const {
+  // The layer goes straight into the window (no smaller 3D, no multisampling), nothing reads the picture
+  // between the camera and the UI, and no other camera draws on the screen in between.
+  return uiInLayerWanted_ && inner_ == screen_ && !camera.onRendered() && screenCameras_ == 1;
+}
+
+std::vector<ScreenBox> GlRenderBackend::drawnOverLayer(const Camera& camera, const std::vector<Renderer*>& moving,
+                                                       std::vector<Renderer*>::const_iterator blended,
+                                                       std::vector<Renderer*>::const_iterator end) {
+  std::vector<ScreenBox> out;
+  auto add = [&](const Renderer& r) {
+    Bounds b = boundsOf(r);
+    // A particle's square turns to face the eye: its corners reach past the box around its centre.
+    if (r.kind() == RendererKind::Particles) b.extents *= 1.5f;
+    out.push_back(onScreen(camera, b));
+  };
+  for (const Renderer* r : moving) add(*r);
+  for (auto it = blended; it != end; ++it) add(**it);
+  // World canvases: every item's rectangle and text, through the canvas's place in the world.
+  for (const UiDrawBatch& batch : lastUi_.batches) {
+    if (!batch.world || batch.items.empty()) continue;
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const UiDrawItem& it : batch.items) {
+      float margin = 4.0f + it.fontSize * 0.3f;
+      lo = glm::min(lo, glm::vec2(it.rect.x, it.rect.y) - margin);
+      hi = glm::max(hi, glm::vec2(it.rect.xMax(), it.rect.yMax()) + margin);
+      for (const UiTextLine& l : it.lines) {
+        lo = glm::min(lo, glm::vec2(l.topLeft.x, l.topLeft.y - it.fontSize * 1.5f) - margin);
+        hi = glm::max(hi, glm::vec2(l.topLeft.x + l.width, l.topLeft.y) + margin);
+      }
+    }
+    glm::vec3 wlo(1e30f), whi(-1e30f);
+    for (glm::vec2 c : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)}) {
+      glm::vec3 w(batch.worldMatrix * glm::vec4(c, 0.0f, 1.0f));
+      wlo = glm::min(wlo, w);
+      whi = glm::max(whi, w);
+    }
+    out.push_back(onScreen(camera, Bounds{(wlo + whi) * 0.5f, (whi - wlo) * 0.5f}));
+  }
+  return out;
 }
 
 bool GlRenderBackend::layerFits(const Camera& camera, GLuint fb) const {
@@ -171,7 +223,8 @@ bool GlRenderBackend::copyLayer(const RenderSystem& system, const Camera& camera
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return false;
   }
-  if (settled_.key() != layerKey_) {
+  const uint64_t key = mixHash(settled_.key(), uiLayer_.key());
+  if (key != layerKey_) {
     // Drawn as the camera would: its clear, the settled things nearest first, the sky where nothing is.
     glBindFramebuffer(GL_FRAMEBUFFER, layerTarget_.framebuffer());
     glDisable(GL_SCISSOR_TEST);
@@ -184,7 +237,8 @@ bool GlRenderBackend::copyLayer(const RenderSystem& system, const Camera& camera
       flushNowAndThen();
     }
     if (camera.clearFlags() == CameraClear::Skybox) drawSkyBehind(system);
-    layerKey_ = settled_.key();
+    layerKey_ = key;
+    if (uiLayer_.count() > 0) drawUiIntoLayer(system);
     ++layerBuilds_;
   }
   glDisable(GL_SCISSOR_TEST);
@@ -209,6 +263,21 @@ bool GlRenderBackend::copyLayer(const RenderSystem& system, const Camera& camera
   return true;
 }
 
+void GlRenderBackend::drawUiIntoLayer(const RenderSystem& system) {
+  // Over the still 3D as the frame's UI pass would draw them, upside down like the layer, leaving its depth
+  // the 3D's.
+  std::vector<uint8_t> elsewhere(uiLayer_.inLayer().size());
+  for (size_t i = 0; i < elsewhere.size(); ++i) elsewhere[i] = uiLayer_.inLayer()[i] ? 0 : 1;
+  glm::vec2 size(frameSize_);
+  layerUi_.begin(size, toImTexture(textures_->white()), atlas_->whiteUv());
+  uiDrawer_->draw(uiPlan_, layerUi_.list(), size, system.engine().time().realtimeSinceStartup, &elsewhere);
+  uploadAtlas();  // the glyphs just laid out, before they are drawn
+  canvas_->drawOverlay(layerUi_.list(), frameSize_, true);
+  // A glyph the full atlas could not take is missing from this picture: the layer is drawn again next frame,
+  // once the atlas has made room.
+  if (atlas_->overflowed()) layerKey_ = 0;
+}
+
 void GlRenderBackend::say(const std::string& line) const {
   if (log_) log_(line);
 }
@@ -226,6 +295,12 @@ DrawTexture GlRenderBackend::lookup(std::string_view name) {
   overlayTextures_ = mixHash(overlayTextures_, textures_->isTarget(t.get()) ? frameCount_ : t->revision());
   overlayTextures_ = mixHash(overlayTextures_, std::bit_cast<uintptr_t>(t.get()));
   return {toImTexture(textures_->get(t)), t};
+}
+
+uint64_t GlRenderBackend::textureState(std::string_view name) const {
+  std::shared_ptr<Texture> t = byName_ ? byName_(name) : nullptr;
+  if (!t) return 0;
+  return mixHash(textures_->isTarget(t.get()) ? frameCount_ : t->revision(), std::bit_cast<uintptr_t>(t.get()));
 }
 
 void GlRenderBackend::beginFrame(const RenderSystem& system) {
@@ -261,10 +336,11 @@ void GlRenderBackend::beginFrame(const RenderSystem& system) {
   // When the first camera to draw on the screen covers it and clears it, it does the clearing: doing it twice
   // costs a frame's worth of memory writes.
   const Camera* first = nullptr;
+  screenCameras_ = 0;
   for (const Camera* c : system.camerasInDrawOrder())
     if (!c->targetTexture()) {
-      first = c;
-      break;
+      if (!first) first = c;
+      ++screenCameras_;
     }
   bool cleared = first && first->rect() == ViewportRect{} &&
                  (first->clearFlags() == CameraClear::Skybox || first->clearFlags() == CameraClear::SolidColor);
@@ -282,6 +358,14 @@ void GlRenderBackend::beginFrame(const RenderSystem& system) {
   opaqueUi_ = UiDrawer::opaqueAreas(lastUi_, glm::vec2(screen_));
   if (opaqueUi_.size() > 4) opaqueUi_.resize(4);
   hiddenByUi_ = 0;
+  // What each overlay item will draw; those that keep drawing the same may go into the layer.
+  uiPlan_ = planScreenOverlay(lastUi_, glm::vec2(screen_));
+  uiLayer_.beginFrame(uiPlan_, [this](std::string_view name) { return textureState(name); });
+  uiFromLayerNow_ = false;
+  buildsAtStart_ = layerBuilds_;
+  guiBoxes_.clear();
+  if (auto* gui = system.engine().system<Gui>())
+    for (const GuiDrawCommand& c : gui->drawList().commands) guiBoxes_.push_back(UiLayerChoice::guiReach(c, glm::vec2(screen_)));
   size_t before = textures_->uploads();
   last_.textureUploads = before;
 }
@@ -311,6 +395,7 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
     intoFrame = true;
   }
   scene_->beginPass(system, camera, {px.width, px.height}, intoFrame);
+  bounds_.clear();
   std::vector<Renderer*> list = system.visibleRenderers(camera);
   if (frameFits(camera, fb) && !camera.onRendered() && !opaqueUi_.empty()) {
     size_t before = list.size();
@@ -322,10 +407,11 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
   });
   // Opaque things nearest first within their queue: hidden pixels then fail the depth test before shading.
   glm::vec3 eye = camera.transform().position();
-  std::stable_sort(list.begin(), firstBlended, [&eye](const Renderer* a, const Renderer* b) {
+  for (auto it = list.begin(); it != firstBlended; ++it) boundsOf(**it);
+  std::stable_sort(list.begin(), firstBlended, [&eye, this](const Renderer* a, const Renderer* b) {
     int qa = RenderSystem::renderQueue(*a), qb = RenderSystem::renderQueue(*b);
     if (qa != qb) return qa < qb;
-    return glm::distance(eye, a->worldBounds().center) < glm::distance(eye, b->worldBounds().center);
+    return glm::distance(eye, bounds_.at(a).center) < glm::distance(eye, bounds_.at(b).center);
   });
   // What has settled comes from the layer; the rest is drawn over it.
   glViewport(px.x, px.y, px.width, px.height);
@@ -351,13 +437,17 @@ void GlRenderBackend::drawCamera(const RenderSystem& system, const Camera& camer
     for (auto it = list.begin(); it != firstBlended; ++it)
       (settled_.settled(*it, scene_->signature(**it)) ? still : moving).push_back(*it);
     settled_.endFrame();
-    if (!still.empty()) {
+    // The UI that has settled goes into the layer too, where nothing drawn over the layer meets it.
+    if (uiFitsLayer(camera)) uiLayer_.choose(drawnOverLayer(camera, moving, firstBlended, list.end()), guiBoxes_);
+    if (!still.empty() || uiLayer_.count() > 0) {
       // The layer and the frame over it are drawn upside down (see resolve).
       scene_->beginPass(system, camera, {px.width, px.height}, true);
       layered = copyLayer(system, camera, still);
       // In the window, what moves is drawn the right way up; in a frame of its own, upside down like the layer.
       if (!layered || !offscreen_) scene_->beginPass(system, camera, {px.width, px.height});
     }
+    uiFromLayerNow_ = layered && !offscreen_ && uiLayer_.count() > 0;
+    if (!uiFromLayerNow_) uiLayer_.clear();
     if (!layered) moving.assign(list.begin(), firstBlended);
     else if (offscreen_) fb = sceneTarget_.framebuffer();
   }
@@ -536,6 +626,7 @@ void GlRenderBackend::endFrame(const RenderSystem& system) {
   endPass();
   if (profiler_) {
     profiler_->setRenderScale(drawnScale_);
+    profiler_->setLayerFigures(uiDrawn_, uiFromLayer_, layerBuilds_ != buildsAtStart_);
     profiler_->endFrame();
   }
   last_.scene = scene_->stats();
@@ -581,7 +672,13 @@ void GlRenderBackend::buildOverlay(const RenderSystem& system) {
   double seconds = engine.time().realtimeSinceStartup;
   overlayTextures_ = 0;
   overlay_.begin(size, toImTexture(textures_->white()), atlas_->whiteUv());
-  drawScreenOverlay(*uiDrawer_, lastUi_, *guiDrawer_, gui ? &gui->drawList() : nullptr, overlay_.list(), size, seconds);
+  const std::vector<uint8_t>* inLayer = uiFromLayerNow_ ? &uiLayer_.inLayer() : nullptr;
+  drawScreenOverlay(*uiDrawer_, uiPlan_, *guiDrawer_, gui ? &gui->drawList() : nullptr, overlay_.list(), size, seconds,
+                    inLayer);
+  uiFromLayer_ = inLayer ? uiLayer_.count() : 0;
+  uiDrawn_ = 0;
+  for (const UiPlannedItem& e : uiPlan_) uiDrawn_ += e.shown != UiPlannedItem::Shown::Hidden;
+  uiDrawn_ -= uiFromLayer_;
   uploadAtlas();
   if (writeProbes_) lastGui_ = gui ? gui->drawList() : GuiDrawList{};
 }

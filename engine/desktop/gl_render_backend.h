@@ -7,7 +7,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "engine/core/bounds.h"
 #include "engine/desktop/canvas_list.h"
 #include "engine/desktop/canvas_renderer.h"
 #include "engine/desktop/dynamic_resolution.h"
@@ -23,6 +26,7 @@
 #include "engine/desktop/settled_layer.h"
 #include "engine/desktop/text_painter.h"
 #include "engine/desktop/ui_drawer.h"
+#include "engine/desktop/ui_layer.h"
 #include "engine/gui/gui_draw_list.h"
 #include "engine/render/render_backend.h"
 #include "engine/ui/ui_draw_list.h"
@@ -74,6 +78,14 @@ class GlRenderBackend : public RenderBackend {
   bool settledLayer() const { return layerWanted_; }
   // How often the layer was drawn (the rest of the frames copied it).
   size_t layerBuilds() const { return layerBuilds_; }
+  // The retained UI's items that have settled are drawn into the same layer, over its still 3D, where nothing
+  // drawn every frame meets them (see UiLayerChoice), and left out of the frame's UI after that; only where
+  // the layer is copied straight into the window and the UI follows at once. On by default with the layer.
+  void setUiInLayer(bool on) { uiInLayerWanted_ = on; }
+  bool uiInLayer() const { return uiInLayerWanted_; }
+  // The last frame's retained-UI items: how many came from the layer, how many were drawn over it.
+  size_t uiItemsFromLayer() const { return uiFromLayer_; }
+  size_t uiItemsDrawn() const { return uiDrawn_; }
   // Renderers left out of the last frame because an opaque UI panel covered all of them.
   size_t hiddenByUi() const { return hiddenByUi_; }
   // Frames of UI only that were copied whole from the last one drawn (same picture).
@@ -123,7 +135,15 @@ class GlRenderBackend : public RenderBackend {
   void endPass();
   bool frameFits(const Camera& camera, GLuint fb) const;
   bool layerFits(const Camera& camera, GLuint fb) const;
-  bool underOpaqueUi(const Camera& camera, const Renderer& r) const;
+  const Bounds& boundsOf(const Renderer& r);
+  ScreenBox onScreen(const Camera& camera, const Bounds& b) const;
+  bool underOpaqueUi(const Camera& camera, const Renderer& r);
+  bool uiFitsLayer(const Camera& camera) const;
+  std::vector<ScreenBox> drawnOverLayer(const Camera& camera, const std::vector<Renderer*>& moving,
+                                        std::vector<Renderer*>::const_iterator blended,
+                                        std::vector<Renderer*>::const_iterator end);
+  void drawUiIntoLayer(const RenderSystem& system);
+  uint64_t textureState(std::string_view name) const;
   bool copyLayer(const RenderSystem& system, const Camera& camera, const std::vector<Renderer*>& settled);
   void dropLayer();
   void say(const std::string& line) const;
@@ -150,7 +170,16 @@ class GlRenderBackend : public RenderBackend {
   bool cameraDrew_ = false;
   bool writeProbes_ = false;
   UiDrawList lastUi_;                // this frame's, taken when it begins
+  std::vector<UiPlannedItem> uiPlan_;  // what each of its overlay items draws, and where
   std::vector<ScreenBox> opaqueUi_;  // where its opaque panels hide the 3D
+  std::vector<ScreenBox> guiBoxes_;  // where the immediate-mode GUI draws this frame
+  UiLayerChoice uiLayer_;
+  CanvasList layerUi_;               // the UI items drawn into the layer when it is drawn
+  bool uiInLayerWanted_ = true;
+  bool uiFromLayerNow_ = false;      // this frame's UI leaves out what the layer holds
+  size_t uiFromLayer_ = 0, uiDrawn_ = 0;
+  int screenCameras_ = 0;            // cameras drawing on the screen this frame
+  std::unordered_map<const Renderer*, Bounds> bounds_;  // this camera's renderers' world bounds
   size_t hiddenByUi_ = 0;
   GuiDrawList lastGui_;
   int msaa_ = 0;
@@ -172,7 +201,7 @@ class GlRenderBackend : public RenderBackend {
   uint64_t frameCount_ = 0;
   bool clearOnly_ = false;  // the screen camera had nothing to draw: its clear waits for the UI
   Color clearColour_{0.0f};
-  size_t layerBuilds_ = 0;
+  size_t layerBuilds_ = 0, buildsAtStart_ = 0;
   std::unique_ptr<FrameProfiler> profiler_;
   int profilingRequest_ = -1;  // below 0: none pending
   std::unique_ptr<GlPassQueries> queries_;

@@ -6,11 +6,19 @@
 
 namespace qv {
 
-void drawScreenOverlay(const UiDrawer& ui, const UiDrawList& canvases, const GuiDrawer& gui, const GuiDrawList* controls,
-                       ImDrawList& list, glm::vec2 size, double seconds) {
-  ui.draw(canvases, list, size, seconds, UiDrawPart::UnderGui);
+std::vector<UiPlannedItem> planScreenOverlay(const UiDrawList& canvases, glm::vec2 size) {
+  std::vector<UiPlannedItem> plan = UiDrawer::plan(canvases, size, UiDrawPart::UnderGui);
+  std::vector<UiPlannedItem> over = UiDrawer::plan(canvases, size, UiDrawPart::OverGui);
+  plan.insert(plan.end(), over.begin(), over.end());
+  return plan;
+}
+
+void drawScreenOverlay(const UiDrawer& ui, const std::vector<UiPlannedItem>& canvases, const GuiDrawer& gui,
+                       const GuiDrawList* controls, ImDrawList& list, glm::vec2 size, double seconds,
+                       const std::vector<uint8_t>* leaveOut) {
+  ui.draw(canvases, list, size, seconds, leaveOut, UiDrawPart::UnderGui);
   if (controls) gui.draw(*controls, list, size, seconds);
-  ui.draw(canvases, list, size, seconds, UiDrawPart::OverGui);
+  ui.draw(canvases, list, size, seconds, leaveOut, UiDrawPart::OverGui);
 }
 
 void GuiDrawer::draw(const GuiDrawList& gui, ImDrawList& list, glm::vec2 size, double seconds) const {

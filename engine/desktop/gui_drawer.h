@@ -22,9 +22,13 @@ class GuiDrawer {
   DrawTextureLookup textures_;
 };
 
-// The whole screen overlay in its order: the scenes' canvases, the GUI over them, then the canvases drawn over
-// the GUI (the adverts, the store's notice).
-void drawScreenOverlay(const UiDrawer& ui, const UiDrawList& canvases, const GuiDrawer& gui, const GuiDrawList* controls,
-                       ImDrawList& list, glm::vec2 size, double seconds);
+// The screen overlay's retained-UI items in drawing order: the scenes' canvases, then the canvases drawn over
+// the GUI (the adverts, the store's notice), each part planned on its own (see UiDrawer::plan).
+std::vector<UiPlannedItem> planScreenOverlay(const UiDrawList& canvases, glm::vec2 size);
+// The whole screen overlay in its order: the scenes' canvases, the GUI over them, then the canvases over the
+// GUI; the planned items `leaveOut` marks are left out (they are in the settled layer).
+void drawScreenOverlay(const UiDrawer& ui, const std::vector<UiPlannedItem>& canvases, const GuiDrawer& gui,
+                       const GuiDrawList* controls, ImDrawList& list, glm::vec2 size, double seconds,
+                       const std::vector<uint8_t>* leaveOut = nullptr);
 
 }  // namespace qv

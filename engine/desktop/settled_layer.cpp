@@ -1,8 +1,6 @@
 // Settled renderers and the layer's key.
 #include "engine/desktop/settled_layer.h"
 
-#include <bit>
-
 namespace qv {
 
 void SettledSet::beginFrame(uint64_t pass) {
@@ -11,14 +9,14 @@ void SettledSet::beginFrame(uint64_t pass) {
   count_ = 0;
 }
 
-bool SettledSet::settled(const void* renderer, uint64_t signature) {
-  Track& t = tracks_[renderer];
+bool SettledSet::settled(uint64_t id, uint64_t signature) {
+  Track& t = tracks_[id];
   if (t.seen + 1 != frame_ || t.signature != signature) t.stableFrames = 0;  // changed, or back after a gap
   else ++t.stableFrames;
   t.signature = signature;
   t.seen = frame_;
-  if (signature == 0 || t.stableFrames < kSettleFrames) return false;
-  key_ = mixHash(mixHash(key_, std::bit_cast<uintptr_t>(renderer)), signature);
+  if (signature == 0 || t.stableFrames < settleFrames_) return false;
+  key_ = mixHash(mixHash(key_, id), signature);
   ++count_;
   return true;
 }

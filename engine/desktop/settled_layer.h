@@ -9,6 +9,7 @@
 // gets back whether it belongs to the layer, and a key that changes whenever the layer must be drawn again.
 #pragma once
 #include <cstddef>
+#include <bit>
 #include <cstdint>
 #include <unordered_map>
 
@@ -20,11 +21,15 @@ class SettledSet {
   // tapped toy, a switched background) is left out while it moves rather than redrawing the layer each frame.
   static constexpr int kSettleFrames = 12;
 
+  explicit SettledSet(int settleFrames = kSettleFrames) : settleFrames_(settleFrames) {}
+
   // Starts a frame of the pass whose camera, lights and settings hash to `pass`.
   void beginFrame(uint64_t pass);
   // Whether this renderer, whose look hashes to `signature`, is drawn from the layer this frame. A signature
   // of 0 never settles (particles, things showing a live camera picture).
-  bool settled(const void* renderer, uint64_t signature);
+  bool settled(const void* renderer, uint64_t signature) { return settled(std::bit_cast<uintptr_t>(renderer), signature); }
+  // The same for anything else with a lasting id (a UI item).
+  bool settled(uint64_t id, uint64_t signature);
   // Forgets renderers not seen this frame (destroyed, hidden, culled): the next key differs if they were in.
   void endFrame();
 
@@ -39,7 +44,8 @@ class SettledSet {
     int stableFrames = 0;
     uint64_t seen = 0;
   };
-  std::unordered_map<const void*, Track> tracks_;
+  int settleFrames_;
+  std::unordered_map<uint64_t, Track> tracks_;
   uint64_t frame_ = 0, key_ = 0;
   size_t count_ = 0;
 };

@@ -61,13 +61,10 @@ bool UiDrawer::inPart(const UiDrawBatch& batch, UiDrawPart part) {
   return part == UiDrawPart::All || (part == UiDrawPart::OverGui) == over;
 }
 
-void UiDrawer::draw(const UiDrawList& ui, ImDrawList& list, glm::vec2 size, double seconds, UiDrawPart part) const {
+std::vector<UiPlannedItem> UiDrawer::plan(const UiDrawList& ui, glm::vec2 size, UiDrawPart part) {
   Space space{size.y};
-  struct Entry {
-    const UiDrawItem* it;
-    Box mask, reach, solid;  // its mask; where it can put pixels; where it surely covers what is under it
-  };
-  std::vector<Entry> entries;
+  std::vector<UiPlannedItem> entries;
+  std::vector<Box> solids;  // where each surely covers what is under it
   auto box = [&size](const UiArea& r) { return toBox(r, size.y); };
   for (const UiDrawBatch& b : ui.batches) {
     if (b.world || !inPart(b, part)) continue;
@@ -84,7 +81,13 @@ void UiDrawer::draw(const UiDrawList& ui, ImDrawList& list, glm::vec2 size, doub
       }
       float margin = 4.0f + it.fontSize * 0.3f;
       reach = Box{reach.lo - margin, reach.hi + margin}.meet(mask);
-      entries.push_back({&it, mask, reach, solidOf(it, mask, size.y)});
+      UiPlannedItem e;
+      e.item = &it;
+      e.mask = mask;
+      e.reach = reach;
+      e.overGui = b.sortOrder >= Canvas::kOverlaySortOrder;
+      entries.push_back(e);
+      solids.push_back(solidOf(it, mask, size.y));
     }
   }
   // Opaque panels hide what was drawn before them (the room under the shop's card): an item wholly under a
@@ -92,19 +95,43 @@ void UiDrawer::draw(const UiDrawList& ui, ImDrawList& list, glm::vec2 size, doub
   // instead of under it. Every pixel ends up as it would have.
   std::vector<Box> cover(entries.size());  // the largest solid panel after each item
   for (size_t i = entries.size(); i-- > 0;) {
-    if (i + 1 < entries.size()) cover[i] = cover[i + 1].area() >= entries[i + 1].solid.area() ? cover[i + 1] : entries[i + 1].solid;
+    if (i + 1 < entries.size()) cover[i] = cover[i + 1].area() >= solids[i + 1].area() ? cover[i + 1] : solids[i + 1];
   }
   for (size_t i = 0; i < entries.size(); ++i) {
-    const Entry& e = entries[i];
+    UiPlannedItem& e = entries[i];
     bool hidden = false;
-    for (size_t j = i + 1; j < entries.size() && !hidden; ++j) hidden = !entries[j].solid.empty() && entries[j].solid.holds(e.reach);
-    if (hidden) continue;
-    const UiDrawItem& it = *e.it;
+    for (size_t j = i + 1; j < entries.size() && !hidden; ++j) hidden = !solids[j].empty() && solids[j].holds(e.reach);
+    if (hidden) {
+      e.shown = UiPlannedItem::Shown::Hidden;
+      continue;
+    }
+    const UiDrawItem& it = *e.item;
     Box hole = cover[i].meet(box(it.rect).meet(e.mask));
-    bool veil = plainFill(it) && it.frame.empty() && it.fill == UiFill::Whole && !hole.empty() && hole.area() > 4096.0f;
-    if (veil) {
+    if (plainFill(it) && it.frame.empty() && it.fill == UiFill::Whole && !hole.empty() && hole.area() > 4096.0f) {
+      e.shown = UiPlannedItem::Shown::AroundHole;
+      e.hole = hole;
+    }
+  }
+  return entries;
+}
+
+void UiDrawer::draw(const UiDrawList& ui, ImDrawList& list, glm::vec2 size, double seconds, UiDrawPart part) const {
+  draw(plan(ui, size, part), list, size, seconds);
+}
+
+void UiDrawer::draw(const std::vector<UiPlannedItem>& plan, ImDrawList& list, glm::vec2 size, double seconds,
+                    const std::vector<uint8_t>* leaveOut, UiDrawPart part) const {
+  Space space{size.y};
+  for (size_t i = 0; i < plan.size(); ++i) {
+    const UiPlannedItem& e = plan[i];
+    if (e.shown == UiPlannedItem::Shown::Hidden) continue;
+    if (part != UiDrawPart::All && e.overGui != (part == UiDrawPart::OverGui)) continue;
+    if (leaveOut && i < leaveOut->size() && (*leaveOut)[i]) continue;
+    const UiDrawItem& it = *e.item;
+    if (e.shown == UiPlannedItem::Shown::AroundHole) {
       // Four bands round the hole: above, below, and either side of it.
-      Box r = box(it.rect).meet(e.mask);
+      const Box& hole = e.hole;
+      Box r = toBox(it.rect, size.y).meet(e.mask);
       ImU32 col = toImColour(it.colour);
       Box bands[4] = {{r.lo, {r.hi.x, hole.lo.y}}, {{r.lo.x, hole.hi.y}, r.hi},
                       {{r.lo.x, hole.lo.y}, {hole.lo.x, hole.hi.y}}, {{hole.hi.x, hole.lo.y}, {r.hi.x, hole.hi.y}}};

@@ -3,6 +3,7 @@
 // Nothing here touches GL: textures arrive as ids through the lookup, so tests can read the list it makes.
 #pragma once
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,17 @@ struct ScreenBox {
 // the ones at Canvas::kOverlaySortOrder or above (the adverts).
 enum class UiDrawPart { All, UnderGui, OverGui };
 
+// One overlay item as it is to be drawn: where it can put pixels, and how it shows: whole, as a veil drawn in
+// bands round the opaque panel over it (`hole`), or not at all under a later opaque panel.
+struct UiPlannedItem {
+  enum class Shown : uint8_t { Whole, AroundHole, Hidden };
+  const UiDrawItem* item = nullptr;
+  ScreenBox mask, reach;  // its clip on screen; where it can put pixels (its rectangle grown for a shadow, its text)
+  ScreenBox hole;
+  Shown shown = Shown::Whole;
+  bool overGui = false;  // from a canvas drawn over the immediate-mode GUI
+};
+
 class UiDrawer {
  public:
   UiDrawer(const TextPainter& text, DrawTextureLookup textures) : text_(text), textures_(std::move(textures)) {}
@@ -46,6 +58,12 @@ class UiDrawer {
   void draw(const UiDrawList& ui, ImDrawList& list, glm::vec2 size, double seconds,
             UiDrawPart part = UiDrawPart::All) const;
   static bool inPart(const UiDrawBatch& batch, UiDrawPart part);
+  // The same in two steps: what each item of the part will draw and where, in drawing order; then the planned
+  // items of `part` onto `list`, but for the ones `leaveOut` marks (drawn elsewhere: see GlRenderBackend's
+  // layer).
+  static std::vector<UiPlannedItem> plan(const UiDrawList& ui, glm::vec2 size, UiDrawPart part);
+  void draw(const std::vector<UiPlannedItem>& plan, ImDrawList& list, glm::vec2 size, double seconds,
+            const std::vector<uint8_t>* leaveOut = nullptr, UiDrawPart part = UiDrawPart::All) const;
   // One world canvas batch, unclipped, in its own units with y flipped (x, -y): draw the list through the
   // canvas's world matrix times a y flip.
   void drawWorld(const UiDrawBatch& batch, ImDrawList& list) const;

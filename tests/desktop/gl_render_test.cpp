@@ -526,6 +526,97 @@ TEST_F(GlRender, SettledThingsFromTheLayerGiveTheSamePicture) {
   gl().setSettledLayer(true);
 }
 
+// The retained UI that has settled is drawn into the layer with the still 3D: the pictures are the ones drawing
+// it every frame gives, step by step, while a quad moves across the screen under a see-through panel (which,
+// and the caption on it, must then be drawn over the quad every frame), beside still panels and text, next to
+// a world canvas, a bar that fills a little more every frame, and a badge whose texture changes once and
+// settles again.
+TEST_F(GlRender, SettledUiFromTheLayerGivesTheSamePicture) {
+  auto badge = std::make_shared<Texture>("badge", Image(4, 4, {255, 0, 0, 255}));
+  render().setTextureLibrary([badge](std::string_view name) { return name == "badge" ? badge : nullptr; });
+  GameObject* mover = nullptr;
+  UiImage* bar = nullptr;
+  load("ui-layer", [&](Scene& s) {
+    quadAt(s, "Floor", {0, 0, 4}, unlit({0.3f, 0.3f, 0.35f, 1}), {8, 8, 1});
+    mover = &quadAt(s, "Mover", {-1.7f, 0, 3}, unlit({1, 0, 0, 1}), {0.4f, 0.4f, 1});
+    GameObject& world = s.create("Sign");  // 100 x 60 units, 0.5 x 0.3 in the world, low on the left
+    world.transform().setLocalPosition({-1.2f, -0.95f, 3});
+    world.transform().setLocalScale(glm::vec3(0.005f));
+    world.add<Canvas>().renderMode = CanvasRenderMode::World;
+    world.add<UiRect>().sizeDelta = {100, 60};
+    GameObject& sign = s.create("SignPanel", &world);
+    sign.add<UiRect>().stretch();
+    sign.add<UiImage>("", glm::vec4(0, 1, 0, 1));
+    GameObject& canvas = s.create("Canvas");
+    canvas.add<Canvas>().scaleMode = CanvasScaleMode::ConstantPixelSize;
+    // Layout pixels, y up from the bottom-left of the 320 x 240 window.
+    auto at = [&](const char* name, glm::vec2 p, glm::vec2 size) -> GameObject& {
+      GameObject& o = s.create(name, &canvas);
+      o.add<UiRect>().place({0, 0}, p, size);
+      o.get<UiRect>()->pivot = {0, 0};
+      return o;
+    };
+    at("Card", {10, 170}, {90, 50}).add<UiImage>("", glm::vec4(1, 1, 1, 1)).frame = "rounded";
+    at("CardText", {16, 182}, {80, 28}).add<UiText>("Hi Жя", 18).colour = {0.2f, 0.1f, 0.4f, 1};
+    auto& glass = at("Glass", {120, 100}, {80, 40}).add<UiImage>("", glm::vec4(1, 1, 1, 0.6f));
+    glass.frame = "rounded";
+    at("GlassText", {172, 108}, {26, 24}).add<UiText>("Go", 16).colour = {0, 0, 0.6f, 1};
+    at("OverSign", {70, 30}, {50, 30}).add<UiImage>("", glm::vec4(1, 0, 1, 1));
+    bar = &at("Bar", {230, 180}, {80, 20}).add<UiImage>("", glm::vec4(1, 0.8f, 0, 1));
+    bar->fill = UiFill::Horizontal;
+    at("Badge", {230, 20}, {60, 30}).add<UiImage>("badge");
+  });
+  constexpr int kSteps = 48;
+  const std::vector<int> shots{3, 12, 17, 24, 30, 40, 47};
+  size_t drawnEachFrame = 0, fromLayer = 0, builds = 0;
+  auto run = [&](bool layer) {
+    gl().setSettledLayer(layer);
+    badge->fill({1, 0, 0, 1});
+    std::vector<Image> out;
+    size_t buildsBefore = gl().layerBuilds();
+    for (int i = 0; i < kSteps; ++i) {
+      // Across the screen; under the glass from about step 12 to 36, under its left end only at step 17.
+      mover->transform().setLocalPosition({-1.7f + 3.4f * static_cast<float>(i) / (kSteps - 1), 0, 3});
+      bar->fillAmount = 0.2f + 0.015f * static_cast<float>(i);
+      if (i == 20) badge->fill({0, 1, 0, 1});
+      Image img = screen();
+      if (std::find(shots.begin(), shots.end(), i) != shots.end()) out.push_back(std::move(img));
+      if (i == kSteps - 1) {
+        drawnEachFrame = gl().uiItemsDrawn();
+        fromLayer = gl().uiItemsFromLayer();
+      }
+    }
+    builds = gl().layerBuilds() - buildsBefore;
+    return out;
+  };
+  std::vector<Image> plain = run(false);
+  size_t drawnPlain = drawnEachFrame;
+  EXPECT_EQ(fromLayer, 0u);
+  std::vector<Image> layered = run(true);
+  EXPECT_EQ(drawnEachFrame + fromLayer, drawnPlain);
+  EXPECT_EQ(drawnEachFrame, 2u) << "once the floor has settled and the quad is away, only the bar and the panel "
+                                   "over the world canvas are drawn every frame";
+  EXPECT_LT(builds, static_cast<size_t>(kSteps / 3)) << "the bar that changes every frame stays out of the layer";
+  ASSERT_EQ(plain.size(), layered.size());
+  for (size_t k = 0; k < plain.size(); ++k) {
+    size_t differ = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) differ += !near(plain[k].pixel(x, y), layered[k].pixel(x, y), 2);
+    EXPECT_EQ(differ, 0u) << "pixels that differ from drawing the UI every frame, at step " << shots[k];
+  }
+  // The pictures hold what they should (pixels from the bottom-left): the caption on the card, the quad through
+  // the glass, the badge's new colour.
+  const Image& last = layered.back();
+  EXPECT_TRUE(near(layered[3].pixel(160, 120), {255, 153, 153, 255}, 20)) << "the quad under the glass, tinted";
+  EXPECT_TRUE(near(last.pixel(260, 35), {0, 255, 0, 255})) << "the badge after its change";
+  size_t ink = 0;
+  for (int y = 182; y < 210; ++y)
+    for (int x = 16; x < 96; ++x) ink += near(last.pixel(x, y), {51, 26, 102, 255}, 40);
+  EXPECT_GT(ink, 20u) << "the card's caption";
+  render().setTextureLibrary({});
+  gl().setSettledLayer(true);
+}
+
 // The 3D drawn smaller and scaled up: the right way up and round, the same picture as at full size but for
 // its edges, and the UI over it still at the window's own resolution. Following frame times, frames slower
 // than the target draw smaller.

@@ -305,8 +305,10 @@ GuiDrawList guiFill(GuiRect rect, glm::vec4 colour) {
 TEST(ScreenOverlay, TheGuiIsPaintedOverTheScenesCanvasesAndUnderTheAdverts) {
   Drawing d;
   GuiDrawList gui = guiFill({0, 0, 400, 300}, {0, 1, 0, 1});
+  UiDrawList canvases = scenesAndAdvert();
+  std::vector<UiPlannedItem> plan = planScreenOverlay(canvases, kScreen);
   d.canvas.begin(kScreen, d.plainId, d.atlas.whiteUv());
-  drawScreenOverlay(d.ui, scenesAndAdvert(), d.gui, &gui, d.canvas.list(), kScreen, 0);
+  drawScreenOverlay(d.ui, plan, d.gui, &gui, d.canvas.list(), kScreen, 0);
   std::vector<ImU32> order;
   for (const ImDrawVert& v : d.canvas.list().VtxBuffer)
     if (std::find(order.begin(), order.end(), v.col) == order.end()) order.push_back(v.col);
@@ -316,7 +318,7 @@ TEST(ScreenOverlay, TheGuiIsPaintedOverTheScenesCanvasesAndUnderTheAdverts) {
 
   // With no GUI the canvases keep their own order.
   d.canvas.begin(kScreen, d.plainId, d.atlas.whiteUv());
-  drawScreenOverlay(d.ui, scenesAndAdvert(), d.gui, nullptr, d.canvas.list(), kScreen, 0);
+  drawScreenOverlay(d.ui, plan, d.gui, nullptr, d.canvas.list(), kScreen, 0);
   ASSERT_FALSE(d.canvas.list().VtxBuffer.empty());
   EXPECT_EQ(d.canvas.list().VtxBuffer[0].col, col({1, 0, 0, 1}));
   EXPECT_EQ(d.canvas.list().VtxBuffer.back().col, col({1, 0, 1, 1}));
