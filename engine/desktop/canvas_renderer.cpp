@@ -90,8 +90,13 @@ void CanvasRenderer::draw(const ImDrawList& list, bool scissor, glm::ivec2 size,
       glm::vec4 c(cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w);
       c = glm::clamp(c, glm::vec4(0.0f), glm::vec4(glm::vec2(size), glm::vec2(size)));
       if (c.z <= c.x || c.w <= c.y) continue;
-      glScissor(static_cast<GLint>(c.x), static_cast<GLint>(upsideDown ? c.y : static_cast<float>(size.y) - c.w),
-                static_cast<GLsizei>(c.z - c.x), static_cast<GLsizei>(c.w - c.y));
+      // The rows the window's own scissor takes (cut toward its bottom row); a target with its rows the other
+      // way takes the same rows, counted from its other end, so a clip through the middle of a pixel cuts the
+      // picture the same in both.
+      const auto height = static_cast<GLint>(c.w - c.y);
+      const auto bottom = static_cast<GLint>(static_cast<float>(size.y) - c.w);
+      glScissor(static_cast<GLint>(c.x), upsideDown ? size.y - bottom - height : bottom, static_cast<GLsizei>(c.z - c.x),
+                height);
     }
     if (cmd.VtxOffset != boundOffset) {
       bindVertices(cmd.VtxOffset);

@@ -529,8 +529,8 @@ TEST_F(GlRender, SettledThingsFromTheLayerGiveTheSamePicture) {
 // The retained UI that has settled is drawn into the layer with the still 3D: the pictures are the ones drawing
 // it every frame gives, step by step, while a quad moves across the screen under a see-through panel (which,
 // and the caption on it, must then be drawn over the quad every frame), beside still panels and text, next to
-// a world canvas, a bar that fills a little more every frame, and a badge whose texture changes once and
-// settles again.
+// a world canvas, a bar that fills a little more every frame, a badge whose texture changes once and settles
+// again, and a caption cut by a mask through the middle of pixels.
 TEST_F(GlRender, SettledUiFromTheLayerGivesTheSamePicture) {
   auto badge = std::make_shared<Texture>("badge", Image(4, 4, {255, 0, 0, 255}));
   render().setTextureLibrary([badge](std::string_view name) { return name == "badge" ? badge : nullptr; });
@@ -565,6 +565,13 @@ TEST_F(GlRender, SettledUiFromTheLayerGivesTheSamePicture) {
     bar = &at("Bar", {230, 180}, {80, 20}).add<UiImage>("", glm::vec4(1, 0.8f, 0, 1));
     bar->fill = UiFill::Horizontal;
     at("Badge", {230, 20}, {60, 30}).add<UiImage>("badge");
+    // A mask whose edges fall inside pixels cuts the caption in it at the same rows in the layer.
+    GameObject& mask = at("Mask", {230.5f, 60.4f}, {70, 15.3f});
+    mask.get<UiRect>()->clipChildren = true;
+    GameObject& cut = s.create("Cut", &mask);
+    cut.add<UiRect>().place({0, 0}, {0, -6}, {70, 26});
+    cut.get<UiRect>()->pivot = {0, 0};
+    cut.add<UiText>("Cut", 22).colour = {1, 1, 1, 1};
   });
   constexpr int kSteps = 48;
   const std::vector<int> shots{3, 12, 17, 24, 30, 40, 47};
