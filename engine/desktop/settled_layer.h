@@ -21,7 +21,11 @@ class SettledSet {
   // tapped toy, a switched background) is left out while it moves rather than redrawing the layer each frame.
   static constexpr int kSettleFrames = 12;
 
-  explicit SettledSet(int settleFrames = kSettleFrames) : settleFrames_(settleFrames) {}
+  // With `mostFrames` above `settleFrames`, a thing that changes again soon after joining the layer (a level
+  // that ticks down every few frames) must stay unchanged twice as long the next time, up to `mostFrames`, so
+  // that it stops drawing the layer again twice a tick; one that stayed long enough starts afresh.
+  explicit SettledSet(int settleFrames = kSettleFrames, int mostFrames = 0)
+      : settleFrames_(settleFrames), mostFrames_(mostFrames) {}
 
   // Starts a frame of the pass whose camera, lights and settings hash to `pass`.
   void beginFrame(uint64_t pass);
@@ -43,8 +47,9 @@ class SettledSet {
     uint64_t signature = 0;
     int stableFrames = 0;
     uint64_t seen = 0;
+    int need = 0;  // frames unchanged before it joins
   };
-  int settleFrames_;
+  int settleFrames_, mostFrames_;
   std::unordered_map<uint64_t, Track> tracks_;
   uint64_t frame_ = 0, key_ = 0;
   size_t count_ = 0;

@@ -72,8 +72,10 @@ std::vector<UiPlannedItem> UiDrawer::plan(const UiDrawList& ui, glm::vec2 size, 
       // The item's mask in screen pixels (y down), kept inside the screen.
       Box mask = box(it.clip).meet({glm::vec2(0.0f), size});
       if (mask.empty()) continue;
-      // Its own rectangle, with room for a shadow, or its lines of text.
+      // Its own rectangle, with room for a shadow, or its lines of text (a caption puts pixels only where its
+      // glyphs are, often a small part of a wide rectangle).
       Box reach = box(it.rect);
+      if (it.kind == UiDrawKind::Text && !it.lines.empty()) reach = {glm::vec2(1e9f), glm::vec2(-1e9f)};
       for (const UiTextLine& l : it.lines) {
         glm::vec2 top = space.toScreen(l.topLeft);
         reach.lo = glm::min(reach.lo, top);

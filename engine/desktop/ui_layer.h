@@ -4,7 +4,8 @@
 //
 // An item goes in only when the picture stays exactly what drawing it every frame gives:
 //  - it has settled: what it draws (kind, place, clip, colour, texture and its revision, fill, text, font,
-//    frame, and how the panels over it cut it) was the same for kSettleFrames frames; a caret never settles;
+//    frame, and how the panels over it cut it) was the same for kSettleFrames frames (longer for one that
+//    keeps changing again soon after: a need's level ticking down); a caret never settles;
 //  - where it can put pixels meets nothing drawn every frame over the layer (what moves in 3D, blended things,
 //    world canvases: `everyFrame`), nor an earlier item drawn every frame (the two would swap their order);
 //  - over the immediate-mode GUI, only where the GUI draws nothing (it is drawn between the two).
@@ -27,6 +28,8 @@ namespace qv {
 class UiLayerChoice {
  public:
   static constexpr int kSettleFrames = 8;
+  // An item that keeps changing soon after it went in waits up to this long before it goes in again.
+  static constexpr int kMostSettleFrames = 128;
   // What a texture's picture is now (its revision, and which texture); 0 for no texture. A picture that
   // changes every frame (a camera's) should answer something new every frame.
   using TextureState = std::function<uint64_t(std::string_view name)>;
@@ -52,7 +55,7 @@ class UiLayerChoice {
   static ScreenBox guiReach(const GuiDrawCommand& c, glm::vec2 size);
 
  private:
-  SettledSet set_{kSettleFrames};
+  SettledSet set_{kSettleFrames, kMostSettleFrames};
   const std::vector<UiPlannedItem>* plan_ = nullptr;
   std::vector<uint64_t> ids_, signatures_;
   std::vector<uint8_t> settled_, chosen_;

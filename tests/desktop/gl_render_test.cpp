@@ -573,8 +573,9 @@ TEST_F(GlRender, SettledUiFromTheLayerGivesTheSamePicture) {
     cut.get<UiRect>()->pivot = {0, 0};
     cut.add<UiText>("Cut", 22).colour = {1, 1, 1, 1};
   });
-  constexpr int kSteps = 48;
-  const std::vector<int> shots{3, 12, 17, 24, 30, 40, 47};
+  // The badge changes at step 20, soon after it went in: it waits 32 steps before it goes in again.
+  constexpr int kSteps = 64, kCrossed = 47;
+  const std::vector<int> shots{3, 12, 17, 24, 30, 40, 47, 63};
   size_t drawnEachFrame = 0, fromLayer = 0, builds = 0;
   auto run = [&](bool layer) {
     gl().setSettledLayer(layer);
@@ -582,8 +583,10 @@ TEST_F(GlRender, SettledUiFromTheLayerGivesTheSamePicture) {
     std::vector<Image> out;
     size_t buildsBefore = gl().layerBuilds();
     for (int i = 0; i < kSteps; ++i) {
-      // Across the screen; under the glass from about step 12 to 36, under its left end only at step 17.
-      mover->transform().setLocalPosition({-1.7f + 3.4f * static_cast<float>(i) / (kSteps - 1), 0, 3});
+      // Across the screen (under the glass from about step 12 to 36, under its left end only at step 17), then
+      // trembling at the right edge.
+      float x = -1.7f + 3.4f * static_cast<float>(std::min(i, kCrossed)) / kCrossed + 0.001f * static_cast<float>(i % 2);
+      mover->transform().setLocalPosition({x, 0, 3});
       bar->fillAmount = 0.2f + 0.015f * static_cast<float>(i);
       if (i == 20) badge->fill({0, 1, 0, 1});
       Image img = screen();

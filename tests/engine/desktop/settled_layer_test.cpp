@@ -1,6 +1,7 @@
 // Which renderers settle into the layer, and when the layer's key says it must be drawn again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/desktop/settled_layer.h"
@@ -63,6 +64,46 @@ TEST(SettledSet, AGapAPassChangeOrAThingGoneChangesWhatTheLayerHolds) {
   uint64_t ab = set.key();
   frame(set, {&wall2, &wall});
   EXPECT_NE(set.key(), ab);
+}
+
+// Something that changes every few frames (a level ticking down) would join the layer and leave it again at
+// every tick, drawing the layer twice a tick: each time it changes soon after joining it waits twice as long.
+TEST(SettledSet, WhatKeepsChangingSoonAfterJoiningWaitsLongerEachTime) {
+  struct Run {
+    int joins = 0, longestOut = 0;
+  };
+  auto run = [](SettledSet& set, Thing& t, int period, int frames) {
+    Run r;
+    bool was = false;
+    int out = 0;
+    for (int i = 0; i < frames; ++i) {
+      if (i % period == 0) ++t.signature;
+      bool in = frame(set, {&t})[0];
+      r.joins += in && !was;
+      out = in ? 0 : out + 1;
+      r.longestOut = std::max(r.longestOut, out);
+      was = in;
+    }
+    return r;
+  };
+  Thing level{1};
+  SettledSet plain(8);
+  EXPECT_EQ(run(plain, level, 10, 600).joins, 60) << "without the wait: in and out at every tick";
+  SettledSet patient(8, 64);
+  EXPECT_LE(run(patient, level, 10, 600).joins, 1) << "once it is seen to change every 10 frames, it stays out";
+  // Changing every 100 frames it stays in long enough each time: it joins after 8 frames every time.
+  Thing slow{1};
+  SettledSet set(8, 64);
+  Run r = run(set, slow, 100, 1000);
+  EXPECT_EQ(r.joins, 10);
+  EXPECT_LE(r.longestOut, 8);
+  // Once its wait has grown, staying in for long brings it back to 8 frames.
+  Thing once{1};
+  SettledSet fresh(8, 64);
+  run(fresh, once, 12, 48);  // joins at frame 8 and changes at 12: 16 frames next time
+  EXPECT_EQ(run(fresh, once, 1000, 9).joins, 0) << "its wait grew";
+  EXPECT_EQ(run(fresh, once, 1000, 400).joins, 1);  // changed again, joins after 16 frames and stays
+  EXPECT_EQ(run(fresh, once, 1000, 9).joins, 1) << "back to the first wait after staying long";
 }
 
 }  // namespace

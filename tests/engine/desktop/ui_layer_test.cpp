@@ -60,8 +60,9 @@ struct Fixture {
     choice.choose(everyFrame, gui);
     return choice.inLayer();
   }
+  // Long enough for any item to settle, however long it has to wait.
   std::vector<uint8_t> settle(const UiDrawList& ui) {
-    for (int i = 0; i < UiLayerChoice::kSettleFrames; ++i) frame(ui);
+    for (int i = 0; i < UiLayerChoice::kMostSettleFrames; ++i) frame(ui);
     return frame(ui);
   }
 };
