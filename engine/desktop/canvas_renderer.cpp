@@ -17,6 +17,7 @@ std::unique_ptr<CanvasRenderer> CanvasRenderer::create(GLuint plain, std::string
   if (!r->textured_) return nullptr;
   r->flat_ = GlProgram::build("flat canvas", gl_shaders::kCanvasVertex, gl_shaders::kCanvasFragment, error);
   if (!r->flat_) return nullptr;
+  r->clipControl_ = epoxy_is_desktop_gl() && (epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"));
   glGenVertexArrays(1, &r->vao_);
   glGenBuffers(1, &r->vbo_);
   glGenBuffers(1, &r->ibo_);
@@ -55,10 +56,17 @@ void CanvasRenderer::drawOverlay(const ImDrawList& list, glm::ivec2 size, bool u
   if (list.CmdBuffer.empty() || list.VtxBuffer.empty()) return;
   // Pixels with y down to clip space.
   float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
-  projection_ = upsideDown ? glm::ortho(0.0f, w, 0.0f, h) : glm::ortho(0.0f, w, h, 0.0f);
+  // Turned over by the projection, an edge through the middle of a pixel row (a rectangle at half a pixel, a
+  // glyph drawn at a scale) would take that row where the window leaves it out, or the other way: the
+  // rasteriser breaks such ties by the edge's side. Where the driver has clip control, the rows are turned
+  // over by the window transform instead, and the ties fall as in the window.
+  const bool turnByOrigin = upsideDown && clipControl_;
+  if (turnByOrigin) glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+  projection_ = upsideDown && !turnByOrigin ? glm::ortho(0.0f, w, 0.0f, h) : glm::ortho(0.0f, w, h, 0.0f);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   draw(list, true, size, upsideDown);
+  if (turnByOrigin) glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
 }
 
 void CanvasRenderer::drawInWorld(const ImDrawList& list, const glm::mat4& transform) {

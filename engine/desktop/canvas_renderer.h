@@ -45,6 +45,7 @@ class CanvasRenderer {
   glm::mat4 projection_{1.0f};
   GLuint plain_ = 0;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  bool clipControl_ = false;  // glClipControl: upside down through the window transform
   size_t drawCalls_ = 0, triangles_ = 0;
 };
 

@@ -530,7 +530,7 @@ TEST_F(GlRender, SettledThingsFromTheLayerGiveTheSamePicture) {
 // it every frame gives, step by step, while a quad moves across the screen under a see-through panel (which,
 // and the caption on it, must then be drawn over the quad every frame), beside still panels and text, next to
 // a world canvas, a bar that fills a little more every frame, a badge whose texture changes once and settles
-// again, and a caption cut by a mask through the middle of pixels.
+// again, and edges through the middle of pixels.
 TEST_F(GlRender, SettledUiFromTheLayerGivesTheSamePicture) {
   auto badge = std::make_shared<Texture>("badge", Image(4, 4, {255, 0, 0, 255}));
   render().setTextureLibrary([badge](std::string_view name) { return name == "badge" ? badge : nullptr; });
@@ -565,7 +565,9 @@ TEST_F(GlRender, SettledUiFromTheLayerGivesTheSamePicture) {
     bar = &at("Bar", {230, 180}, {80, 20}).add<UiImage>("", glm::vec4(1, 0.8f, 0, 1));
     bar->fill = UiFill::Horizontal;
     at("Badge", {230, 20}, {60, 30}).add<UiImage>("badge");
-    // A mask whose edges fall inside pixels cuts the caption in it at the same rows in the layer.
+    // A plain rectangle whose edges run through the middle of pixel rows, and a mask whose edges fall inside
+    // pixels cutting the caption in it: the same rows in the layer.
+    at("Tie", {10, 150.5f}, {40, 12}).add<UiImage>("", glm::vec4(0, 0.5f, 1, 1));
     GameObject& mask = at("Mask", {230.5f, 60.4f}, {70, 15.3f});
     mask.get<UiRect>()->clipChildren = true;
     GameObject& cut = s.create("Cut", &mask);
