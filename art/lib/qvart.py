@@ -160,7 +160,8 @@ def smooth_path(points, per_segment):
 
 def strand(b, slot, path, centre, width, thickness, root_scale=0.8, widest=0.25, tip_power=0.9, end_scale=0.0,
            sides=6, samples=10, twist=0.0):
-    """A flattened tube along a path (a lock of hair): u across, v along from the root (1) to the tip (0)."""
+    """A flattened tube along a path (a lock of hair): u across, v along from the root (1) to the tip (0), with
+    about `samples` rings (at least two a stretch between control points)."""
     pts = smooth_path(path, max(2, samples // max(1, len(path) - 1)))
     n = len(pts)
     first = b.count()
@@ -297,6 +298,32 @@ def skin_skeleton(name, points, edges, radii, levels=2):
     obj = bpy.data.objects.new(name, out_mesh)
     bpy.context.scene.collection.objects.link(obj)
     for p in out_mesh.polygons:
+        p.use_smooth = True
+    return obj
+
+
+def decimate(obj, where, triangles):
+    """Collapses edges of an evaluated mesh (no vertex groups yet) down to about `triangles` triangles, only where
+    where(point in the game's axes) holds (the rest is kept as it is: its edges cost a thousand times more)."""
+    group = obj.vertex_groups.new(name="decimate")
+    for v in obj.data.vertices:
+        group.add([v.index], 1.0 if where(from_blender(v.co)) else 0.0, "REPLACE")
+    mod = obj.modifiers.new("Decimate", "DECIMATE")
+    mod.decimate_type = "COLLAPSE"
+    mod.use_collapse_triangulate = True
+    mod.vertex_group = group.name
+    mod.vertex_group_factor = 1000.0
+    mod.ratio = triangles / max(1, sum(len(p.vertices) - 2 for p in obj.data.polygons))
+    bpy.context.view_layer.update()
+    evaluated = obj.evaluated_get(bpy.context.evaluated_depsgraph_get())
+    mesh = bpy.data.meshes.new_from_object(evaluated)
+    old = obj.data
+    obj.modifiers.remove(mod)
+    obj.data = mesh
+    obj.vertex_groups.clear()  # the new mesh's weights too, so no later group inherits the decimation's
+    mesh.name = old.name
+    bpy.data.meshes.remove(old)
+    for p in mesh.polygons:
         p.use_smooth = True
     return obj
 

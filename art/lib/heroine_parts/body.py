@@ -44,13 +44,15 @@ HEAD_CENTRE = (0.0, 1.28, 0.0)
 HEAD_RADII = (0.305, 0.29, 0.29)
 
 
-# The hair cap's lower edge: over the forehead a soft curve from the parting down to the temples, then round the
-# ears and low over the nape, so the back of her head is hair in every style.
+# The hair cap's lower edge: over the forehead a soft curve from the parting down to the temples, then behind
+# the ears down over the nape to the neck, so the back and the sides of her head are hair in every style (the
+# skull's round underside behind the jaw showed as a grey bowl when she turned away).
 def hairline(lon):
     a = abs(lon)
     if a <= 90.0:
         return 30.0 - 40.0 * (a / 90.0) ** 3
-    return -10.0 - 38.0 * (a - 90.0) / 90.0
+    t = min(1.0, (a - 90.0) / 40.0)
+    return -10.0 - 66.0 * t * t * (3.0 - 2.0 * t)
 
 
 def head_surface(d, scale=1.0):
@@ -59,7 +61,7 @@ def head_surface(d, scale=1.0):
     if d[1] < 0.0:
         s = (-d[1]) ** 1.3
         front = max(d[2], 0.0)
-        x *= 1.0 - 0.46 * s * (0.6 + 0.4 * front)
+        x *= 1.0 - 0.54 * s * (0.6 + 0.4 * front)
         z *= 1.0 - (0.22 if d[2] < 0.0 else 0.04) * s
         y *= 1.0 + 0.14 * s * front
     return q.add(HEAD_CENTRE, (x * scale, y * scale, z * scale))
@@ -124,6 +126,21 @@ def skeleton():
     return pts, edges, radii
 
 
+# The body's triangles once the hands are thinned (about 1,360 of its 2,570 were the hands').
+HAND_TRIANGLES = 1700
+
+
+def in_hand(p):
+    """Whether a point of the spread body lies past either wrist (a little past it, so the seam is untouched)."""
+    for side in (-1.0, 1.0):
+        wrist = spread((side * 0.125, 0.597, 0.004), side)
+        elbow = spread((side * 0.125, 0.72, 0.0), side)
+        down = q.normalize(q.sub(wrist, elbow))
+        if q.dot(q.sub(p, wrist), down) > 0.012:
+            return True
+    return False
+
+
 def weights_segments():
     """(bone, a, b, radius): each bone's segments and the body's thickness there, arms spread."""
     s = [("Hips", (0, 0.42, 0), (0, 0.58, 0), 0.07)]
@@ -145,6 +162,8 @@ def build_body(rig, mats):
     pts, edges, radii = skeleton()
     # One level of subdivision: at the room's distance a second one only adds triangles a few pixels wide.
     obj = q.skin_skeleton("Cuerpo", pts, edges, radii, levels=1)
+    # The fingers are a few pixels wide in every scene but were half the body's triangles: fewer, past the wrist.
+    q.decimate(obj, in_hand, HAND_TRIANGLES)
     obj.data.materials.append(mats["Piel"])
     q.set_uvs(obj, lambda p: (0.5 + math.atan2(p[0], p[2]) / (2 * math.pi), p[1] / 1.6))
     q.weight_by_segments(obj, rig, weights_segments())
@@ -166,7 +185,9 @@ def build_body(rig, mats):
 
 def flatten_face_normals(obj, b):
     """Bends the face's normals towards the front, as cel-shaded faces are set up: light falls on the whole face
-    in one band instead of splitting at the cheeks."""
+    in one band, out to the jaw and the cheeks' sides, instead of splitting into a grey shade along the jaw and
+    down the side of the head. Under the chin the bent normals still lean down, so the outline, pushed out along
+    them on screen, keeps to the jaw's outside."""
     me = obj.data
     me.use_auto_smooth = True
     me.auto_smooth_angle = math.pi
@@ -176,8 +197,8 @@ def flatten_face_normals(obj, b):
         d = q.normalize(q.sub(p, HEAD_CENTRE))
         dd = q.normalize((d[0] / HEAD_RADII[0], d[1] / HEAD_RADII[1], d[2] / HEAD_RADII[2]))
         smooth = lambda e0, e1, x: max(0.0, min(1.0, (x - e0) / (e1 - e0))) ** 2 * (3 - 2 * max(0.0, min(1.0, (x - e0) / (e1 - e0))))
-        front = smooth(0.0, 0.6, dd[2]) * (1.0 - smooth(0.45, 0.8, dd[1]))
-        target = q.normalize((dd[0] * 0.3, 0.2, 1.0))
+        front = smooth(-0.25, 0.15, dd[2]) * (1.0 - smooth(0.45, 0.8, dd[1]))
+        target = q.normalize((dd[0] * 0.3, 0.2 + 0.35 * min(dd[1], 0.0), 1.0))
         normals.append(q.normalize(q.mix(dd, target, front * 0.9)))
     me.normals_split_custom_set_from_vertices([tuple(q.to_blender(n)) for n in normals])
 
@@ -191,10 +212,11 @@ def build_head(rig, mats):
     flatten_face_normals(skull, b)
     q.attach(skull, rig, "Head", HEAD["Head"])
     for side, name in ((-1.0, "OrejaL"), (1.0, "OrejaR")):
-        p = q.sub(head_surface(q.direction(side * 97.0, -10.0)), (side * 0.012, 0, 0))
+        # The ears sit wholly under the hair cap, which comes down behind them in every style: a plain, coarse
+        # ellipsoid is all they need.
+        p = q.sub(head_surface(q.direction(side * 100.0, -4.0)), (side * 0.012, 0, 0))
         e = q.Builder()
-        # An ear: a flattened ellipsoid with a shallow hollow facing forward and out.
-        q.ellipsoid(e, 0, p, (0.018, 0.04, 0.028), 12, 8)
+        q.ellipsoid(e, 0, p, (0.018, 0.04, 0.028), 6, 4)
         q.attach(q.mesh_object(name, e, [mats["Rostro"]], origin=p), rig, "Head", p)
 
 

@@ -46,16 +46,23 @@ def cap(b, slot, edge, lift, inner_lift=None, segments=64, rows=12, swell=None):
                     b.quad(slot, at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1))
 
 
+def on_head(lon, lat, lift):
+    """A point over the skull's own shape (narrower at the back and the nape than the scalp's ellipsoid)."""
+    return q.add(C, q.mul(q.sub(head_surface(q.direction(lon, max(-89.0, min(lat, 89.9)))), C), lift))
+
+
 def base():
     b = q.Builder()
-    # A little fullness at the crown and the back, so the cap reads as hair over a skull.
-    cap(b, 0, hairline, 1.045, 1.02, swell=lambda lon, t: 0.025 * math.sin(math.pi * t) * (0.5 + 0.5 * abs(lon) / 180.0))
-    # Short layered tips round the nape and behind the ears, breaking the cap's rim into locks.
-    for i in range(15):
-        lon = 100.0 + 160.0 * i / 14.0
-        top = hairline(lon) + 14.0
-        q.strand(b, 0, [scalp(lon, top, 1.06), scalp(lon, top - 14.0, 1.085), scalp(lon + 3.0, top - 24.0, 1.07)],
-                 C, 0.09, 0.024, widest=0.35, tip_power=0.8)
+    # A little fullness at the crown and the back, so the cap reads as hair over a skull. One outward layer: the
+    # skull fills the cap's rim from inside, so nothing shows into it.
+    cap(b, 0, hairline, 1.045, swell=lambda lon, t: 0.025 * math.sin(math.pi * t) * (0.5 + 0.5 * abs(lon) / 180.0))
+    # Short layered tips behind the ears and over the nape, on the round of the head above the cap's rim, where
+    # it curves in to the neck; high enough behind the ears that none hangs below the jaw seen from the front.
+    for i in range(13):
+        lon = 100.0 + 160.0 * i / 12.0
+        top = -46.0 + 42.0 * abs(180.0 - lon) / 80.0  # -4 degrees behind the ears, -46 at the back
+        q.strand(b, 0, [on_head(lon, top, 1.06), on_head(lon, top - 14.0, 1.09), on_head(lon + 3.0, top - 25.0, 1.075)],
+                 C, 0.09, 0.024, widest=0.35, tip_power=0.8, samples=6)
     return b
 
 
@@ -65,7 +72,7 @@ def front_bangs():
     for i in range(11):
         lon = -70.0 + 14.0 * i
         q.strand(b, 0, [scalp(lon * 0.4, 84, 1.05), scalp(lon * 0.85, 62, 1.075), scalp(lon, 38, 1.095),
-                        scalp(lon * 1.04, tips[i], 1.085)], C, 0.088, 0.028, widest=0.35, tip_power=0.75)
+                        scalp(lon * 1.04, tips[i], 1.085)], C, 0.088, 0.028, widest=0.35, tip_power=0.75, samples=7)
     return b
 
 
@@ -73,9 +80,9 @@ def side_locks():
     b = q.Builder()
     for side in (-1.0, 1.0):
         q.strand(b, 0, [scalp(side * 68, 58, 1.06), scalp(side * 78, 16, 1.1), q.add(C, (side * 0.27, -0.13, 0.1)),
-                        q.add(C, (side * 0.225, -0.31, 0.115))], C, 0.075, 0.026)
+                        q.add(C, (side * 0.225, -0.31, 0.115))], C, 0.075, 0.026, samples=7)
         q.strand(b, 0, [scalp(side * 56, 62, 1.06), scalp(side * 62, 22, 1.1), q.add(C, (side * 0.235, -0.05, 0.17)),
-                        q.add(C, (side * 0.205, -0.17, 0.18))], C, 0.06, 0.022)
+                        q.add(C, (side * 0.205, -0.17, 0.18))], C, 0.06, 0.022, samples=7)
     return b
 
 
@@ -114,7 +121,7 @@ def short_cut():
         lon = 52.0 + 256.0 * i / 18.0
         drop = -0.2 if abs(math.remainder(lon, 360.0)) > 120.0 else -0.13
         q.strand(b, 0, [scalp(lon, 76, 1.04), scalp(lon, 30, 1.1), scalp(lon, -12, 1.13), around(lon, 0.335, drop)],
-                 C, 0.1, 0.03, tip_power=0.8)
+                 C, 0.1, 0.03, tip_power=0.8, samples=7)
     return b
 
 

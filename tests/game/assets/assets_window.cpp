@@ -1,12 +1,20 @@
 // The heroine stage as a runnable app, in a window or headless, for screenshots of her by script:
 //   assets_window [--headless] --script FILE     scenes: stage-full, stage-face, stage-friends, stage-style0..4,
-//                                                stage-laugh, stage-angry, stage-surprised, stage-bg11, stage-bg12
+//                                                stage-laugh, stage-angry, stage-surprised, stage-bg11, stage-bg12,
+//                                                stage-wear-a..d, stage-wear-back, and each style turned away
+//                                                (stage-back0..4), in profile (stage-side0..4, stage-otherside0..4)
+//                                                and in close-up profile (stage-sideface0..4), and her hands
+//                                                up close (stage-hands, stage-hands-back, stage-hands-wave); every
+//                                                state of her base layer from the front and behind
+//                                                (stage-pose-STATE, stage-poseback-STATE, in the short cut)
 #include <string>
 #include <vector>
 
 #include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/core/engine.h"
 #include "engine/runtime/launcher.h"
+#include "game/assets/heroine_parts.h"
 #include "tests/game/assets/heroine_stage.h"
 
 namespace {
@@ -17,6 +25,7 @@ struct StageScene {
   int hairStyle = 1;
   std::string state, face;
   std::vector<std::string> wear;
+  float turn = 0.0f;  // degrees about her up axis (180: her back to the camera)
 };
 
 std::vector<StageScene> stageScenes() {
@@ -48,17 +57,51 @@ std::vector<StageScene> stageScenes() {
       {"stage-wear-b", stage({1, 2, 2, 2}, 3), 0, "POSE05", "", {"Gafas2", "Sombrero2", "Lazo", "Espada2", "Mascara"}},
       {"stage-wear-c", stage({5, 5, 1, 1}, 7), 2, "WAIT00", "", {"Gafas3", "Sombrero3", "Arco", "MascaraBio", "-Falda"}},
       {"stage-wear-d", stage({4, 3, 2, 4}, 9), 4, "WAIT00", "", {"Sombrero4", "Orejas"}},
-      {"stage-wear-back", stage({}, 1), 1, "WAIT00", "", {"Espada", "Arco", "Lazo", "Orejas"}},
+      {"stage-wear-back", stage({}, 1), 1, "WAIT00", "", {"Espada", "Arco", "Lazo", "Orejas"}, 150.0f},
   };
 }
 
+// Every hair style from behind and from either side, and its face in profile.
+std::vector<StageScene> turnedScenes() {
+  std::vector<StageScene> out;
+  for (int style = 0; style < 5; ++style) {
+    game::test::StageSettings s;
+    s.meshOutlines = false;
+    std::string n = std::to_string(style);
+    out.push_back({"stage-back" + n, s, style, "WAIT00", "", {}, 180.0f});
+    out.push_back({"stage-side" + n, s, style, "WAIT00", "", {}, 90.0f});
+    out.push_back({"stage-otherside" + n, s, style, "WAIT00", "", {}, -90.0f});
+    s.closeUp = true;
+    out.push_back({"stage-sideface" + n, s, style, "WAIT00", "", {}, 60.0f});
+  }
+  // Her hands up close: at rest, waving, and from behind.
+  game::test::StageSettings hands;
+  hands.meshOutlines = false;
+  hands.closeUp = true;
+  hands.closeUpHeight = 0.62f;
+  out.push_back({"stage-hands", hands, 1, "WAIT00", "", {}, 0.0f});
+  out.push_back({"stage-hands-back", hands, 1, "WAIT00", "", {}, 180.0f});
+  hands.closeUpHeight = 0.95f;
+  out.push_back({"stage-hands-wave", hands, 1, "WAIT03", "", {}, 0.0f});
+  game::test::StageSettings full;
+  full.meshOutlines = false;
+  auto controller = game::buildHeroineController();
+  for (const qv::AnimatorState& state : controller->layer(0).states()) {
+    out.push_back({"stage-pose-" + state.name, full, 0, state.name, "", {}, 0.0f});
+    out.push_back({"stage-poseback-" + state.name, full, 0, state.name, "", {}, 180.0f});
+  }
+  return out;
+}
+
 void registerStages(qv::Engine& engine) {
-  for (const StageScene& sc : stageScenes())
+  std::vector<StageScene> scenes = stageScenes();
+  for (StageScene& sc : turnedScenes()) scenes.push_back(std::move(sc));
+  for (const StageScene& sc : scenes)
     engine.registerScene(sc.name, [sc](qv::Scene& s) {
       qv::GameObject& her = game::test::buildHeroineStage(s, sc.stage);
       game::test::showHairStyle(her, sc.hairStyle);
       game::test::wear(her, sc.wear);
-      if (sc.name == "stage-wear-back") her.transform().setLocalEulerAngles({0.0f, 150.0f, 0.0f});
+      if (sc.turn != 0.0f) her.transform().setLocalEulerAngles({0.0f, sc.turn, 0.0f});
       auto* anim = her.get<qv::Animator>();
       if (!sc.state.empty()) anim->play(sc.state, 0, 0.0f);
       if (!sc.face.empty()) {

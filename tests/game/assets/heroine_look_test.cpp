@@ -1,6 +1,6 @@
 // Where she shows on screen, drawn by the headless raster: from the room's camera she stands in the middle
 // and fills the view from her shoes to the top of her hair; the close-up camera sees her face, with the eyes
-// where a face has them.
+// where a face has them; her head is hair from behind, and her face is lit out to the jaw.
 #include <gtest/gtest.h>
 
 #include "engine/animation/animation_system.h"
@@ -22,14 +22,19 @@ struct Shot {
   Outline her;  // everything that is not the magenta backdrop
 };
 
-Shot shoot(bool closeUp) {
+// `style`: a hair style of the room's table, -1 for the stage's own (the long hair).
+Shot shoot(bool closeUp, float turn = 0.0f, int style = -1) {
   qv::test::TestWorld w;
   auto& render = w.engine.addSystem(std::make_unique<qv::RenderSystem>(w.engine));
   qv::AnimationSystem::install(w.engine);
   test::StageSettings s;
   s.plain = true;
   s.closeUp = closeUp;
-  w.load("look", [&](qv::Scene& scene) { test::buildHeroineStage(scene, s); });
+  w.load("look", [&](qv::Scene& scene) {
+    qv::GameObject& her = test::buildHeroineStage(scene, s);
+    her.transform().setLocalEulerAngles({0.0f, turn, 0.0f});
+    if (style >= 0) test::showHairStyle(her, style);
+  });
   w.step(2);
   render.drawFrame();
   Shot shot{render.readPixels({0, 0, 1280, 720}), {}};
@@ -76,6 +81,36 @@ TEST(HeroineOnScreen, TheCloseUpFramesHerFaceWithTwoEyesAboveAMouth) {
   EXPECT_NEAR(left.y, right.y, 40);
   EXPECT_GT(left.y, 150);
   EXPECT_NEAR((left.x + right.x) / 2, 640, 60);
+}
+
+// Skin, lit or in shade, by its hue: red strongest, green and blue close behind it (her hair and dress have
+// far less green for their red). `shaded` counts only what is clearly darker than her lit skin.
+long skinPixels(const qv::Image& img, int y0, int y1, bool shaded) {
+  long n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      qv::Rgba8 p = img.pixel(x, y);
+      if (p.r < 90 || p.g < p.r * 0.8f || p.b < p.r * 0.72f || p.b > p.r) continue;
+      n += !shaded || p.r < 215;
+    }
+  return n;
+}
+
+// Turned away, the back of her head is hair down to the neck in every style: the skull's round underside once
+// showed there as a grey bowl under the short cut and the twin tails. From the front, the face takes the light
+// out to its jaw: a shaded band ran along it.
+TEST(HeroineOnScreen, FromBehindHerHeadIsHairAndFromTheFrontHerFaceIsLitToTheJaw) {
+  const int chin = 470;  // above her chin's height in the room's view: the neck below it is skin from every side
+  for (int style : {0, 1, 2, 3, 4}) {
+    Shot back = shoot(false, 180.0f, style);
+    Shot front = shoot(false, 0.0f, style);
+    EXPECT_GT(skinPixels(front.image, chin, 720, false), 8000) << "her face, seen from the front; style " << style;
+    EXPECT_LT(skinPixels(back.image, chin, 720, false), 150) << "skin showing from behind; style " << style;
+  }
+  Shot face = shoot(true);
+  long lit = skinPixels(face.image, 0, 720, false), shaded = skinPixels(face.image, 0, 720, true);
+  EXPECT_GT(lit, 200000);
+  EXPECT_LT(shaded, lit / 100) << "shaded skin on the face seen from the front";
 }
 
 }  // namespace

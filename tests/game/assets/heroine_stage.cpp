@@ -44,7 +44,7 @@ qv::GameObject& buildHeroineStage(qv::Scene& s, const StageSettings& settings) {
   Textures& t = s.engine().service<Textures>();
   qv::GameObject& cam = s.create("Main Camera");
   cam.setTag(qv::Camera::kMainCameraTag);
-  cam.transform().setPosition({0.0f, settings.closeUp ? 1.33f : 0.8f, 2.592596f});
+  cam.transform().setPosition({0.0f, settings.closeUp ? settings.closeUpHeight : 0.8f, 2.592596f});
   cam.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
   auto& camera = cam.add<qv::Camera>();
   camera.setFieldOfView(settings.closeUp ? 13.8f : 35.8f);

@@ -16,6 +16,7 @@ struct StageSettings {
   bool companions = false;  // the three companions beside her, and the hearts
   bool meshOutlines = true;  // outline shells for the headless raster (the window draws its own)
   bool plain = false;        // no wall or floor: a flat magenta backdrop, for probing her outline
+  float closeUpHeight = 1.33f;  // where the close-up looks from (her face; 0.62 frames her hands)
 };
 
 // Builds the stage and returns the heroine.
