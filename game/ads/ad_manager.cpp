@@ -38,7 +38,9 @@ qv::GameObject& coinNotice(qv::Scene& s, qv::GameObject& manager) {
   auto& c = canvasObj.add<qv::Canvas>();
   c.referenceResolution = {800.0f, 480.0f};
   c.matchWidthOrHeight = 0.5f;
-  c.sortOrder = 900;  // over the scenes, under the adverts themselves
+  // With the adverts' layer, which the window draws over the immediate-mode GUI (the memory game's end screen
+  // is drawn there), but under the adverts themselves; it takes no pointer, so the GUI under it still hears taps.
+  c.sortOrder = qv::Canvas::kOverlaySortOrder;
   canvasObj.add<qv::UiRect>().stretch();
   qv::GameObject& notice = element(s, "PuntosGanados", canvasObj, {0.5f, 1.0f}, {0, -58}, {250, 76});
   auto& back = notice.add<qv::UiImage>("", glm::vec4(1.0f, 0.86f, 0.35f, 0.97f));

@@ -69,7 +69,8 @@ void AdOverlay::awake() {
   auto& canvas = gameObject().get<qv::Canvas>() ? *gameObject().get<qv::Canvas>() : gameObject().add<qv::Canvas>();
   canvas.scaleMode = qv::CanvasScaleMode::ConstantPixelSize;
   canvas.scaleFactor = 1.0f;
-  canvas.sortOrder = qv::Canvas::kOverlaySortOrder;  // over every scene's canvases and the GUI
+  // Over every scene's canvases and the GUI, and over a game's notices in the same layer (the coin notice).
+  canvas.sortOrder = qv::Canvas::kOverlaySortOrder + 10;
   canvas.ignoresInsets = true;  // the banner sits in the band it takes from the scenes
   if (!gameObject().get<qv::UiRect>()) gameObject().add<qv::UiRect>().stretch();
   buildBanner();

@@ -2,6 +2,7 @@
 // app-open advert on return, turning adverts off, and every callback's effect landing on the main thread.
 #include <gtest/gtest.h>
 
+#include "engine/ui/canvas.h"
 #include "tests/game/ads/ads_world.h"
 
 namespace game::test {
@@ -32,6 +33,25 @@ TEST(AdManager, MessagesBeforeStartUpDoNothing) {
   EXPECT_FALSE(a.active("AdBanner")) << "the early MuestraBanner did not stay around to show it later";
   EXPECT_FALSE(a.active("AdFullScreen"));
   EXPECT_EQ(a.net().loadsRequested(AdFormat::Interstitial), 1) << "only start-up's own PreparaCompleto";
+}
+
+// The coin notice is drawn in the layer the window draws over the immediate-mode GUI (the memory game's end screen
+// is drawn there), under the adverts themselves, and a tap on it still reaches the GUI.
+TEST(AdManager, TheCoinNoticeShowsOverTheGuiUnderTheAdvertsAndTakesNoPointer) {
+  AdsWorld a;
+  a.start();
+  a.watchVideo();
+  ASSERT_TRUE(a.active("PuntosGanados"));
+  const qv::Canvas* notice = a.w.engine.find("PuntosGanadosCanvas")->get<qv::Canvas>();
+  const qv::Canvas* adverts = a.w.engine.find("AdOverlay")->get<qv::Canvas>();
+  ASSERT_TRUE(notice && adverts);
+  EXPECT_GE(notice->sortOrder, qv::Canvas::kOverlaySortOrder) << "drawn under the GUI";
+  EXPECT_LT(notice->sortOrder, adverts->sortOrder) << "drawn over the adverts";
+  qv::UiArea at = a.ui->screenRect(*a.w.engine.find("PuntosGanados")).value_or(qv::UiArea{});
+  ASSERT_GT(at.width, 0.0f);
+  a.w.platform.pointerMove(at.center());
+  a.w.step();
+  EXPECT_FALSE(a.w.engine.input().pointerOverOverlay()) << "the GUI under the notice would hear no taps";
 }
 
 TEST(AdManager, TheBannerShowsOnRequestHidesOnOcultaTodosAndLogsItsSize) {
