@@ -22,13 +22,13 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
-#include "engine/render/render_system.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "game/assets/sounds.h"
+#include "game/camera/fills_view.h"
 #include "game/camera/interfacerealidad.h"
 #include "game/camera/screen_capture.h"
 #include "game/camera/share_screen_shot.h"
@@ -97,12 +97,10 @@ qv::GameObject& plane(qv::Scene& s) {
   const float height = 2.0f * kPlaneDistance * 0.57735f * 1.04f;  // tan(30 degrees), with a margin
   o.transform().setLocalPosition({0.0f, 1.0f, 3.0f - kPlaneDistance});
   o.transform().setEulerAngles({0.0f, 180.0f, 0.0f});
-  float aspect = 16.0f / 9.0f;
-  if (auto* render = s.engine().system<qv::RenderSystem>()) {
-    glm::ivec2 screen = render->screenSize();
-    if (screen.x > 0 && screen.y > 0) aspect = static_cast<float>(screen.x) / static_cast<float>(screen.y);
-  }
-  o.transform().setLocalScale({height * aspect, height, 1.0f});
+  o.transform().setLocalScale({height * 16.0f / 9.0f, height, 1.0f});
+  // As wide as the screen's shape, from the first frame and after every resize (at 21:9 a width fixed when the
+  // scene was built left bands at the sides).
+  o.add<FillsView>().height = height;
   return o;
 }
 
@@ -140,10 +138,11 @@ Interface interfaceCanvas(qv::Scene& s, qv::Ref<transparente> plano, qv::Ref<int
   ui::button(s, "BtnCompartir", buttons, {0.5f, 0}, {70, 45}, {120, 56}, "Share", theme::kMint, 22,
              call(share, &ShareScreenShot::ButtonShare));
 
-  qv::GameObject& notice = ui::rounded(s, std::string(kAvisoCamara), canvas, {0.5f, 0.5f}, {0, 0}, {560, 70},
+  // What went wrong with the camera, under the top buttons, clear of the creature.
+  qv::GameObject& notice = ui::rounded(s, std::string(kAvisoCamara), canvas, {0.5f, 1}, {0, -98}, {560, 60},
                                        theme::kPill).gameObject();
   notice.get<qv::UiImage>()->raycastTarget = false;
-  qv::UiText& words = ui::label(s, "AvisoCamaraTexto", notice, {0.5f, 0.5f}, {0, 0}, {540, 60}, "", 20, theme::kInk);
+  qv::UiText& words = ui::label(s, "AvisoCamaraTexto", notice, {0.5f, 0.5f}, {0, 0}, {540, 52}, "", 20, theme::kInk);
   notice.setActive(false);
 
   qv::GameObject& overlay = ui::fill(s, "PanelOscuro", canvas, {0.12f, 0.05f, 0.12f, 0.5f});
@@ -174,9 +173,10 @@ void buildRealidad(qv::Scene& s) {
   cameraAndLight(s);
   qv::GameObject& planeObj = plane(s);
   transparente& plano = planeObj.add<transparente>();
-  // The creature's camera-view variant in front of the picture, low on the right, clear of the buttons: as if it
-  // stood in the player's own room. It turns to the finger and keeps looking where it was last touched.
-  bixoprincipal& pet = buildCareCreature(s, bixoprincipal::Obj::Camera, {-0.82f, 0.35f, 1.5f}, 0.5f);
+  // The creature's camera-view variant in front of the picture, on the right, whole at 4:3 and above the photo
+  // and share buttons (a banner lifts them) at every shape: as if it stood in the player's own room. It turns to
+  // the finger and keeps looking where it was last touched.
+  bixoprincipal& pet = buildCareCreature(s, bixoprincipal::Obj::Camera, {-0.62f, 0.72f, 1.5f}, 0.5f);
   pet.transform().setEulerAngles({0.0f, 28.0f, 0.0f});  // facing the camera
 
   qv::GameObject& ctlObj = s.create(std::string(interfacerealidad::Obj::Controller));
