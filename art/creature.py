@@ -111,7 +111,7 @@ def ear(b, shape, side):
     across = q.normalize(q.cross(up, (0.0, 0.0, 1.0)))
     depth = q.normalize(q.cross(across, up))
     length, half_w, half_d = 0.2, 0.125, 0.065
-    rings, sides = 8, 16
+    rings, sides = 6, 10
 
     def ring_point(t, a, inner=False):
         # A rounded tip: the width falls as a quarter circle over the last part.
@@ -134,7 +134,7 @@ def ear(b, shape, side):
             b.quad(0, at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1))
     # The inside: a smaller leaf laid on the ear's front.
     first = b.count()
-    n = 8
+    n = 6
     for r in range(rings + 1):
         t = 0.12 + 0.72 * r / rings
         for c in range(n + 1):
@@ -146,7 +146,7 @@ def ear(b, shape, side):
             b.quad(2, at(r, c), at(r + 1, c), at(r + 1, c + 1), at(r, c + 1))
 
 
-def patch(b, slot, shape, centre, half, lift, rings=6, sides=24):
+def patch(b, slot, shape, centre, half, lift, rings=4, sides=18):
     """An oval laid on the body's front over (x, y) +- half, lifted off the skin: tummy and cheeks."""
     first = b.count()
     b.vertex(q.add(front_point(shape, centre[0], centre[1]), (0.0, 0.0, lift)), (0.5, 0.5))
@@ -168,14 +168,15 @@ def body_builder(shape):
     """Sub-meshes: 0 the skin, 1 the state overlay (skin and cream a hair larger), 2 cream (tummy, inner ears),
     3 the blush."""
     b = q.Builder(4)
-    q.sphere_grid(b, 0, lambda d: body_point(shape, d), 32, 20)
+    # About 130 pixels tall in the room: 24 steps round keep its outline within a pixel of round.
+    q.sphere_grid(b, 0, lambda d: body_point(shape, d), 24, 16)
     for side in (-1.0, 1.0):
         ear(b, shape, side)
     tummy = (b.count(), 0)
     patch(b, 2, shape, (0.0, 0.25), (0.19, 0.125), 0.002)
     tummy = (tummy[0], b.count())
     for side in (-1.0, 1.0):
-        patch(b, 3, shape, (side * 0.268, 0.425), (0.068, 0.04), 0.004, rings=3, sides=16)
+        patch(b, 3, shape, (side * 0.268, 0.425), (0.068, 0.04), 0.004, rings=2, sides=12)
     # The state overlay: skin and cream a hair larger, on the second material.
     n = b.count()
     faces = [f for f in b.faces if f[3] in (0, 2)]
@@ -240,7 +241,7 @@ def eye(name, side):
     at = (side * EYE_X, EYE_Y, eye_z)
     node = empty(name, modelo, at)
     white = q.Builder(1)
-    q.ellipsoid(white, 0, (0, 0, 0), EYE, 16, 10)
+    q.ellipsoid(white, 0, (0, 0, 0), EYE, 14, 8)
     part(name + "Blanco", white, [M["OjoBlanco"]], node, at, at, local=True)
     iris = q.Builder(2)
     front = lambda lon, lat: abs(lon) < 100.0
@@ -269,7 +270,7 @@ def lid(name, at, side):
     b = q.Builder(2)
     # Deep enough to cover the iris, the pupil and the glints in front of the eye.
     radii = (EYE[0] * 1.06, EYE[1] * 1.06, 0.1)
-    q.sphere_grid(b, 0, lambda d: q.hadamard(d, radii), 18, 12, keep=lambda lon, lat: abs(lon) < 100.0)
+    q.sphere_grid(b, 0, lambda d: q.hadamard(d, radii), 14, 10, keep=lambda lon, lat: abs(lon) < 100.0)
     # A closed eye's lash line: a smile-shaped arc across the lid's lower half.
     path = []
     for i in range(9):
@@ -278,7 +279,7 @@ def lid(name, at, side):
         pz = radii[2] * math.sqrt(max(0.0, 1.0 - (px / radii[0]) ** 2 - (py / radii[1]) ** 2)) + 0.004
         path.append((px, py, pz))
     q.strand(b, 1, path, (0.0, 0.0, -0.3), 0.018, 0.01, root_scale=0.5, widest=0.5, tip_power=1.0, end_scale=0.3,
-             sides=6, samples=16)
+             sides=6, samples=10)
     return part(name, b, [M["PielBixo"], M["Pestana"]], modelo, q.add(at, (0.0, 0.0, 0.006)), (0.0, 0.0, 0.0), local=True)
 
 
@@ -323,7 +324,7 @@ for name, side in (("AletaDer", 1.0), ("AletaIzq", -1.0)):
     b = q.Builder(1)
     # A paddle pointing out and a little down, drawn where it rests, then written in the pivot's turned frame.
     q.sphere_grid(b, 0, lambda d: rot_z(q.add((side * 0.12, -0.02, 0.0), q.hadamard(d, (0.145, 0.055, 0.105))), -side * 30.0),
-                  14, 8)
+                  10, 6)
     b.positions = [rot_x(p, -FIN_REST) for p in b.positions]
     o = part(name, b, [M["PielBixo"]], modelo, pivot, (0.0, 0.0, 0.0), local=True)
     o.rotation_euler = (math.radians(FIN_REST), 0.0, 0.0)
@@ -331,7 +332,7 @@ for name, side in (("AletaDer", 1.0), ("AletaIzq", -1.0)):
 for name, side in (("PieDer", 1.0), ("PieIzq", -1.0)):
     at = (side * 0.2, 0.055, 0.15)
     b = q.Builder(1)
-    q.ellipsoid(b, 0, (0, 0, 0), (0.13, 0.07, 0.16), 14, 8)
+    q.ellipsoid(b, 0, (0, 0, 0), (0.13, 0.07, 0.16), 10, 6)
     part(name, b, [M["PielBixo"]], modelo, at, (0.0, 0.0, 0.0), local=True)
 
 formas = empty("Formas")

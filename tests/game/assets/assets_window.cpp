@@ -6,15 +6,21 @@
 //                                                and in close-up profile (stage-sideface0..4), and her hands
 //                                                up close (stage-hands, stage-hands-back, stage-hands-wave); every
 //                                                state of her base layer from the front and behind
-//                                                (stage-pose-STATE, stage-poseback-STATE, in the short cut)
+//                                                (stage-pose-STATE, stage-poseback-STATE, in the short cut); the
+//                                                creature up close in each body shape, clean, dirty and sick,
+//                                                turned and from behind (creature-SHAPE-STATE[-side|-back])
 #include <string>
 #include <vector>
 
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/runtime/launcher.h"
 #include "game/assets/heroine_parts.h"
+#include "game/creature/creature_model.h"
 #include "tests/game/assets/heroine_stage.h"
 
 namespace {
@@ -93,7 +99,39 @@ std::vector<StageScene> turnedScenes() {
   return out;
 }
 
+// The creature alone, filling the view: body shape 0..2 wearing the clean, dirty or sick overlay, turned.
+void creatureStage(qv::Scene& s, int shape, int state, float turn) {
+  qv::GameObject& cam = s.create("Main Camera");
+  cam.setTag(qv::Camera::kMainCameraTag);
+  cam.transform().setPosition({0.0f, 0.36f, 2.0f});
+  cam.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
+  auto& camera = cam.add<qv::Camera>();
+  camera.setFieldOfView(28.0f);
+  camera.setClearFlags(qv::CameraClear::SolidColor);
+  camera.setBackgroundColor({1.0f, 0.88f, 0.92f, 1.0f});
+  qv::GameObject& sun = s.create("Directional Light");
+  sun.transform().setPosition({-1.2f, 3.0f, 3.0f});
+  sun.transform().lookAt({0.0f, 0.3f, 0.0f});
+  auto& light = sun.add<qv::Light>(qv::LightType::Directional);
+  light.setColor({1.0f, 0.96f, 0.92f, 1.0f});
+  light.setIntensity(0.95f);
+  game::CreatureParts p = game::buildCreatureModel(s, "criatura", nullptr, 0.6f);
+  p.root->transform().setLocalEulerAngles({0.0f, turn, 0.0f});
+  const game::CreatureArt& art = game::creatureArt(s);
+  auto* body = p.mesh->get<qv::MeshRenderer>();
+  body->setSharedMesh(art.shapes[static_cast<size_t>(shape)]);
+  const std::shared_ptr<qv::Texture>* overlays[] = {&art.clean, &art.dirty, &art.sick};
+  body->sharedMaterial(1)->setMainTexture(*overlays[state]);
+}
+
 void registerStages(qv::Engine& engine) {
+  const char* states[] = {"clean", "dirty", "sick"};
+  for (int shape = 0; shape < 3; ++shape)
+    for (int state = 0; state < 3; ++state)
+      for (auto [suffix, turn] : {std::pair{"", 0.0f}, {"-side", 70.0f}, {"-back", 180.0f}}) {
+        std::string name = "creature-" + std::to_string(shape) + "-" + states[state] + suffix;
+        engine.registerScene(name, [shape, state, turn = turn](qv::Scene& s) { creatureStage(s, shape, state, turn); });
+      }
   std::vector<StageScene> scenes = stageScenes();
   for (StageScene& sc : turnedScenes()) scenes.push_back(std::move(sc));
   for (const StageScene& sc : scenes)
