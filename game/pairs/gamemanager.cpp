@@ -31,6 +31,7 @@
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
 #include "game/pairs/ficha.h"
+#include "game/pairs/pairs_art.h"
 #include "game/pairs/pairs_keys.h"
 #include "game/scenes/scene_names.h"
 
@@ -309,13 +310,18 @@ void gamemanager::shadowed(qv::Gui& gui, const qv::GuiRect& r, const std::string
   gui.label(r, text, style);
 }
 
+// Three boxes along the top: the level, the attempts and the score, the seconds. Each text sits on a score box,
+// so it reads on the sky and the trees alike (on the garden, yellow reached barely 1.5:1 whatever its shadow).
 void gamemanager::hud(qv::Gui& gui, float s, float top) {
   Marcador.label.alignment = qv::TextAnchor::MiddleCenter;
-  shadowed(gui, {8 * s, top, 150 * s, 60 * s}, "Level " + std::to_string(Level), 2 * s, 2 * s);
-  if (!MarcadorTxt.empty()) gui.drawTexture({150 * s, top + 2 * s, 150 * s, 60 * s}, MarcadorTxt);
-  shadowed(gui, {148 * s, top, 150 * s, 60 * s}, std::to_string(Tiradas) + " - " + std::to_string(PuntosPartida), 2 * s,
-           2 * s);
-  shadowed(gui, {298 * s, top, 100 * s, 60 * s}, std::to_string(time().wholeSecondsSinceLevelLoad()), 2 * s, 2 * s);
+  Marcador.label.fontSize = static_cast<int>(30 * s);
+  const qv::GuiRect level{4 * s, top + 2 * s, 148 * s, 56 * s}, score{154 * s, top + 2 * s, 148 * s, 56 * s},
+      clock{304 * s, top + 2 * s, 92 * s, 56 * s};
+  if (!MarcadorTxt.empty())
+    for (const qv::GuiRect& box : {level, score, clock}) gui.drawTexture(box, MarcadorTxt);
+  shadowed(gui, level, "Level " + std::to_string(Level), 2 * s, 2 * s);
+  shadowed(gui, score, std::to_string(Tiradas) + " - " + std::to_string(PuntosPartida), 2 * s, 2 * s);
+  shadowed(gui, clock, std::to_string(time().wholeSecondsSinceLevelLoad()), 2 * s, 2 * s);
 }
 
 // Laid out in the band the advert banner leaves: `top` is where it starts, `usable` its height.
@@ -327,13 +333,21 @@ void gamemanager::endScreen(qv::Gui& gui, float s, float top, float usable) {
   qv::GuiStyle shadow = Marcador.label;
   shadow.normal.textColor = {0, 0, 0, 1};
   std::string score = "Score " + std::to_string(PuntosPartida);
+  // What the board paid, once the win's tune has played; a board left early says it paid nothing.
+  std::string coins = pagado_ >= 0 ? (coinsShown_ ? "+" + std::to_string(pagado_) + " coins" : std::string())
+                                   : std::string("Left early: no coins");
+  // Both lines on one plate of the score box's plum, as wide as the wider of them: over the garden the yellow
+  // alone did not read.
+  const qv::TextMeasurer& m = gui.measurer();
+  float wide = std::max(m.width(score, 80 * s, true), m.width(coins, 28 * s, true)) + 48 * s;
+  qv::GuiStyle plate = qv::GuiStyle::none();
+  plate.normal.backgroundColor = pairs_art::kScoreBoxFill;
+  plate.cornerRadius = 18 * s;
+  gui.label({2 * s + (W - wide) / 2, H - 4 * s, wide, 120 * s}, "", plate);
   gui.label({2 * s, H + 2 * s, W, 80 * s}, score, shadow);
   qv::GuiStyle yellow = Marcador.label;
   yellow.normal.textColor = {1, 1, 0, 1};
   gui.label({2 * s, H, W, 60 * s}, score, yellow);
-  // What the board paid, once the win's tune has played; a board left early says it paid nothing.
-  std::string coins = pagado_ >= 0 ? (coinsShown_ ? "+" + std::to_string(pagado_) + " coins" : std::string())
-                                   : std::string("Left early: no coins");
   if (!coins.empty()) {
     qv::GuiStyle line = Marcador.label;
     line.fontSize = static_cast<int>(28 * s);

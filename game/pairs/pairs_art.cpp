@@ -145,7 +145,7 @@ qv::Image scoreBox() {
   style.width = 300;
   style.height = 120;
   style.radius = 30;
-  style.fill = {0.22f, 0.15f, 0.30f, 0.82f};
+  style.fill = kScoreBoxFill;
   style.edge = {1.0f, 0.86f, 0.30f, 1.0f};
   style.shadow = {0, 0, 0, 0.35f};
   style.edgeWidth = 5;

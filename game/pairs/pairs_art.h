@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <glm/glm.hpp>
+
 #include "engine/render/image.h"
 
 namespace qv {
@@ -22,6 +24,9 @@ inline constexpr std::array<std::string_view, kFaces> kFaceNames = {
     "pairs/cara_rombo",   "pairs/cara_cruz",     "pairs/cara_luna",      "pairs/cara_reloj",    "pairs/cara_flor"};
 inline constexpr std::string_view kBack = "pairs/dorso";
 inline constexpr std::string_view kScoreBox = "pairs/marcador";
+// The score box's fill inside its golden edge: a deep plum, mostly opaque, that the HUD's and the end screen's
+// texts are drawn on wherever they stand over the garden.
+inline constexpr glm::vec4 kScoreBoxFill{0.22f, 0.15f, 0.30f, 0.82f};
 inline constexpr std::string_view kTable = "pairs/mantel";  // the cloth the cards lie on
 
 inline constexpr std::string_view kTap = "pairs/pulsa";      // a first card turned

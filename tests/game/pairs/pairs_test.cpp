@@ -2,6 +2,8 @@
 // board by the time it took, the level, leaving, and the end screen's buttons.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <set>
 
 #include "engine/animation/animator.h"
@@ -12,6 +14,7 @@
 #include "game/scenes/scene_names.h"
 #include "kits/ads/ads_system.h"
 #include "kits/ads/interstitial_ad.h"
+#include "game/pairs/pairs_art.h"
 #include "tests/game/pairs/pairs_world.h"
 
 namespace game::test {
@@ -441,6 +444,62 @@ TEST(PairsEndScreen, StaysInTheBandAnAdvertBannerLeavesClearOfTheVideoButtonAndR
     for (const qv::GuiStyleState& st : states)
       EXPECT_GE(contrastRatio(st.textColor, st.backgroundColor), neededContrast(px, button.bold));
   }
+}
+
+// What a GUI text is drawn on: the last fill or picture drawn before it under its middle (the score box's picture
+// counts as its plum fill), composited over the scene's lightest and darkest. Null when it stands on the 3D alone.
+struct Backdrop {
+  glm::vec4 overWhite, overBlack;
+};
+std::optional<Backdrop> backdropOf(const std::vector<qv::GuiDrawCommand>& commands, const qv::GuiDrawCommand& text) {
+  std::optional<glm::vec4> under;
+  for (const qv::GuiDrawCommand& c : commands) {
+    if (&c == &text) break;
+    if (!c.rect.contains(text.rect.center())) continue;
+    if (c.kind == qv::GuiDrawKind::Fill) under = c.colour;
+    if (c.kind == qv::GuiDrawKind::Texture && c.texture == pairs_art::kScoreBox) under = pairs_art::kScoreBoxFill * c.colour;
+  }
+  if (!under) return std::nullopt;
+  glm::vec3 rgb(*under);
+  float a = under->a;
+  return Backdrop{glm::vec4(rgb * a + glm::vec3(1.0f - a), 1.0f), glm::vec4(rgb * a, 1.0f)};
+}
+
+// Every text of the HUD and of the end screen (won and left early) reads on what it is drawn on, whatever the
+// garden shows behind it; the black copies under them are their shadows.
+TEST_F(Pairs, EveryHudAndEndScreenTextReadsOnItsBackdrop) {
+  auto check = [&](const char* when, int atLeast) {
+    SCOPED_TRACE(when);
+    const auto& commands = world.w.engine.system<qv::Gui>()->drawList().commands;
+    int texts = 0;
+    for (const qv::GuiDrawCommand& t : commands) {
+      if (t.kind != qv::GuiDrawKind::Text || t.text.empty() || glm::vec3(t.colour) == glm::vec3(0.0f)) continue;
+      ++texts;
+      std::optional<Backdrop> back = backdropOf(commands, t);
+      if (!back) {
+        ADD_FAILURE() << '"' << t.text << "\" stands on the garden with nothing under it";
+        continue;
+      }
+      float needed = neededContrast(static_cast<int>(t.fontSize), t.bold);
+      EXPECT_GE(contrastRatio(t.colour, back->overWhite), needed) << '"' << t.text << "\" on a light garden";
+      EXPECT_GE(contrastRatio(t.colour, back->overBlack), needed) << '"' << t.text << "\" on a dark garden";
+    }
+    EXPECT_GE(texts, atLeast);
+  };
+  world.enter(8);
+  world.run(1.0);
+  check("the HUD", 3);
+  qv::GuiRect play = world.playButton();
+  int last = world.cardWhere([&](int n) { return play.contains(world.guiOf(n)); });
+  world.clearBoard(last);
+  world.turnPair(world.partner(last), last);
+  world.run(gamemanager::kCoinsDelay + 0.2);
+  ASSERT_TRUE(world.gm().terminado());
+  check("a won board", 4);
+  world.enter(3);
+  world.pressBack();
+  world.step(2);
+  check("a board left early", 4);
 }
 
 TEST_F(Pairs, TheMusicPlaysOnlyWhenTheStoredSettingIsOn) {
