@@ -16,15 +16,18 @@ scenes=(
 # The title again, held to 60 frames a second: how much of the machine a capped menu keeps busy.
 capped="title@60|intro||--max-fps 60"
 figure() { grep -o " $1=[0-9.-]*" <<<"$2" | cut -d= -f2; }
-printf '%-11s %7s %8s %8s %9s %6s %9s %7s %8s %7s %7s\n' scene fps ms/frame cpu_ms cpu_cores draws triangles gpu_ms overdraw first_s rss_mb
+# ui_each: retained-UI items drawn every frame; ui_layer: those shown from the settled layer instead.
+printf '%-11s %7s %8s %8s %9s %6s %9s %7s %8s %7s %8s %7s %7s\n' scene fps ms/frame cpu_ms cpu_cores draws triangles \
+  ui_each ui_layer gpu_ms overdraw first_s rss_mb
 for row in "${scenes[@]}" "$capped"; do
   IFS='|' read -r label scene setup extra <<<"$row"
   flags=()
   [[ -n "$setup" ]] && flags+=(--setup "$setup")
   [[ -n "${extra:-}" ]] && read -r -a more <<<"$extra" && flags+=("${more[@]}")
   m="$("$here/run_bench.sh" "$build" "$scene" "$runs" "${flags[@]}" | tail -1)"
-  printf '%-11s %7s %8s %8s %9s %6s %9s %7s %8s %7s %7s\n' "$label" "$(figure fps_median "$m")" \
+  printf '%-11s %7s %8s %8s %9s %6s %9s %7s %8s %7s %8s %7s %7s\n' "$label" "$(figure fps_median "$m")" \
     "$(figure frame_ms_median "$m")" "$(figure cpu_ms_per_frame "$m")" "$(figure cpu_cores "$m")" \
-    "$(figure draw_calls "$m")" "$(figure triangles "$m")" "$(figure gpu_ms "$m")" "$(figure overdraw "$m")" \
+    "$(figure draw_calls "$m")" "$(figure triangles "$m")" "$(figure ui_items "$m")" "$(figure ui_layer "$m")" \
+    "$(figure gpu_ms "$m")" "$(figure overdraw "$m")" \
     "$(figure first_frame_s "$m")" "$(figure rss_mb "$m")"
 done

@@ -24,5 +24,6 @@ median() { printf '%s\n' "${lines[@]}" | grep -o " $1=[0-9.-]*" | cut -d= -f2 | 
 echo "medians over $runs runs: first_frame_s=$(median first_frame_s) fps_median=$(median fps_median)" \
      "frame_ms_median=$(median frame_ms_median) cpu_ms_per_frame=$(median cpu_ms_per_frame)" \
      "cpu_cores=$(median cpu_cores) rss_mb=$(median rss_mb) rss_profiled_mb=$(median rss_profiled_mb) draw_calls=$(median draw_calls)" \
-     "triangles=$(median triangles) gpu_ms=$(median gpu_ms) overdraw=$(median overdraw)" \
+     "triangles=$(median triangles) ui_items=$(median ui_items) ui_layer=$(median ui_layer)" \
+     "layer_builds=$(median layer_builds) gpu_ms=$(median gpu_ms) overdraw=$(median overdraw)" \
      "render_scale=$(median render_scale) load_average=$(cut -d' ' -f1 /proc/loadavg)"
