@@ -53,6 +53,31 @@ TEST(FrameProfiler, AveragesPassesOverFinishedFramesOnly) {
   EXPECT_NE(c.profiler.table().find("-"), std::string::npos);
 }
 
+// The settled layer's figures: UI items drawn each frame and shown from the layer, and the share of frames
+// that drew the layer again, over finished frames; a figure handed in outside a frame goes nowhere.
+TEST(FrameProfiler, TheLayersUiItemsAndRebuildsAverageOverFinishedFrames) {
+  Clocked c;
+  struct Frame {
+    size_t drawn, fromLayer;
+    bool built;
+  } frames[] = {{40, 0, true}, {5, 35, false}, {5, 35, false}, {6, 34, true}};
+  for (const Frame& f : frames) {
+    c.profiler.beginFrame(1000.0);
+    c.profiler.setLayerFigures(f.drawn, f.fromLayer, f.built);
+    c.now += 0.01;
+    c.profiler.endFrame();
+  }
+  c.profiler.setLayerFigures(1000, 1000, true);  // between frames
+  c.profiler.beginFrame(1000.0);
+  c.profiler.setLayerFigures(0, 0, true);  // still being drawn
+  FrameFigures f = c.profiler.average();
+  ASSERT_EQ(f.frames, 4);
+  EXPECT_DOUBLE_EQ(f.uiItemsDrawn, 14.0);
+  EXPECT_DOUBLE_EQ(f.uiItemsFromLayer, 26.0);
+  EXPECT_DOUBLE_EQ(f.layerDrawn, 0.5);
+  EXPECT_NE(c.profiler.table().find("26.0 from the settled layer"), std::string::npos) << c.profiler.table();
+}
+
 TEST(FrameProfiler, LateGpuResultsLandOnTheirFrameAndPass) {
   Clocked c;
   uint64_t first = c.frame(0.004), second = c.frame(0.004);
