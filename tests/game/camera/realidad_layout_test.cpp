@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/creature/bixoprincipal.h"
+#include "game/scenes/realidad_scene.h"
 #include "tests/game/camera/camera_world.h"
 #include "tests/support/screen_box.h"
 
@@ -74,6 +75,24 @@ TEST_P(RealidadLayoutTest, TheCreatureStandsWholeOnScreenClearOfTheButtons) {
       EXPECT_GE(plane.yMax(), static_cast<float>(now.y)) << now.x << "x" << now.y;
     }
   }
+}
+
+// The second camera's picture is mirrored (the plane turned over in x); a resize refits it and keeps it so.
+TEST(RealidadLayout, AMirroredPictureStaysMirroredWhenTheWindowChangesShape) {
+  CameraWorld world({.screen = {640, 480}});
+  world.load();
+  world.step();
+  world.click(std::string(kBtnCamara));
+  world.step();
+  qv::Transform& plane = world.obj("PlanoFondo").transform();
+  ASSERT_LT(plane.localScale().x, 0.0f);
+  const float height = plane.localScale().y;
+  world.platform.setScreen({2560, 1080}, 160.0f);
+  world.step(2);
+  EXPECT_NEAR(plane.localScale().x, -height * 2560.0f / 1080.0f, 1e-3f) << "as wide as 21:9, still mirrored";
+  world.click(std::string(kBtnCamara));
+  world.step();
+  EXPECT_NEAR(plane.localScale().x, height * 2560.0f / 1080.0f, 1e-3f) << "the first camera: not mirrored, as wide";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RealidadLayoutTest,
