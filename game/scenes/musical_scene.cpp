@@ -196,7 +196,8 @@ Ui interfaceCanvas(qv::Scene& s, salabaile& ctl) {
   ui::label(s, "PuntosTitulo", pill, {0, 0.5f}, {46, 0}, {80, 40}, "Score", 18, theme::kBerry);
   qv::UiText& puntos = ui::label(s, "CartelPuntos", pill, {1, 0.5f}, {-40, 0}, {70, 40}, "0", 24, theme.text);
   ui::button(s, std::string(salabaile::Msg::PulsaSalir), c, {1, 1}, {-62, -32}, {100, 46}, "Back", theme.button, 20, salir);
-  ui::label(s, "Ayuda", c, {0.5f, 1}, {0, -32}, {420, 30}, "Tap each button before its ring closes!", 17,
+  // Under the score and the way out: in one row with them it ran into the score at 4:3.
+  ui::label(s, "Ayuda", c, {0.5f, 1}, {0, -78}, {420, 30}, "Tap each button before its ring closes!", 17,
             {1, 1, 1, 0.92f});
   qv::GameObject& zona = ui::element(s, "ZonaBotones", c, {0.5f, 0.0f}, {0, kZonaBottom}, {0, 0});
   qv::GameObject& boton = botonPulsa(s, zona);
@@ -204,8 +205,10 @@ Ui interfaceCanvas(qv::Scene& s, salabaile& ctl) {
   qv::GameObject& top = care::canvas(s, "CanvasPaneles", 10);
   qv::GameObject& fin = ui::rounded(s, "Mensajefin", top, {0.5f, 0.5f}, {0, 10}, {360, 230}, theme.panel).gameObject();
   ui::label(s, "FinTitulo", fin, {0.5f, 1}, {0, -36}, {330, 40}, "What a dance!", 30, theme::kBerry);
-  qv::UiText& ganadas = ui::label(s, "MonedasGanadas", fin, {0.5f, 0.5f}, {-20, 12}, {160, 60}, "+0", 46, kGold);
-  ui::label(s, "MonedasSigno", fin, {0.5f, 0.5f}, {60, 12}, {40, 60}, "\u2605", 40, kGold);
+  // The coins won in a deep amber: the stage's gold read at 1.4:1 on the cream card (and was turned to plain ink).
+  const glm::vec4 amber{0.72f, 0.39f, 0.0f, 1.0f};
+  qv::UiText& ganadas = ui::label(s, "MonedasGanadas", fin, {0.5f, 0.5f}, {-20, 12}, {160, 60}, "+0", 46, amber);
+  ui::label(s, "MonedasSigno", fin, {0.5f, 0.5f}, {60, 12}, {40, 60}, "\u2605", 40, amber);
   ui::label(s, "MonedasTitulo", fin, {0.5f, 0.5f}, {-30, -34}, {120, 30}, "Coins", 18, theme.text);
   qv::UiText& total = ui::label(s, "MonedasTotal", fin, {0.5f, 0.5f}, {40, -34}, {100, 30}, "0", 20, theme.text);
   ui::button(s, "SalirFin", fin, {0.5f, 0}, {-82, 36}, {150, 46}, "Back", theme.button, 20, salir);

@@ -12,6 +12,8 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "game/assets/heroine_clips_dance.h"
 #include "game/assets/heroine_model.h"
@@ -182,6 +184,30 @@ TEST_F(DanceFloor, TheMusicKeepsTheTitlesSetting) {
     world.load(scenes::kMusical);
     world.step();
     EXPECT_EQ(world.get<qv::AudioSource>("Musica").mute(), musica == 0) << musica;
+  }
+}
+
+// The hint's line of text stays clear of the score pill and the way out along the top, from 4:3 to 21:9 (at 4:3,
+// one row with them, it ran into the pill).
+TEST(DanceFloorLayout, TheHintSitsClearOfTheScoreAndTheWayOut) {
+  for (glm::ivec2 screen : {glm::ivec2{640, 480}, glm::ivec2{800, 480}, glm::ivec2{1920, 1080}, glm::ivec2{2560, 1080}}) {
+    SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+    GameWorld world;
+    world.w.platform.setScreen(screen, 160.0f);
+    world.load(scenes::kMusical);
+    world.step(2);
+    auto* ui = world.w.engine.system<qv::UiSystem>();
+    qv::GameObject& hint = *world.w.engine.scene()->find("Ayuda");
+    const auto* t = hint.get<qv::UiText>();
+    qv::UiArea a = ui->screenRect(hint).value_or(qv::UiArea{});
+    float w = ui->measurer().width(t->text, t->fontSize * a.height / hint.get<qv::UiRect>()->sizeDelta.y, t->bold);
+    qv::UiArea line{a.center().x - w / 2, a.y, w, a.height};
+    for (const char* other : {"PuntosPanel", "PulsaSalir"}) {
+      qv::UiArea b = ui->screenRect(*world.w.engine.scene()->find(other)).value_or(qv::UiArea{});
+      ASSERT_GT(b.width, 0.0f) << other;
+      qv::UiArea both = line.intersect(b);
+      EXPECT_EQ(both.width * both.height, 0.0f) << "the hint on " << other;
+    }
   }
 }
 
