@@ -100,7 +100,7 @@ def long_back():
     for i in range(9):
         lon = 128.0 + 104.0 * i / 8.0
         q.strand(b, 0, [around(lon, 0.25, -0.18), around(lon, 0.3, -0.45), around(lon, 0.32, -0.7),
-                        around(lon, 0.28, -0.93)], C, 0.13, 0.04, widest=0.4, tip_power=0.7)
+                        around(lon, 0.28, -0.93)], C, 0.13, 0.04, widest=0.4, tip_power=0.7, samples=7)
     return b
 
 
@@ -111,7 +111,7 @@ def front_long():
             k = 0.0 if lon == 100.0 else 0.03
             q.strand(b, 0, [scalp(side * lon, 2, 1.12), q.add(C, (side * (0.25 + k), -0.33, 0.04 - k)),
                             q.add(C, (side * (0.215 + k), -0.56, 0.075 - k)), q.add(C, (side * (0.2 + k), -0.73, 0.05 - k))],
-                     C, 0.068, 0.028)
+                     C, 0.068, 0.028, samples=7)
     return b
 
 
