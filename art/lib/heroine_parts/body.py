@@ -197,7 +197,7 @@ def flatten_face_normals(obj, b):
         d = q.normalize(q.sub(p, HEAD_CENTRE))
         dd = q.normalize((d[0] / HEAD_RADII[0], d[1] / HEAD_RADII[1], d[2] / HEAD_RADII[2]))
         smooth = lambda e0, e1, x: max(0.0, min(1.0, (x - e0) / (e1 - e0))) ** 2 * (3 - 2 * max(0.0, min(1.0, (x - e0) / (e1 - e0))))
-        front = smooth(-0.25, 0.15, dd[2]) * (1.0 - smooth(0.45, 0.8, dd[1]))
+        front = smooth(-0.35, 0.05, dd[2]) * (1.0 - smooth(0.45, 0.8, dd[1]))
         target = q.normalize((dd[0] * 0.3, 0.2 + 0.35 * min(dd[1], 0.0), 1.0))
         normals.append(q.normalize(q.mix(dd, target, front * 0.9)))
     me.normals_split_custom_set_from_vertices([tuple(q.to_blender(n)) for n in normals])
