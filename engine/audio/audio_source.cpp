@@ -13,6 +13,7 @@ namespace qv {
 AudioSource::AudioSource(const AudioSource& o, int copyTag)
     : Component(o, copyTag),
       clip_(o.clip_),
+      pending_(o.pending_),
       enabled_(o.enabled_),
       mute_(o.mute_),
       volume_(o.volume_),
@@ -65,7 +66,7 @@ bool AudioSource::isActiveAndEnabled() const { return enabled_ && gameObject().a
 void AudioSource::playOnAwakeIfDue() {
   if (!awakeDue_ || !isActiveAndEnabled()) return;
   awakeDue_ = false;
-  if (playOnAwake_ && clip_) play();
+  if (playOnAwake_ && (clip_ || pending_.valid())) play();
 }
 
 void AudioSource::say(const std::string& what) const {
@@ -73,10 +74,28 @@ void AudioSource::say(const std::string& what) const {
 }
 
 void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
-  if (clip == clip_) return;
+  if (clip == clip_ && !pending_.valid()) return;
+  pending_ = {};
   clip_ = std::move(clip);
-  playing_ = paused_ = startAtSetTime_ = false;
+  playing_ = paused_ = startAtSetTime_ = playWhenTaken_ = false;
   position_ = 0;
+}
+
+void AudioSource::setClip(PendingClip pending) {
+  setClip(std::shared_ptr<AudioClip>());
+  pending_ = std::move(pending);
+}
+
+void AudioSource::takePendingClip() {
+  if (!pending_.valid()) return;
+  std::shared_ptr<AudioClip> clip = pending_.get();
+  pending_ = {};
+  bool play = playWhenTaken_, held = paused_;
+  setClip(std::move(clip));
+  if (!play || !clip_) return;
+  playing_ = true;
+  paused_ = held;
+  voiceId_ = newVoiceId();
 }
 
 void AudioSource::setVolume(float v) {
@@ -104,6 +123,11 @@ void AudioSource::play() {
     say("disabled, play ignored");
     return;
   }
+  if (!clip_ && pending_.valid()) {
+    playWhenTaken_ = true;
+    paused_ = false;
+    return;
+  }
   if (!clip_) {
     say("no clip to play");
     return;
@@ -116,7 +140,7 @@ void AudioSource::play() {
 }
 
 void AudioSource::silence() {
-  playing_ = paused_ = startAtSetTime_ = false;
+  playing_ = paused_ = startAtSetTime_ = playWhenTaken_ = false;
   position_ = 0;
   oneShots_.clear();
 }
@@ -124,7 +148,7 @@ void AudioSource::silence() {
 void AudioSource::stop() { silence(); }
 
 void AudioSource::pause() {
-  if (playing_) paused_ = true;
+  if (playing_ || playWhenTaken_) paused_ = true;
   for (OneShot& s : oneShots_) s.paused = true;
 }
 
@@ -172,7 +196,7 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
 }
 
 void AudioSource::advance(double seconds) {
-  if (isPlaying()) {
+  if (playing_ && !paused_ && clip_) {
     auto n = static_cast<double>(clip_->samples());
     position_ += seconds * pitch_ * clip_->sampleRate();
     if (position_ >= n) {

@@ -11,8 +11,13 @@
 // - playOnAwake (off by default) starts the clip once the scene has loaded, or on the first frame after the
 //   source was added to a running scene, and again each time the source is enabled or its object activated.
 // - Play positions move with the unscaled frame time times the pitch: slowing the game's time does not slow sound.
+// - A clip still being made on another thread (a PendingClip, say a music loop synthesised while the scene is
+//   built and first drawn) is taken at the end of the frame it was set in, after the frame was drawn, waiting
+//   for it then if need be. Until then the source holds no clip; play() (or playOnAwake) meanwhile starts the
+//   clip from its beginning as it is taken, and stop() calls that off.
 #pragma once
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -23,6 +28,9 @@
 namespace qv {
 
 class AudioSystem;
+
+// A clip being made elsewhere (std::async): ready once its maker returns.
+using PendingClip = std::shared_future<std::shared_ptr<AudioClip>>;
 
 class AudioSource : public Component {
  public:
@@ -37,6 +45,9 @@ class AudioSource : public Component {
   // --- settings (copied when the object is cloned) ---
   const std::shared_ptr<AudioClip>& clip() const { return clip_; }
   void setClip(std::shared_ptr<AudioClip> clip);  // another clip stops the main clip; one-shots go on
+  // The same for a clip still being made (see above); an invalid future is no clip.
+  void setClip(PendingClip pending);
+  bool clipPending() const { return pending_.valid(); }
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
   bool isActiveAndEnabled() const;
@@ -57,7 +68,8 @@ class AudioSource : public Component {
   void stop();
   void pause();
   void unPause();
-  bool isPlaying() const { return playing_ && !paused_; }  // the main clip; see oneShotsPlaying()
+  // The main clip (see oneShotsPlaying()); also a play() waiting for its pending clip.
+  bool isPlaying() const { return (playing_ || playWhenTaken_) && !paused_; }
   bool isPaused() const { return playing_ && paused_; }
   size_t oneShotsPlaying() const { return oneShots_.size(); }
   // The main clip's play position. Setting it is clamped to the clip; while stopped it is where play() starts.
@@ -72,6 +84,8 @@ class AudioSource : public Component {
   void advance(double seconds);
   void appendVoices(std::vector<MixVoice>& out) const;
   void playOnAwakeIfDue();
+  // The pending clip, waited for if it is not made yet; then a play() asked for meanwhile starts.
+  void takePendingClip();
 
  protected:
   AudioSource(const AudioSource& other, int copyTag);
@@ -81,6 +95,9 @@ class AudioSource : public Component {
 
  private:
   friend class AudioSystem;
+
+// A clip being made elsewhere (std::async): ready once its maker returns.
+using PendingClip = std::shared_future<std::shared_ptr<AudioClip>>;
   struct OneShot {
     std::shared_ptr<AudioClip> clip;
     float scale = 1.0f;
@@ -108,6 +125,8 @@ class AudioSource : public Component {
   bool paused_ = false;
   bool startAtSetTime_ = false;  // setTime while stopped: play() starts there
   bool awakeDue_ = true;
+  PendingClip pending_;
+  bool playWhenTaken_ = false;
   double position_ = 0;          // clip frames
   uint64_t voiceId_ = 0;
   uint64_t seek_ = 0;

@@ -47,6 +47,9 @@ void AudioSystem::beginFrame() {
 }
 
 void AudioSystem::endOfFrame() {
+  // After the frame was drawn (the render system comes first): a clip made meanwhile on another thread cost
+  // the frame nothing.
+  for (AudioSource* s : sources_) s->takePendingClip();
   submit();
   if (outputOpen_) backend_->frameSubmitted(engine_.time().unscaledDeltaTime);
 }

@@ -40,7 +40,7 @@ class AudioSystem : public System {
   // Frame hooks.
   void sceneLoaded(Scene&) override;     // play-on-awake of the scene's sources
   void beginFrame() override;            // move play positions by the frame's unscaled time; end finished clips
-  void endOfFrame() override;            // hand the frame's snapshot to the mixer
+  void endOfFrame() override;            // take pending clips, hand the frame's snapshot to the mixer
   void pauseChanged(bool paused) override;
 
   // Called by AudioSource.

@@ -18,13 +18,36 @@ Sounds::Sounds() : Sounds(std::filesystem::path(QV_SPEECH_DIR)) {}
 
 Sounds::Sounds(std::filesystem::path speechFolder) : speechFolder_(std::move(speechFolder)) {}
 
-std::shared_ptr<qv::AudioClip> Sounds::get(const std::string& name,
-                                           const std::function<std::shared_ptr<qv::AudioClip>()>& make) {
+namespace {
+std::shared_ptr<qv::AudioClip> madeOrSilent(const std::string& name, const Sounds::Make& make) {
+  auto clip = make ? make() : nullptr;
+  return clip ? clip : qv::AudioClip::silence(name, 1, 1, Synth::kSampleRate);
+}
+}  // namespace
+
+std::shared_ptr<qv::AudioClip> Sounds::get(const std::string& name, const Make& make) {
   auto it = cache_.find(name);
   if (it != cache_.end()) return it->second;
-  auto clip = make ? make() : nullptr;
-  if (!clip) clip = qv::AudioClip::silence(name, 1, 1, Synth::kSampleRate);
+  std::shared_ptr<qv::AudioClip> clip;
+  if (auto p = pending_.find(name); p != pending_.end()) {
+    clip = p->second.get();
+    pending_.erase(p);
+  } else {
+    clip = madeOrSilent(name, make);
+  }
   cache_.emplace(name, clip);
+  return clip;
+}
+
+qv::PendingClip Sounds::soon(const std::string& name, Make make) {
+  if (auto it = cache_.find(name); it != cache_.end()) {
+    std::promise<std::shared_ptr<qv::AudioClip>> made;
+    made.set_value(it->second);
+    return made.get_future().share();
+  }
+  if (auto p = pending_.find(name); p != pending_.end()) return p->second;
+  qv::PendingClip clip = std::async(std::launch::async, [name, make = std::move(make)] { return madeOrSilent(name, make); }).share();
+  pending_.emplace(name, clip);
   return clip;
 }
 
@@ -57,9 +80,19 @@ std::shared_ptr<qv::AudioClip> Sounds::adios() { return get("Adios", recipes::ad
 std::shared_ptr<qv::AudioClip> Sounds::relax() { return get("Relax", recipes::relax); }
 std::shared_ptr<qv::AudioClip> Sounds::pulse() { return get("pulse", recipes::pulse); }
 
-std::shared_ptr<qv::AudioClip> Sounds::music(Music which) {
+namespace {
+const char* musicName(Music which) {
   static const char* names[] = {"music-title", "music-room", "music-play"};
-  return get(names[static_cast<int>(which)], [which] { return recipes::music(which); });
+  return names[static_cast<int>(which)];
+}
+}  // namespace
+
+std::shared_ptr<qv::AudioClip> Sounds::music(Music which) {
+  return get(musicName(which), [which] { return recipes::music(which); });
+}
+
+qv::PendingClip Sounds::musicSoon(Music which) {
+  return soon(musicName(which), [which] { return recipes::music(which); });
 }
 
 std::shared_ptr<qv::AudioClip> Sounds::voice(const std::string& file, int syllables, uint32_t seed) {

@@ -1,10 +1,12 @@
 // The game's sounds: interface blips, chimes, whooshes, the farewell, a relaxed sigh, a pulse, soft music
 // loops and the heroine's voice. Effects and music are synthesised; the voice is read from WAV files spoken
 // by espeak-ng at build time when it was there, and otherwise made of little synthesised chirps. Each clip is
-// made once per engine and shared by name.
+// made once per engine and shared by name. A music loop takes tens of milliseconds to synthesise: a scene asks
+// for it with musicSoon(), which makes it on a worker thread while the scene is built and first drawn.
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 
 namespace qv {
 class Engine;
@@ -32,8 +35,14 @@ class Sounds {
   Sounds();
   explicit Sounds(std::filesystem::path speechFolder);
 
-  std::shared_ptr<qv::AudioClip> get(const std::string& name, const std::function<std::shared_ptr<qv::AudioClip>()>& make);
-  size_t size() const { return cache_.size(); }
+  using Make = std::function<std::shared_ptr<qv::AudioClip>()>;
+  std::shared_ptr<qv::AudioClip> get(const std::string& name, const Make& make);
+  // The same clip, made on a worker thread when it is not made yet (`make` must then touch nothing shared):
+  // for an AudioSource to take at the end of the frame (AudioSource::setClip(PendingClip)). A get() of the
+  // name meanwhile waits for it.
+  qv::PendingClip soon(const std::string& name, Make make);
+  // Clips made or being made.
+  size_t size() const { return cache_.size() + pending_.size(); }
 
   // Clips a subsystem makes on demand, by their names' prefix ("chat_"): `make` answers the names it knows and
   // gives null for the rest. A second maker for a prefix taken already is refused (false).
@@ -51,6 +60,7 @@ class Sounds {
   std::shared_ptr<qv::AudioClip> relax();   // a contented sigh
   std::shared_ptr<qv::AudioClip> pulse();   // a soft double beat, for a button that pulses
   std::shared_ptr<qv::AudioClip> music(Music which);
+  qv::PendingClip musicSoon(Music which);
 
   // The heroine's voice.
   std::shared_ptr<qv::AudioClip> hola();
@@ -64,6 +74,7 @@ class Sounds {
 
   std::filesystem::path speechFolder_;
   std::map<std::string, std::shared_ptr<qv::AudioClip>, std::less<>> cache_;
+  std::map<std::string, qv::PendingClip, std::less<>> pending_;  // being made on a worker thread
   std::vector<std::pair<std::string, Maker>> makers_;
   int spoken_ = -1;  // unknown until a voice clip is loaded
 };

@@ -310,7 +310,7 @@ void buildIntro(qv::Scene& s) {
   qv::GameObject& her = stage(s);
   qv::GameObject& music = s.create(std::string(menuini::Obj::Music));
   auto& src = music.add<qv::AudioSource>();
-  src.setClip(s.engine().service<Sounds>().music(Music::Title));
+  src.setClip(s.engine().service<Sounds>().musicSoon(Music::Title));
   src.setLoop(true);
   src.setVolume(0.6f);
   src.setPlayOnAwake(true);

@@ -146,7 +146,7 @@ void footAndBall(qv::Scene& s, qv::GameObject& her) {
 // Plays from the start, silent: the styling unmutes it when the stored music setting is on.
 void music(qv::Scene& s) {
   auto& src = s.create(std::string(MicroControl::Obj::Music)).add<qv::AudioSource>();
-  src.setClip(s.engine().service<Sounds>().music(Music::Room));
+  src.setClip(s.engine().service<Sounds>().musicSoon(Music::Room));
   src.setLoop(true);
   src.setVolume(0.5f);
   src.setMute(true);

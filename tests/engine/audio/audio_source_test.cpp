@@ -1,4 +1,10 @@
 // The sources' play model: positions, pitch, looping, stop/pause, enabling, play-on-awake, life with the scene.
+#include <chrono>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_listener.h"
@@ -158,6 +164,81 @@ TEST(AudioSource, PlayOnAwakeAtLoadOnAddAndOnActivation) {
   music->setEnabled(true);
   EXPECT_TRUE(music->isPlaying());
   EXPECT_EQ(music->time(), 0.0);
+}
+
+// A clip made on another thread: the source takes it at the end of the frame it was set in, and what was
+// asked of it meanwhile applies then.
+struct PendingCase {
+  const char* name;
+  bool playOnAwake;
+  std::function<void(AudioSource&)> meanwhile;  // before the frame that takes the clip
+  const char* clipAfter;                        // the clip's name after that frame
+  bool playing;
+  bool paused;
+};
+
+class PendingClips : public ::testing::TestWithParam<PendingCase> {};
+
+TEST_P(PendingClips, TheClipIsTakenAtTheEndOfTheFrameAndWhatWasAskedMeanwhileApplies) {
+  const PendingCase& c = GetParam();
+  std::promise<std::shared_ptr<AudioClip>> made;
+  AudioWorld a;
+  AudioSource& s = a.speaker([&](AudioSource& src) {
+    src.setClip(PendingClip(made.get_future().share()));
+    src.setLoop(true);
+    src.setPlayOnAwake(c.playOnAwake);
+  });
+  EXPECT_TRUE(s.clipPending());
+  EXPECT_FALSE(s.clip());
+  if (c.meanwhile) c.meanwhile(s);
+  std::shared_ptr<AudioClip> clip = oneSecond();
+  made.set_value(clip);
+  a.w.step();
+  EXPECT_FALSE(s.clipPending());
+  ASSERT_TRUE(s.clip());
+  EXPECT_EQ(s.clip()->name(), c.clipAfter);
+  EXPECT_EQ(s.isPlaying(), c.playing);
+  EXPECT_EQ(s.isPaused(), c.paused);
+  if (!c.playing) return;
+  // It starts from its beginning as it is taken: one frame later it is a frame in, and it is heard.
+  a.w.step();
+  EXPECT_NEAR(s.time(), 1.0 / 60.0, 1e-3);
+  std::vector<float> out = a.render(0.1);
+  EXPECT_GT(goertzel(out, 440, AudioWorld::kRate), 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PendingClips,
+    ::testing::Values(PendingCase{"PlayOnAwake", true, {}, "beep", true, false},
+                      PendingCase{"NothingAsked", false, {}, "beep", false, false},
+                      PendingCase{"Play", false, [](AudioSource& s) { s.play(); }, "beep", true, false},
+                      PendingCase{"PlayThenStop", true, [](AudioSource& s) { s.stop(); }, "beep", false, false},
+                      PendingCase{"PlayThenPause", true, [](AudioSource& s) { s.pause(); }, "beep", false, true},
+                      PendingCase{"AnotherClipSetMeanwhile", true,
+                                  [](AudioSource& s) { s.setClip(AudioClip::tone("other", 880, 1.0, 8000)); },
+                                  "other", false, false}),
+    [](const ::testing::TestParamInfo<PendingCase>& i) { return std::string(i.param.name); });
+
+TEST(AudioSource, APendingClipIsPlayedAsSoonAsItIsTakenAndNotBefore) {
+  std::promise<std::shared_ptr<AudioClip>> made;
+  AudioWorld a;
+  AudioSource& s = a.speaker([&](AudioSource& src) { src.setClip(PendingClip(made.get_future().share())); });
+  s.play();
+  EXPECT_TRUE(s.isPlaying());  // asked for: it plays from the frame the clip comes
+  EXPECT_EQ(s.time(), 0.0);
+  // Made on another thread while the frame runs: the end of the frame waits for it.
+  std::thread maker([&made] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    made.set_value(AudioClip::tone("late", 440, 1.0, 8000));
+  });
+  a.w.step();
+  maker.join();
+  ASSERT_TRUE(s.clip());
+  EXPECT_EQ(s.clip()->name(), "late");
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_EQ(s.time(), 0.0);
+  a.w.step(6);
+  EXPECT_NEAR(s.time(), 0.1, 1e-3);
 }
 
 TEST(AudioSource, BadSettingsAreRefusedOrClampedWithALogLine) {

@@ -1,10 +1,12 @@
 // The synthesiser's clips: of the right length, audible, never clipping, starting without a click; music
 // loops join up; the voice comes from spoken files when they exist and from chirps otherwise.
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,33 @@ TEST(SoundLibrary, SharesClipsAndGivesSixAudiblePhrases) {
   if (std::filesystem::exists(s.speechFolder() / "hola.wav")) {
     EXPECT_TRUE(s.spokenVoice());
   }
+}
+
+TEST(SoundLibrary, AClipMadeOnAWorkerIsMadeOnceAndSharedWithEveryoneWhoAsks) {
+  Sounds s;
+  std::atomic<int> made{0};
+  std::atomic<bool> offMainThread{false};
+  const std::thread::id main = std::this_thread::get_id();
+  Sounds::Make make = [&] {
+    ++made;
+    offMainThread = std::this_thread::get_id() != main;
+    return recipes::chime();
+  };
+  qv::PendingClip first = s.soon("chime", make);
+  qv::PendingClip second = s.soon("chime", make);
+  EXPECT_EQ(s.size(), 1u);
+  std::shared_ptr<qv::AudioClip> got = s.get("chime", make);  // waits for the worker
+  ASSERT_TRUE(got);
+  EXPECT_EQ(first.get(), got);
+  EXPECT_EQ(second.get(), got);
+  EXPECT_EQ(s.soon("chime", make).get(), got);  // made already: ready at once
+  EXPECT_EQ(made.load(), 1);
+  EXPECT_TRUE(offMainThread.load());
+  EXPECT_EQ(got->copySamples(), recipes::chime()->copySamples());
+  // A maker that gives nothing leaves a silent clip, as get() does, not a null one.
+  qv::PendingClip nothing = s.soon("nothing", [] { return std::shared_ptr<qv::AudioClip>(); });
+  ASSERT_TRUE(nothing.get());
+  EXPECT_EQ(nothing.get()->name(), "nothing");
 }
 
 TEST(SoundLibrary, MissingOrBrokenSpeechFilesFallBackToChirps) {
