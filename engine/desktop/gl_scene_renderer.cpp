@@ -91,7 +91,7 @@ std::unique_ptr<GlSceneRenderer> GlSceneRenderer::create(GlTextureCache& texture
                                                          std::string& error) {
   std::unique_ptr<GlSceneRenderer> r(new GlSceneRenderer(textures, meshes));
   // The variants nearly every scene draws with, built now so the first frames do not stall on them.
-  for (unsigned f : {keyOf(kTex, 0, 0), keyOf(kLit, 1, 0), keyOf(kLit | kTex, 1, 0), keyOf(kOutline, 0, 0)})
+  for (unsigned f : {keyOf(kTex, 0, 0), keyOf(kLit | kTex, 1, 0), keyOf(kOutline, 0, 0)})
     if (!r->variant(f)) {
       error = r->buildError_;
       return nullptr;
@@ -345,7 +345,11 @@ float GlSceneRenderer::bandSharpness(const Renderer& r) const {
 
 GlProgram& GlSceneRenderer::apply(const Look& k, const glm::mat4& model, bool mirrored,
                                   const std::vector<const Light*>& positional) {
-  unsigned features = (k.textured ? kTex : 0u) | (k.lit ? kLit : 0u) | (k.lit && k.bump ? kBump : 0u);
+  // Lit surfaces without a texture sample the plain white one (the same colour) with the textured program:
+  // llvmpipe generates code for every program and every kind of sampling it meets, which was a third of a cold
+  // start's first frame, and the lit shading dwarfs one more texture read (the room ran as fast). Unlit ones
+  // keep their own program: for them the read was about a twentieth of the room's frame.
+  unsigned features = (k.textured || k.lit ? kTex : 0u) | (k.lit ? kLit : 0u) | (k.lit && k.bump ? kBump : 0u);
   GlProgram& p = prepare(features, k.lit ? positional : noLights_);
   p.set("uModel", model);
   p.set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(model))));

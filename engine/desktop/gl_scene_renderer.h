@@ -4,7 +4,9 @@
 //
 // Each surface is drawn with the shader variant it needs (texture or not, lit or not, point and spot lights
 // in reach or not, normal map or not): on a software rasteriser unused shader work still costs every pixel.
-// Variants are built on first use; the common ones at start.
+// Lit surfaces without a texture are the exception: they read a plain white one, as the shading costs far more
+// than the read, and a variant less is less code for llvmpipe to generate on a cold start. Variants are built
+// on first use; the common ones at start.
 //
 // Material properties read here besides the shared ones: "_BumpMap" (normal map), "_TextureRotation",
 // "_OutlineWidth" (pixels at 720 lines; 0 turns the outline off), "_OutlineColor", "_Rim" (rim strength).

@@ -33,7 +33,17 @@ void applySampling(const Texture& t) {
 }  // namespace
 
 GlTextureCache::GlTextureCache() {
-  white_ = solid(255, 255, 255, 255);
+  // White is sampled like a painted texture of the library (two mipmap levels, bilinear, repeating): a
+  // software driver generates a shader's code once per kind of sampling, and the surfaces drawn with it then
+  // share the textured surfaces' code.
+  const uint8_t px[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   flatNormal_ = solid(128, 128, 255, 255);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/runtime/desktop_session.h"
 #include "engine/runtime/launcher.h"
 #include "engine/runtime/standard_systems.h"
@@ -182,6 +183,36 @@ TEST_F(GlRender, ToonRampShowsTheSwatchWhereLitAndKeepsItsHueInTheShade) {
   };
   EXPECT_GE(saturation(shade), saturation(toRgba8(skin)) - 0.01f)
       << int(shade.r) << "," << int(shade.g) << "," << int(shade.b);
+}
+
+TEST_F(GlRender, ALitSurfaceWithoutATextureLooksAsOneWithAPlainWhiteTexture) {
+  // Both drawn the same way (the untextured one samples the renderer's own white); tiled finely enough that
+  // the smaller mipmap level is what is read.
+  auto material = [](std::shared_ptr<Texture> t) {
+    std::shared_ptr<Material> m = Material::create("swatch");
+    m->setColor({0.9f, 0.6f, 0.3f, 1});
+    m->setFloat("_Rim", 0.0f);
+    if (t) m->setMainTexture(std::move(t));
+    EXPECT_TRUE(m->setMainTextureScale({64, 64}));
+    return m;
+  };
+  std::shared_ptr<Material> plain = material(nullptr), white = material(Texture::create("white", 8, 8));
+  load("white", [&](Scene& s) {
+    quadAt(s, "Plain", {-0.6f, 0, 3}, plain);
+    quadAt(s, "White", {0.6f, 0, 3}, white);
+    GameObject& sun = s.create("Sun");
+    sun.transform().lookAt({0.3f, -0.2f, 1});
+    sun.add<Light>(LightType::Directional);
+  });
+  gl().setOutlines(false);
+  Image img = screen();
+  for (int dy : {-10, 0, 10}) {
+    Rgba8 a = img.pixel(kW / 2 - 64, kH / 2 + dy), b = img.pixel(kW / 2 + 64, kH / 2 + dy);
+    EXPECT_TRUE(near(a, b, 2)) << int(a.r) << "," << int(a.g) << "," << int(a.b) << " vs " << int(b.r) << ","
+                               << int(b.g) << "," << int(b.b);
+    EXPECT_GT(int(a.r), int(a.b) + 60) << "the swatch's own colour, lit";
+  }
+  gl().setOutlines(true);
 }
 
 TEST_F(GlRender, PointAndSpotLightsReachOnlyWhereTheyShine) {
