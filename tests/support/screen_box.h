@@ -7,6 +7,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_geometry.h"
 
@@ -38,6 +40,31 @@ inline UiArea screenBox(Engine& engine, GameObject& object, BoxOf what = BoxOf::
       lo = glm::min(lo, glm::vec2(p));
       hi = glm::max(hi, glm::vec2(p));
     }
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// The tight box round the vertices the object and its active children draw as plain meshes: for "is any of it
+// cut off", where the bounds' corners would reach past the shape itself.
+inline UiArea verticesOnScreen(Engine& engine, GameObject& object) {
+  const Camera* cam = Camera::main(engine);
+  if (!cam) return {};
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  std::vector<GameObject*> todo{&object};
+  while (!todo.empty()) {
+    GameObject* g = todo.back();
+    todo.pop_back();
+    if (!g->activeInHierarchy()) continue;
+    for (MeshRenderer* r : g->getAll<MeshRenderer>()) {
+      if (!r->sharedMesh()) continue;
+      glm::mat4 m = r->transform().localToWorld();
+      for (const glm::vec3& v : r->sharedMesh()->positions()) {
+        glm::vec3 p = cam->worldToScreenPoint(glm::vec3(m * glm::vec4(v, 1.0f)));
+        lo = glm::min(lo, glm::vec2(p));
+        hi = glm::max(hi, glm::vec2(p));
+      }
+    }
+    for (Transform* c : g->transform().children()) todo.push_back(&c->gameObject());
   }
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }

@@ -16,29 +16,6 @@
 namespace game::test {
 namespace {
 
-// The box round the visible vertices of the object and its active children, as the main camera shows them.
-qv::UiArea verticesOnScreen(qv::Engine& e, qv::GameObject& root) {
-  const qv::Camera* cam = qv::Camera::main(e);
-  glm::vec2 lo(1e9f), hi(-1e9f);
-  std::vector<qv::GameObject*> todo{&root};
-  while (!todo.empty()) {
-    qv::GameObject* o = todo.back();
-    todo.pop_back();
-    if (!o->activeInHierarchy()) continue;
-    for (qv::MeshRenderer* r : o->getAll<qv::MeshRenderer>()) {
-      if (!r->sharedMesh()) continue;
-      glm::mat4 m = r->transform().localToWorld();
-      for (const glm::vec3& v : r->sharedMesh()->positions()) {
-        glm::vec3 p = cam->worldToScreenPoint(glm::vec3(m * glm::vec4(v, 1.0f)));
-        lo = glm::min(lo, glm::vec2(p));
-        hi = glm::max(hi, glm::vec2(p));
-      }
-    }
-    for (qv::Transform* c : o->transform().children()) todo.push_back(&c->gameObject());
-  }
-  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 class RealidadLayoutTest : public ::testing::TestWithParam<glm::ivec2> {};
 
 TEST_P(RealidadLayoutTest, TheCreatureStandsWholeOnScreenClearOfTheButtons) {
@@ -49,7 +26,7 @@ TEST_P(RealidadLayoutTest, TheCreatureStandsWholeOnScreenClearOfTheButtons) {
     world.load();
     world.ui->setInsets({banner, 0});
     world.step(2);
-    qv::UiArea c = verticesOnScreen(world.engine, world.obj(std::string(bixoprincipal::Obj::Camera)));
+    qv::UiArea c = qv::test::verticesOnScreen(world.engine, world.obj(std::string(bixoprincipal::Obj::Camera)));
     ASSERT_GT(c.width * c.height, 0.0f);
     EXPECT_GE(c.x, 0.0f) << "cut off at the left";
     EXPECT_LE(c.xMax(), static_cast<float>(screen.x)) << "cut off at the right";

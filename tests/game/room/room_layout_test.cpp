@@ -25,32 +25,8 @@
 namespace game::test {
 namespace {
 
-void renderers(qv::GameObject& o, std::vector<qv::MeshRenderer*>& out) {
-  if (!o.activeInHierarchy()) return;
-  for (qv::MeshRenderer* r : o.getAll<qv::MeshRenderer>()) out.push_back(r);
-  for (qv::Transform* c : o.transform().children()) renderers(c->gameObject(), out);
-}
-
 // The box round everything a decoration draws, as the main camera puts it on the screen.
 qv::UiArea onScreen(qv::Engine& e, qv::GameObject& o) { return qv::test::screenBox(e, o); }
-
-// The box round the creature's visible vertices on the screen: the tight one, for "is any of it cut off".
-qv::UiArea verticesOnScreen(qv::Engine& e, qv::GameObject& o) {
-  const qv::Camera* cam = qv::Camera::main(e);
-  glm::vec2 lo(1e9f), hi(-1e9f);
-  std::vector<qv::MeshRenderer*> parts;
-  renderers(o, parts);
-  for (qv::MeshRenderer* r : parts) {
-    if (!r->sharedMesh()) continue;
-    glm::mat4 m = r->transform().localToWorld();
-    for (const glm::vec3& v : r->sharedMesh()->positions()) {
-      glm::vec3 p = cam->worldToScreenPoint(glm::vec3(m * glm::vec4(v, 1.0f)));
-      lo = glm::min(lo, glm::vec2(p));
-      hi = glm::max(hi, glm::vec2(p));
-    }
-  }
-  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
 
 // Everything the room shows standing about: its five objects, the shelves and the chest.
 std::vector<std::string> decorations() {
@@ -130,7 +106,7 @@ TEST_P(RoomLayoutTest, TheCreatureStandsWholeAboveTheBannerClearOfTheButtonsAndT
   world.enterRoom();
   world.step(2);
   qv::GameObject& creature = world.obj("criatura");
-  qv::UiArea c = verticesOnScreen(world.w.engine, creature);
+  qv::UiArea c = qv::test::verticesOnScreen(world.w.engine, creature);
   // An anchored advert banner is an eighth of the screen's height, at most 90 dp (at 160 dpi, pixels).
   const float banner = std::min(screen.y / 8.0f, 90.0f);
   EXPECT_GE(c.y, banner) << "its feet are under the banner";
@@ -272,7 +248,7 @@ TEST_P(RoomLayoutTest, ThePlacedDragonStandsClearOfTheButtonsAndTheNeeds) {
     ASSERT_TRUE(dragon.activeInHierarchy());
     for (const char* spot : {"first", "second"}) {
       if (spot[0] == 's') dragon.transform().setPosition(world.obj("PosDragon2").transform().position());
-      qv::UiArea d = verticesOnScreen(world.w.engine, dragon);
+      qv::UiArea d = qv::test::verticesOnScreen(world.w.engine, dragon);
       EXPECT_GE(d.x, 0.0f) << "the dragon at its " << spot << " spot";
       EXPECT_LE(d.xMax(), static_cast<float>(screen.x)) << "the dragon at its " << spot << " spot";
       for (const auto& [name, a] : ui) EXPECT_EQ(overlap(d, a), 0.0f) << "the dragon at its " << spot << " spot under " << name << " " << d.x << ".." << d.xMax() << "," << d.y << ".." << d.yMax() << " vs " << a.x << ".." << a.xMax() << "," << a.y << ".." << a.yMax();
