@@ -237,7 +237,16 @@ TEST_F(Kitchen, ADragThatEndsOnTheCentredFoodIsADragNotAFeed) {
 // The box round what a decoration draws, as the camera puts it on the screen.
 qv::UiArea onScreen(qv::Engine& e, qv::GameObject& o) { return qv::test::screenBox(e, o, qv::test::BoxOf::ObjectOnly); }
 
-class KitchenLayout : public ::testing::TestWithParam<glm::ivec2> {};
+class KitchenLayout : public ::testing::TestWithParam<glm::ivec2> {
+ protected:
+  // The kitchen laid out on this screen, with a banner of that height along the bottom, settled for two frames.
+  static void open(CareWorld& world, glm::ivec2 screen, float banner) {
+    world.w.platform.setScreen(screen, 160.0f);
+    world.load("cocina");
+    world.w.engine.system<qv::UiSystem>()->setInsets({banner, 0});
+    world.step(2);
+  }
+};
 
 // The pills, the way out and the hint along the top stay clear of the window, the fridge, the shelf and its
 // jars and the lamp, at every window shape from 4:3 to 21:9, with and without a banner at the bottom.
@@ -245,11 +254,8 @@ TEST_P(KitchenLayout, TheTopCaptionsSitClearOfTheDecorations) {
   const glm::ivec2 screen = GetParam();
   for (float banner : {0.0f, std::min(screen.y / 8.0f, 90.0f)}) {
     CareWorld world;
-    world.w.platform.setScreen(screen, 160.0f);
-    world.load("cocina");
+    open(world, screen, banner);
     auto* ui = world.w.engine.system<qv::UiSystem>();
-    ui->setInsets({banner, 0});
-    world.step(2);
     std::vector<std::string> decorations{"MarcoVentana", "Nevera", "Estante", "Lampara", "LamparaCable"};
     for (int i = 0; i < 3; ++i) {
       decorations.push_back("Tarro" + std::to_string(i));
@@ -276,9 +282,7 @@ TEST_P(KitchenLayout, TheTopCaptionsSitClearOfTheDecorations) {
 TEST_P(KitchenLayout, TheBuyButtonsStayOnScreenApart) {
   const glm::ivec2 screen = GetParam();
   CareWorld world;
-  world.w.platform.setScreen(screen, 160.0f);
-  world.load("cocina");
-  world.step(2);
+  open(world, screen, 0.0f);
   auto* ui = world.w.engine.system<qv::UiSystem>();
   std::vector<qv::UiArea> seen;
   for (std::string_view name : {interfacecocina::Msg::CompraLeche, interfacecocina::Msg::CompraGalletas,
@@ -318,11 +322,8 @@ TEST_P(KitchenLayout, TheStockBadgesSitOnTheTrayBelowHerAndAboveTheBuyButtons) {
   for (float banner : {0.0f, std::min(screen.y / 8.0f, 90.0f)}) {
     SCOPED_TRACE("banner " + std::to_string(banner));
     CareWorld world;
-    world.w.platform.setScreen(screen, 160.0f);
-    world.load("cocina");
+    open(world, screen, banner);
     auto* ui = world.w.engine.system<qv::UiSystem>();
-    ui->setInsets({banner, 0});
-    world.step(2);
     const float counterTop = onScreen(world.w.engine, world.obj("Mesa")).yMax();
     float buttonsTop = 0.0f;
     for (std::string_view name : {interfacecocina::Msg::CompraLeche, interfacecocina::Msg::CompraBurguer})
