@@ -190,7 +190,7 @@ std::vector<ScreenBox> GlRenderBackend::drawnOverLayer(const Camera& camera, con
     if (!batch.world || batch.items.empty()) continue;
     glm::vec2 lo(1e9f), hi(-1e9f);
     for (const UiDrawItem& it : batch.items) {
-      float margin = 4.0f + it.fontSize * 0.3f;
+      float margin = UiDrawer::reachMargin(it.fontSize);
       lo = glm::min(lo, glm::vec2(it.rect.x, it.rect.y) - margin);
       hi = glm::max(hi, glm::vec2(it.rect.xMax(), it.rect.yMax()) + margin);
       for (const UiTextLine& l : it.lines) {

@@ -81,7 +81,7 @@ std::vector<UiPlannedItem> UiDrawer::plan(const UiDrawList& ui, glm::vec2 size, 
         reach.lo = glm::min(reach.lo, top);
         reach.hi = glm::max(reach.hi, top + glm::vec2(l.width, it.fontSize * 1.5f));
       }
-      float margin = 4.0f + it.fontSize * 0.3f;
+      float margin = reachMargin(it.fontSize);
       reach = Box{reach.lo - margin, reach.hi + margin}.meet(mask);
       UiPlannedItem e;
       e.item = &it;

@@ -74,6 +74,9 @@ class UiDrawer {
 
   // The corner radius a "rounded" frame gets for a rectangle of this size.
   static float cornerRadius(glm::vec2 size);
+  // How far past its rectangle and its lines of text an item of this font size may put pixels: a raised
+  // panel's shadow, a caption's shadow and anti-aliased fringe.
+  static float reachMargin(float fontSize) { return 4.0f + fontSize * 0.3f; }
 
  private:
   // Layout coordinates (y up) to the list's (y down), flipped about the screen's height.

@@ -56,7 +56,7 @@ ScreenBox UiLayerChoice::guiReach(const GuiDrawCommand& c, glm::vec2 size) {
     r.lo = glm::min(r.lo, l.position);
     r.hi = glm::max(r.hi, l.position + glm::vec2(l.width, c.fontSize * 1.5f));
   }
-  float margin = 4.0f + c.fontSize * 0.3f;
+  float margin = UiDrawer::reachMargin(c.fontSize);
   ScreenBox clip{{c.clip.x, c.clip.y}, {c.clip.xMax(), c.clip.yMax()}};
   return grown(r, margin).meet(clip).meet({glm::vec2(0.0f), size});
 }
